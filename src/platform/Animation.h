@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// A timed animation on the current clock: step(progress) at every frame (60 per second) and once with
+// 1.0 at the end, then completion(true). Stopping it early calls completion(false).
+class Animation : public std::enable_shared_from_this<Animation> {
+public:
+    using Step = std::function<void(double progress)>;
+    using Completion = std::function<void(bool finished)>;
+
+    static std::shared_ptr<Animation> start(double seconds, Step step, Completion completion = {});
+    ~Animation();
+
+    // Jumps to the end: last step and completion(true).
+    void finish();
+    // Ends without the last step: completion(false).
+    void stop();
+    bool isRunning() const { return m_running; }
+    double duration() const { return m_duration; }
+
+private:
+    Animation(double seconds, Step step, Completion completion);
+    void tick();
+    void end(bool finished);
+
+    double m_duration;
+    Step m_step;
+    Completion m_completion;
+    bool m_running = true;
+    double m_elapsed = 0.0;
+    std::uint64_t m_task = 0;
+};
+
+// Moves and resizes a widget to `to` over `seconds`.
+std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, double seconds,
+                                        Animation::Completion completion = {});
+
+} // namespace platform

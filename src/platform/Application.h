@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Application;
+
+// Receives the life cycle of the application.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual void applicationDidFinishLaunching(Application&) {}
+    virtual void applicationDidBecomeActive(Application&) {}
+    virtual void applicationWillResignActive(Application&) {}
+    virtual void applicationDidEnterBackground(Application&) {}
+    virtual void applicationWillEnterForeground(Application&) {}
+    virtual void applicationWillTerminate(Application&) {}
+};
+
+// The shared application object. Life cycle on Linux: the main window gaining or losing activation is
+// becoming or resigning active; being minimised or hidden is entering the background; quitting,
+// closing the window, SIGTERM and SIGINT are terminating, which runs the delegate's terminate callback
+// once before the process ends.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Active, Background };
+
+    // Needs a QApplication; becomes the shared application.
+    explicit Application(std::shared_ptr<ApplicationDelegate> delegate);
+    ~Application() override;
+
+    static Application* shared();
+
+    ApplicationDelegate* delegate() const { return m_delegate.get(); }
+    template <typename T> T* delegateAs() const { return dynamic_cast<T*>(m_delegate.get()); }
+
+    // Launch: the delegate's finished-launching callback; becoming active follows when the window
+    // is activated.
+    void launch();
+    // Launch, run the event loop until terminated, and return the exit code.
+    int exec();
+    // Terminate callback (once), then leave the event loop.
+    void terminate(int exitCode = 0);
+
+    State state() const { return m_state; }
+    // Life-cycle transitions; the main window calls these, tests may too.
+    void becomeActive();
+    void resignActive();
+    void enterBackground();
+
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled);
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number);
+    // Opens a link through the desktop; completion(success).
+    void openURL(const QUrl& url, std::function<void(bool)> completion = {});
+
+private:
+    void installSignalHandlers();
+
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    State m_state = State::Inactive;
+    bool m_launched = false;
+    bool m_terminated = false;
+    bool m_idleTimerDisabled = false;
+    int m_badge = 0;
+};
+
+} // namespace platform

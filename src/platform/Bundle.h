@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QTranslator;
+
+namespace platform {
+
+// The application's resources: a directory of files beside the executable (bundle/) or under
+// share/workout-trainer when installed; WORKOUT_TRAINER_BUNDLE points elsewhere (tests).
+class Bundle {
+public:
+    static Bundle& main();
+    // Reopens the main bundle at `path`, or where it is found when empty.
+    static void setMainPath(const QString& path);
+    static QString locate();
+
+    explicit Bundle(QString path);
+    ~Bundle();
+
+    QString bundlePath() const { return m_path; }
+    bool isValid() const;
+
+    // Full path of a resource, by name ("Exercise.sql") or by name and type ("start", "wav"); searched
+    // in the bundle's top folder and its subfolders. The empty text when there is none.
+    QString pathForResource(const QString& name, const QString& type = {}) const;
+
+    // Text of the default localisation table; the key itself when the table lacks it.
+    QString localizedString(const QString& key) const;
+
+    // A picture by file name ("Start.png"; a name without extension tries .png); null when missing.
+    QPixmap imageNamed(const QString& name) const;
+    // A named colour ("DarkText"); invalid when missing.
+    QColor colorNamed(const QString& name) const;
+
+    // A property list read afresh from the bundle ("Popup.plist"); invalid when missing or damaged.
+    QVariant propertyList(const QString& name) const;
+
+    // Values of the information list.
+    QVariant infoValue(const QString& key) const;
+    QString shortVersion() const;   // CFBundleShortVersionString
+    QString buildVersion() const;   // CFBundleVersion
+    QString bundleIdentifier() const; // CFBundleIdentifier
+
+private:
+    QString m_path;
+    std::unique_ptr<QTranslator> m_translator;
+    QVariantMap m_info;
+    QVariantMap m_colors;
+    mutable QHash<QString, QString> m_pathCache;
+    mutable QHash<QString, QPixmap> m_images;
+};
+
+// Localised text of the main bundle.
+inline QString localized(const QString& key) { return Bundle::main().localizedString(key); }
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+using Seconds = std::chrono::duration<double>;
+
+// Source of local time and scheduler of the main run loop. The program runs on SystemClock (Qt's event
+// loop); tests install a VirtualClock and advance it instead of sleeping.
+class Clock {
+public:
+    using TaskId = std::uint64_t;
+
+    virtual ~Clock();
+
+    // Local time of the current clock.
+    static QDateTime now();
+    static Clock& current();
+    // Installs a clock (not owned); nullptr restores the system clock.
+    static void setCurrent(Clock* clock);
+
+    virtual QDateTime currentTime() const = 0;
+    // Runs fn once on the main run loop after delay; 0 means the next turn of the loop.
+    virtual TaskId schedule(Seconds delay, std::function<void()> fn) = 0;
+    // Cancelling an unknown or already run task does nothing.
+    virtual void cancel(TaskId id) = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    ~SystemClock() override;
+    QDateTime currentTime() const override;
+    TaskId schedule(Seconds delay, std::function<void()> fn) override;
+    void cancel(TaskId id) override;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+enum class UserInterfaceIdiom { Phone = 0, Pad = 1 };
+
+// The device the trainer runs on: "--idiom phone|pad" decides, otherwise a screen whose shorter side
+// has at least 700 pixels is a pad.
+class Device {
+public:
+    static UserInterfaceIdiom userInterfaceIdiom();
+    static bool isPad() { return userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
+    // Takes "--idiom phone|pad" (or "--idiom=pad") from the arguments.
+    static void parseArguments(const QStringList& arguments);
+    static void setIdiom(std::optional<UserInterfaceIdiom> idiom);
+    // The operating system's version, as "12" or "6.1.0".
+    static QString systemVersion();
+    // Name of an interface file on this device: the "_iPad" variant on a pad.
+    static QString interfaceName(const QString& name);
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ViewController.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// A stack of screens. Push calls, in order: the new screen's viewDidLoad (first use), the old top's
+// viewWillDisappear, the new top's viewWillAppear, then after the transition the old top's
+// viewDidDisappear and the new top's viewDidAppear. Pop mirrors it. An animated transition runs on the
+// clock for transitionDuration(); a new transition first finishes a running one.
+class NavigationController : public ViewController {
+    Q_OBJECT
+public:
+    explicit NavigationController(std::shared_ptr<ViewController> root);
+    ~NavigationController() override;
+
+    static constexpr double transitionDuration() { return 0.35; }
+
+    void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
+    std::shared_ptr<ViewController> popViewController(bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToViewController(ViewController* controller, bool animated);
+
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return m_stack; }
+    ViewController* topViewController() const;
+    // The top screen, or what it presents.
+    ViewController* visibleViewController() const;
+
+    void setNavigationBarHidden(bool hidden, bool animated);
+    bool isNavigationBarHidden() const { return m_barHidden; }
+
+protected:
+    QWidget* loadView() override;
+    std::vector<ViewController*> appearanceChildren() const override;
+
+private:
+    struct Transition;
+    void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool push,
+                    bool animated, std::vector<std::shared_ptr<ViewController>> released);
+    void finishTransition();
+    void layoutTop();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::vector<std::shared_ptr<ViewController>> m_stack;
+    std::unique_ptr<Transition> m_transition;
+    bool m_barHidden = false;
+};
+
+} // namespace platform

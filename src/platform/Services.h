@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Keeps the screen from dimming while the flag is set.
+class ScreenSaverInhibitor {
+public:
+    virtual ~ScreenSaverInhibitor() = default;
+    virtual void setInhibited(bool inhibited) = 0;
+};
+
+// Opens links in the desktop's handler; completion(success) on a later turn of the run loop.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const QUrl& url, std::function<void(bool)> completion) = 0;
+};
+
+// Shows the application's badge number where the desktop supports one.
+class BadgeDisplay {
+public:
+    virtual ~BadgeDisplay() = default;
+    virtual void setBadge(int number) = 0;
+};
+
+// The platform services in use; the program installs the real ones, tests recording fakes.
+struct Services {
+    static Services& instance();
+
+    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<BadgeDisplay> badge;
+
+    // Fills every empty slot with the real implementation.
+    void installDefaults();
+    void reset();
+};
+
+// Real implementations.
+std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor();
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
+std::unique_ptr<BadgeDisplay> makeLauncherBadgeDisplay();
+
+} // namespace platform

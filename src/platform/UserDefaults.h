@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace platform {
+
+// The user-defaults store: typed values (text QString, integer qlonglong, real double, boolean bool,
+// array QVariantList) kept in one property-list file. Every change is written through atomically before
+// the setter returns; a damaged file is set aside and the store starts empty.
+class UserDefaults {
+public:
+    static UserDefaults& standard();
+    // Reopens the standard store from the current configuration folder (tests after changing home).
+    static void resetStandard();
+    // $XDG_CONFIG_HOME/org.workouttrainer.WorkoutTrainer/org.workouttrainer.WorkoutTrainer.plist
+    static QString standardFilePath();
+
+    explicit UserDefaults(QString filePath);
+
+    QString filePath() const { return m_path; }
+
+    bool contains(const QString& key) const;
+    // Invalid QVariant when absent.
+    QVariant object(const QString& key) const;
+    void setObject(const QString& key, const QVariant& value);
+    void setString(const QString& key, const QString& value) { setObject(key, value); }
+    void setInteger(const QString& key, qint64 value) { setObject(key, QVariant::fromValue<qlonglong>(value)); }
+    void setDouble(const QString& key, double value) { setObject(key, value); }
+    void setBool(const QString& key, bool value) { setObject(key, value); }
+    void setArray(const QString& key, const QVariantList& value) { setObject(key, value); }
+    void removeObject(const QString& key);
+
+    // The value as text: a number as its decimal text (3 as "3"), YES as "1", NO as "0"; the empty text
+    // when absent or without a text form.
+    QString string(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double real(const QString& key) const;
+    bool boolean(const QString& key) const;
+    QVariantList array(const QString& key) const;
+
+    // Changes are already on disk; kept for callers that synchronize explicitly.
+    bool synchronize();
+
+    // Conversions of one stored value, as the store's readers make them.
+    static QString textOf(const QVariant& value);
+    static qint64 integerOf(const QVariant& value);
+    static double realOf(const QVariant& value);
+    static bool boolOf(const QVariant& value);
+
+private:
+    void load();
+    bool save();
+
+    QString m_path;
+    QVariantMap m_values;
+};
+
+} // namespace platform

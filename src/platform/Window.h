@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class ViewController;
+
+// The one main window: shows its root controller's view, full-screen presentations over it, and reports
+// activation, minimising and closing to the application's life cycle.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    ViewController* rootViewController() const { return m_root.get(); }
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return m_key; }
+
+    // Presentation layers, bottom to top (used by presented controllers).
+    void addPresentationLayer(QWidget* view);
+    void removePresentationLayer(QWidget* view);
+
+    // The size a new window takes for the device's idiom.
+    static QSize defaultSize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void layoutLayers();
+
+    std::shared_ptr<ViewController> m_root;
+    std::vector<QWidget*> m_layers;
+    bool m_key = false;
+};
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "VirtualClock.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QAbstractButton;
+
+namespace testsupport {
+
+// Every test runs with a fresh temporary home (XDG folders), fresh user defaults and notification
+// centre, recording fakes for the platform services, a virtual clock and captured log lines.
+platform::VirtualClock& clock();
+QString homePath();
+QString dataHome();
+QString configHome();
+// Log lines written since the test started.
+const QStringList& logLines();
+int logCount(const QString& line);
+void clearLog();
+
+// Advances the virtual clock, running what falls due.
+void advance(double seconds);
+
+// The visible, enabled button showing `text` inside `root` (or any top-level widget); nullptr if none.
+QAbstractButton* findButton(const QString& text, QWidget* root = nullptr);
+// Taps the button with `text` as a user would; fails the test when it is not visible and enabled.
+bool tap(const QString& text, QWidget* root = nullptr);
+bool tap(QAbstractButton* button);
+
+} // namespace testsupport

@@ -1,0 +1,128 @@
+#include "Bundle.h"
+#include "Device.h"
+#include "Fakes.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "Services.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+struct State {
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<platform::VirtualClock> clock;
+    QStringList log;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+// Fresh home, defaults, clock, fakes and log for every test.
+class FreshWorld : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        auto& s = state();
+        s.home = std::make_unique<QTemporaryDir>();
+        const QString home = s.home->path();
+        QDir().mkpath(home + "/data");
+        QDir().mkpath(home + "/config");
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
+        s.log.clear();
+        platform::Log::setSink([](const QString& line) { state().log.append(line); });
+        s.clock = std::make_unique<platform::VirtualClock>();
+        platform::UserDefaults::resetStandard();
+        platform::NotificationCenter::defaultCenter().reset();
+        platform::Services::instance().reset();
+        screenSaver();
+        urlOpener();
+        badge();
+        platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        auto& s = state();
+        // Let deferred releases run while the test's objects still make sense.
+        s.clock->runPending();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            w->close();
+        }
+        platform::NotificationCenter::defaultCenter().reset();
+        s.clock.reset();
+        platform::Log::setSink({});
+        s.home.reset();
+    }
+};
+
+} // namespace
+
+platform::VirtualClock& clock() { return *state().clock; }
+QString homePath() { return state().home->path(); }
+QString dataHome() { return homePath() + "/data"; }
+QString configHome() { return homePath() + "/config"; }
+const QStringList& logLines() { return state().log; }
+int logCount(const QString& line) { return static_cast<int>(state().log.count(line)); }
+void clearLog() { state().log.clear(); }
+void advance(double seconds) { clock().advance(platform::Seconds(seconds)); }
+
+QAbstractButton* findButton(const QString& text, QWidget* root) {
+    QList<QWidget*> roots;
+    if (root) {
+        roots.append(root);
+    } else {
+        roots = QApplication::topLevelWidgets();
+    }
+    for (QWidget* r : roots) {
+        QList<QAbstractButton*> buttons = r->findChildren<QAbstractButton*>();
+        if (auto* self = qobject_cast<QAbstractButton*>(r)) {
+            buttons.prepend(self);
+        }
+        for (QAbstractButton* b : buttons) {
+            if (b->text() == text && b->isVisible() && b->isEnabled()) {
+                return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool tap(QAbstractButton* button) {
+    if (!button || !button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "button not visible and enabled";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+bool tap(const QString& text, QWidget* root) {
+    QAbstractButton* button = findButton(text, root);
+    if (!button) {
+        ADD_FAILURE() << "no visible, enabled button " << text.toStdString();
+        return false;
+    }
+    return tap(button);
+}
+
+} // namespace testsupport
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::Bundle::setMainPath({});
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshWorld);
+    return RUN_ALL_TESTS();
+}

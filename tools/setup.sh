@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing the trainer need.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libqt6charts6-dev qt6-multimedia-dev libqt6svg6-dev libqt6opengl6-dev
+  qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
+  libsqlite3-dev sqlite3
+  libplist-dev libplist++-dev
+  libtag1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream-util
+  xdg-utils dbus
+  python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
