@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream-util
   xdg-utils dbus
   python3
+  python3-pil
 )
 
 missing=()

@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include "WorkoutInterfaces.h"
+
+#include "ExercisesAppDelegate.h"
+
+#include "Application.h"
+#include "Device.h"
+#include "Services.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
+    QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
+    QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+
+    platform::Device::parseArguments(QApplication::arguments());
+    platform::Services::instance().installDefaults();
+
+    platform::Application application(workout::makeApplicationDelegate());
+    return application.exec();
+}

@@ -1,1 +1,92 @@
 #include "Database.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+Connection::Connection(const QString& path, Mode mode) {
+    const QByteArray file = path.toUtf8();
+    if (mode == Mode::ReadOnly) {
+        m_open = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    } else {
+        m_open = sqlite3_open(file.constData(), &m_db) == SQLITE_OK;
+    }
+}
+
+Connection::~Connection() {
+    if (!m_db) {
+        return;
+    }
+    // close_v2: should a statement still be prepared, the connection closes when it is finalized.
+    sqlite3_close_v2(m_db);
+}
+
+bool Connection::exec(const QString& sql) {
+    if (!m_open) {
+        return false;
+    }
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Statement Connection::prepare(const QString& sql) {
+    if (!m_open) {
+        return Statement();
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return Statement();
+    }
+    return Statement(stmt);
+}
+
+Statement::~Statement() { finalize(); }
+
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        finalize();
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::finalize() {
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+bool Statement::step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+
+bool Statement::bindInt(int index, int value) {
+    return m_stmt && sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK;
+}
+
+void Statement::reset() {
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+    }
+}
+
+int Statement::columnInt(int column) const { return m_stmt ? sqlite3_column_int(m_stmt, column) : 0; }
+
+double Statement::columnDouble(int column) const {
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
+}
+
+QString Statement::columnText(int column) const {
+    if (!m_stmt) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!text) {
+        return {};
+    }
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+} // namespace db

@@ -1,1 +1,64 @@
 #pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Statement;
+
+// One connection for one operation: opened on construction, closed on destruction in every case (also
+// after a failed open). Declare statements after their connection so they are finalized first.
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    explicit Connection(const QString& path, Mode mode = Mode::ReadWrite);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return m_open; }
+    sqlite3* handle() const { return m_db; }
+
+    // One-shot execute without row callback or error text; true on success.
+    bool exec(const QString& sql);
+    // An invalid statement when the connection is not open or the text does not prepare.
+    Statement prepare(const QString& sql);
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_open = false;
+};
+
+// A prepared statement, finalized on destruction whether or not a row was read.
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // True while a row is ready.
+    bool step();
+    bool bindInt(int index, int value);
+    void reset();
+
+    int columnInt(int column) const;
+    double columnDouble(int column) const;
+    // UTF-8 text; the empty text for NULL.
+    QString columnText(int column) const;
+
+private:
+    void finalize();
+
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace db

@@ -1,1 +1,214 @@
 #include "ExercisesAppDelegate.h"
+
+#include "Database.h"
+#include "ImproveDisplayChecker.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "Timer.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
+}
+
+ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
+    : window(std::make_unique<platform::Window>()),
+      navigationController(std::make_shared<platform::NavigationController>(makeRoot())) {}
+
+ExercisesAppDelegate::~ExercisesAppDelegate() {
+    selectedSongs.clear();
+    navigationController.reset();
+    window.reset();
+}
+
+ExercisesAppDelegate* ExercisesAppDelegate::shared() {
+    auto* application = platform::Application::shared();
+    return application ? application->delegateAs<ExercisesAppDelegate>() : nullptr;
+}
+
+QString ExercisesAppDelegate::standardUserDataDBPath() {
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(support).filePath(kBundleIdentifier + QStringLiteral("/UserData.sql"));
+}
+
+void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
+    checkAndCreateDatabase();
+    Utility::checkAndAddCalorieInUserDatabase();
+    setInitialBodyWeight();
+    ImproveDisplayChecker::doActionWhenAppOpened();
+
+    auto& defaults = platform::UserDefaults::standard();
+    musicOn = defaults.boolean(QStringLiteral("Music On"));
+    shuffleOn = defaults.boolean(QStringLiteral("Shuffle On"));
+
+    application.setIdleTimerDisabled(true);
+
+    navigationController->setNavigationBarHidden(true, false);
+    window->setRootViewController(navigationController);
+    window->makeKeyAndVisible();
+
+    g_iStartSession = static_cast<int>(defaults.integer(QStringLiteral("StartSession")));
+
+    // Becoming the notification centre's delegate comes with the reminders.
+
+    m_arrSessionResult.clear();
+
+    platform::Timer::scheduled(5.0, true, [](platform::Timer&) {
+        if (auto* delegate = shared()) {
+            delegate->ScreenDimTimerCalled();
+        }
+    });
+}
+
+void ExercisesAppDelegate::applicationDidBecomeActive(platform::Application&) {
+    platform::log(QStringLiteral("applicationDidBecomeActive"));
+    ReadSongsFromFile();
+}
+
+void ExercisesAppDelegate::applicationWillResignActive(platform::Application&) { App_Cleanup(); }
+
+void ExercisesAppDelegate::applicationDidEnterBackground(platform::Application&) { App_Cleanup(); }
+
+void ExercisesAppDelegate::applicationWillTerminate(platform::Application&) { App_Cleanup(); }
+
+void ExercisesAppDelegate::checkAndCreateDatabase() {
+    databasePath = platform::Bundle::main().pathForResource(QStringLiteral("Exercise.sql"));
+
+    const QString folder = QFileInfo(standardUserDataDBPath()).path();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+    }
+    userDataDBPath = QDir(folder).filePath(QStringLiteral("UserData.sql"));
+
+    if (!QFileInfo::exists(userDataDBPath)) {
+        db::Connection connection(userDataDBPath);
+        connection.exec(QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
+                                       "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, "
+                                       "CalorieBurnt DOUBLE)"));
+    }
+}
+
+void ExercisesAppDelegate::setInitialBodyWeight() {
+    if (Utility::getFromDefault(QStringLiteral("INITIAL_WEIGHT_VALUES_SET")) == "YES") {
+        return;
+    }
+    Utility::saveInDefault(QStringLiteral("YOUR_BODY_WEIGHT"), QStringLiteral("150.0"));
+    Utility::saveInDefault(QStringLiteral("YOUR_WEIGHT_UNIT"), QStringLiteral("1"));
+    Utility::saveInDefault(QStringLiteral("INITIAL_WEIGHT_VALUES_SET"), QStringLiteral("YES"));
+}
+
+void ExercisesAppDelegate::ScreenDimTimerCalled() {
+    auto* application = platform::Application::shared();
+    if (!application) {
+        return;
+    }
+    application->setIdleTimerDisabled(false);
+    application->setIdleTimerDisabled(true);
+}
+
+void ExercisesAppDelegate::App_Cleanup() {
+    // Stopping the music player comes with the music; with music off the player is never touched.
+    platform::UserDefaults::standard().setInteger(QStringLiteral("StartSession"), g_iStartSession);
+}
+
+void ExercisesAppDelegate::loadData() {
+    m_exercises.emplace();
+    db::Connection connection(databasePath, db::Connection::Mode::ReadOnly);
+    db::Statement statement = connection.prepare(QStringLiteral("select * from exercise"));
+    while (statement.step()) {
+        ExerciseProperties entry;
+        entry.name = Utility::Get_SQL_StringField(statement, 1);
+        entry.description = Utility::Get_SQL_StringField(statement, 2);
+        entry.pictureName1 = Utility::Get_SQL_StringField(statement, 3);
+        entry.pictureName2 = Utility::Get_SQL_StringField(statement, 4);
+        entry.completeUnit = Utility::Get_SQL_StringField(statement, 5);
+        (*m_exercises)[statement.columnInt(0)] = entry;
+    }
+}
+
+std::optional<QString> ExercisesAppDelegate::getExerciseName(int exerciseId) {
+    if (!m_exercises) {
+        loadData();
+    }
+    const auto it = m_exercises->find(exerciseId);
+    if (it == m_exercises->end()) {
+        return std::nullopt;
+    }
+    return it->second.name;
+}
+
+std::optional<QString> ExercisesAppDelegate::getExerciseUnit(int exerciseId) {
+    if (!m_exercises) {
+        loadData();
+    }
+    const auto it = m_exercises->find(exerciseId);
+    if (it == m_exercises->end()) {
+        return std::nullopt;
+    }
+    return it->second.completeUnit;
+}
+
+int ExercisesAppDelegate::getExerciseTarget(int exerciseId) {
+    db::Connection connection(userDataDBPath);
+    if (!connection.isOpen()) {
+        return 10;
+    }
+    db::Statement statement = connection.prepare(
+        QStringLiteral("select avg(Achieved) from Achievement where Achievement.AchievementId in (select "
+                       "AchievementId from Achievement where ExerciseId=%1 order by ExerciseDate, ExerciseTime "
+                       "desc limit %2)")
+            .arg(exerciseId)
+            .arg(3));
+    const int value = statement.step() ? statement.columnInt(0) : 0;
+    return value != 0 ? value : 10;
+}
+
+int ExercisesAppDelegate::getDifficulty(int* exerciseSeconds, int* restSeconds) {
+    const QVariant stored = platform::UserDefaults::standard().object(QStringLiteral("Difficulty"));
+    int level = stored.isValid() ? static_cast<int>(platform::UserDefaults::integerOf(stored)) : 1;
+    if (level < 0 || level > 2) {
+        level = 1;
+    }
+    static constexpr int kExercise[] = {25, 35, 45};
+    static constexpr int kRest[] = {25, 20, 10};
+    if (exerciseSeconds) {
+        *exerciseSeconds = kExercise[level];
+    }
+    if (restSeconds) {
+        *restSeconds = kRest[level];
+    }
+    return level;
+}
+
+void ExercisesAppDelegate::Add_Session_Result(const ST_SessionResult& result) {
+    for (auto& existing : m_arrSessionResult) {
+        if (existing.m_iExerciseId == result.m_iExerciseId) {
+            // 32-bit wrap-around, as the stored type has.
+            existing.m_iAchieved = static_cast<int>(static_cast<unsigned>(existing.m_iAchieved) +
+                                                    static_cast<unsigned>(result.m_iAchieved));
+            return;
+        }
+    }
+    m_arrSessionResult.push_back(result);
+}
+
+void ExercisesAppDelegate::Music_Play() {}
+
+void ExercisesAppDelegate::ReadSongsFromFile() {}
+
+void ExercisesAppDelegate::StoreSongsInFile(const QVariantList&) {}
+
+void ExercisesAppDelegate::Set_Local_Notifications() {}
+
+QString ExercisesAppDelegate::Get_NOTIFY_State_Value(const QString&) { return {}; }
+
+void ExercisesAppDelegate::Save_NOTIFY_State(const QString&, const QString&) {}

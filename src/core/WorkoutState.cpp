@@ -1,1 +1,8 @@
 #include "WorkoutState.h"
+
+int g_iStartSession = 0;
+int g_iExerciseIndex = 0;
+int g_iGender = 0;
+int g_iCurrentExerciseId = 0;
+QString g_strNextExerciseName;
+bool g_bSessionFinished = false;

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace platform {
 
 // A timed animation on the current clock: step(progress) at every frame (60 per second) and once with
-// 1.0 at the end, then completion(true). Stopping it early calls completion(false).
+// 1.0 at the end, then completion(true). Stopping it early calls completion(false). A duration of zero
+// or less ends at the next turn of the run loop. The run loop keeps a running animation alive.
 class Animation : public std::enable_shared_from_this<Animation> {
 public:
     using Step = std::function<void(double progress)>;
@@ -29,6 +31,7 @@ public:
 
 private:
     Animation(double seconds, Step step, Completion completion);
+    void scheduleFrame();
     void tick();
     void end(bool finished);
 
@@ -38,9 +41,13 @@ private:
     bool m_running = true;
     double m_elapsed = 0.0;
     std::uint64_t m_task = 0;
+    // Frames are due at fixed offsets from the start (clock uptime), so late frames do not add up.
+    double m_start = 0.0;
+    int m_frame = 0;
 };
 
-// Moves and resizes a widget to `to` over `seconds`.
+// Moves and resizes a widget from its current geometry to `to` over `seconds`, easing in and out. A
+// widget destroyed on the way is left alone; the completion still comes.
 std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, double seconds,
                                         Animation::Completion completion = {});
 

@@ -29,6 +29,13 @@ public:
     virtual TaskId schedule(Seconds delay, std::function<void()> fn) = 0;
     // Cancelling an unknown or already run task does nothing.
     virtual void cancel(TaskId id) = 0;
+    // Monotonic run-loop time, unaffected by changes of the wall clock; repeating timers and animations
+    // keep their pace on it.
+    virtual Seconds uptime() const;
+
+protected:
+    // Task ids are unique across all clocks, so cancelling on the wrong clock never hits another task.
+    static TaskId nextTaskId();
 };
 
 class SystemClock final : public Clock {
@@ -38,6 +45,7 @@ public:
     QDateTime currentTime() const override;
     TaskId schedule(Seconds delay, std::function<void()> fn) override;
     void cancel(TaskId id) override;
+    Seconds uptime() const override;
 
 private:
     struct Impl;

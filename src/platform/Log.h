@@ -16,6 +16,8 @@ public:
     static void setSink(Sink sink);
 };
 
-inline void log(const QString& line) { Log::write(line); }
+inline void log(const QString& line) {
+    Log::write(line);
+}
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,8 @@ struct Notification {
 };
 
 // Named notifications delivered synchronously, in order of registration, on the main thread. An
-// observer removed while a notification is being delivered gets no further call.
+// observer removed while a notification is being delivered gets no further call; one added meanwhile
+// hears the next post. An observer added for an empty name hears every notification.
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;

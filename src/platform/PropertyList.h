@@ -9,9 +9,13 @@ namespace platform {
 // QString, integer qlonglong, real double, boolean bool, date QDateTime, data QByteArray.
 namespace PropertyList {
 
-// An invalid QVariant when the file is missing or damaged; *ok says which.
+// An invalid QVariant, and *ok false, when the file is missing or damaged.
 QVariant read(const QString& path, bool* ok = nullptr);
 QVariant fromData(const QByteArray& data, bool* ok = nullptr);
+// The value as a property list would give it back (int as qlonglong, QStringList as QVariantList, a date
+// in UTC to the second); an invalid QVariant when it, or something inside it, has no property-list form.
+QVariant normalized(const QVariant& value);
+// Empty when the value has no property-list form.
 QByteArray toXml(const QVariant& value);
 // Writes atomically: the old file stays whole until the new one is complete.
 bool write(const QString& path, const QVariant& value);

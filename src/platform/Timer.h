@@ -25,13 +25,17 @@ public:
 
 private:
     Timer(double seconds, bool repeats, Callback callback);
+    // Schedules the next firing at m_due on the current clock; the task holds the timer.
     void arm();
+    void due();
 
     double m_interval;
     bool m_repeats;
     Callback m_callback;
     bool m_valid = true;
     Clock::TaskId m_task = 0;
+    // Uptime of the next firing; repeats count from here, not from when the callback ran.
+    double m_due = 0.0;
 };
 
 // Delayed performs, cancellable by the target they were made for (an object's address).

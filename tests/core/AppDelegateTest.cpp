@@ -1,1 +1,161 @@
-#include <gtest/gtest.h>
+#include "CoreFixture.h"
+#include "Fakes.h"
+#include "TestSupport.h"
+
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using testsupport::LaunchedApp;
+
+namespace {
+
+QStringList achievementColumns(const QString& path) {
+    QStringList columns;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(Achievement)", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return columns;
+}
+
+QString userDatabase() { return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql"; }
+
+} // namespace
+
+TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
+    LaunchedApp app;
+    auto& d = app.delegate();
+    EXPECT_EQ(d.userDataDBPath, userDatabase());
+    EXPECT_EQ(d.databasePath, platform::Bundle::main().pathForResource("Exercise.sql"));
+    EXPECT_FALSE(d.databasePath.isEmpty());
+    EXPECT_EQ(achievementColumns(userDatabase()),
+              QStringList({"AchievementId", "ExerciseId", "ExerciseDate", "ExerciseTime", "Achieved", "CalorieBurnt"}));
+    EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 0);
+    EXPECT_EQ(Utility::getFromDefault("YOUR_BODY_WEIGHT"), "150.0");
+    EXPECT_EQ(Utility::getFromDefault("YOUR_WEIGHT_UNIT"), "1");
+    EXPECT_EQ(Utility::getFromDefault("INITIAL_WEIGHT_VALUES_SET"), "YES");
+    EXPECT_EQ(g_iStartSession, 0);
+    EXPECT_TRUE(d.m_arrSessionResult.empty());
+    EXPECT_TRUE(app.application().isIdleTimerDisabled());
+    EXPECT_TRUE(d.navigationController->isNavigationBarHidden());
+    EXPECT_EQ(d.window->rootViewController(), d.navigationController.get());
+    EXPECT_TRUE(d.window->isVisible());
+}
+
+TEST(AppDelegate, LaterLaunchKeepsChangedWeightUnlessTheFlagIsNotYes) {
+    struct Case {
+        const char* flag;
+        const char* weightAfter;
+        const char* unitAfter;
+    } cases[] = {{"YES", "72.5", "0"}, {"NO", "150.0", "1"}};
+    for (const auto& c : cases) {
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setString("YOUR_BODY_WEIGHT", "72.5");
+        defaults.setString("YOUR_WEIGHT_UNIT", "0");
+        defaults.setString("INITIAL_WEIGHT_VALUES_SET", c.flag);
+        LaunchedApp app;
+        EXPECT_EQ(Utility::getFromDefault("YOUR_BODY_WEIGHT"), c.weightAfter) << c.flag;
+        EXPECT_EQ(Utility::getFromDefault("YOUR_WEIGHT_UNIT"), c.unitAfter) << c.flag;
+        EXPECT_EQ(Utility::getFromDefault("INITIAL_WEIGHT_VALUES_SET"), "YES");
+    }
+}
+
+TEST(AppDelegate, OldDatabaseGainsCalorieColumnOnceAndKeepsItsRows) {
+    const QString path = userDatabase();
+    QDir().mkpath(QFileInfo(path).path());
+    testsupport::execSql(path, {"CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
+                                "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER)",
+                                "INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12)"});
+    { LaunchedApp first; }
+    { LaunchedApp second; }
+    EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 1);
+    EXPECT_TRUE(achievementColumns(path).contains("CalorieBurnt"));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Achieved, CalorieBurnt IS NULL FROM Achievement", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 12);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(AppDelegate, DeletedDatabaseIsCreatedAgainEmpty) {
+    { LaunchedApp first; }
+    testsupport::execSql(userDatabase(), {"INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12, 1.0)"});
+    ASSERT_TRUE(QFile::remove(userDatabase()));
+    LaunchedApp second;
+    EXPECT_TRUE(QFileInfo::exists(userDatabase()));
+    EXPECT_EQ(achievementColumns(userDatabase()).size(), 6);
+}
+
+TEST(AppDelegate, DatabaseThatCannotBeCreatedIsNoFailure) {
+    // A file where the folder should be: nothing can be created, yet the launch goes on.
+    QFile blocker(testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LaunchedApp app;
+    EXPECT_FALSE(QFileInfo::exists(userDatabase()));
+    EXPECT_EQ(app.delegate().getExerciseTarget(4), 10);
+    EXPECT_EQ(Utility::getFromDefault("INITIAL_WEIGHT_VALUES_SET"), "YES");
+}
+
+TEST(AppDelegate, StartSessionIsRestoredAndSavedWhenLeavingTheForeground) {
+    struct Case {
+        QVariant stored;
+        int restored;
+    } cases[] = {{QVariant(), 0}, {QVariant::fromValue<qlonglong>(2), 2}, {QVariant("abc"), 0}};
+    for (const auto& c : cases) {
+        if (c.stored.isValid()) {
+            platform::UserDefaults::standard().setObject("StartSession", c.stored);
+        } else {
+            platform::UserDefaults::standard().removeObject("StartSession");
+        }
+        LaunchedApp app;
+        EXPECT_EQ(g_iStartSession, c.restored);
+    }
+
+    LaunchedApp app;
+    app.application().becomeActive();
+    g_iStartSession = 2;
+    app.application().enterBackground();
+    EXPECT_EQ(platform::UserDefaults::standard().object("StartSession"), QVariant::fromValue<qlonglong>(2));
+    g_iStartSession = 5;
+    app.application().terminate();
+    EXPECT_EQ(Utility::getFromDefault("StartSession"), "5");
+    g_iStartSession = 0;
+}
+
+TEST(AppDelegate, BecomingActiveWritesItsLogLine) {
+    LaunchedApp app;
+    app.application().becomeActive();
+    EXPECT_EQ(testsupport::logCount("applicationDidBecomeActive"), 1);
+}
+
+TEST(AppDelegate, ScreenDimTimerTogglesTheIdleFlagEveryFiveSeconds) {
+    LaunchedApp app;
+    auto& fake = testsupport::screenSaver();
+    fake.calls.clear();
+    testsupport::advance(4.9);
+    EXPECT_TRUE(fake.calls.empty());
+    testsupport::advance(0.1);
+    EXPECT_EQ(fake.calls, (std::vector<bool>{false, true}));
+    testsupport::advance(600);
+    EXPECT_EQ(fake.calls.size(), 2u * 121u);
+    EXPECT_TRUE(app.application().isIdleTimerDisabled());
+}
