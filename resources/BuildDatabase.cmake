@@ -1,7 +1,7 @@
 # Builds a fresh SQLite database from SQL text files, in order, failing on any error.
 file(REMOVE ${OUTPUT} ${OUTPUT}.tmp)
 foreach(sql IN LISTS SOURCES)
-    execute_process(COMMAND ${SQLITE3} -bail ${OUTPUT}.tmp ".read ${sql}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+    execute_process(COMMAND ${SQLITE3} -bail ${OUTPUT}.tmp ".read '${sql}'" RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
         file(REMOVE ${OUTPUT}.tmp)
         message(FATAL_ERROR "${sql}: ${err}")

@@ -5,7 +5,7 @@ CREATE TABLE exercise (
     picture1 TEXT NOT NULL,
     picture2 TEXT NOT NULL,
     unit TEXT NOT NULL,
-    detail_picture TEXT,
+    picture3 TEXT,
     Calories REAL NOT NULL
 );
 CREATE TABLE session (

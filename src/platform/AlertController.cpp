@@ -1,1 +1,179 @@
 #include "AlertController.h"
+
+#include "Timer.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+// Dims the whole window behind the card and takes every touch meant for what lies beneath.
+class AlertBackdrop : public QWidget {
+public:
+    AlertBackdrop() { setAttribute(Qt::WA_NoSystemBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 100));
+    }
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+};
+
+const char* kCardStyle = R"(
+#alertCard { background: #ffffff; border-radius: 14px; }
+#alertTitle { color: #000000; font-size: 17px; font-weight: 600; }
+#alertMessage { color: #1c1c1e; font-size: 14px; }
+#alertSeparator { background: #d1d1d6; border: none; }
+QPushButton { background: transparent; border: none; color: #007aff; font-size: 17px; min-height: 44px;
+              padding: 0 12px; }
+QPushButton:pressed { background: #e5e5ea; }
+QPushButton:disabled { color: #8e8e93; }
+QPushButton[actionStyle="cancel"] { font-weight: 600; }
+QPushButton[actionStyle="destructive"] { color: #ff3b30; }
+)";
+
+QFrame* separator(Qt::Orientation orientation) {
+    auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("alertSeparator"));
+    if (orientation == Qt::Horizontal) {
+        line->setFixedHeight(1);
+    } else {
+        line->setFixedWidth(1);
+    }
+    return line;
+}
+
+} // namespace
+
+std::shared_ptr<AlertController> AlertController::create(const QString& title, const QString& message,
+                                                         Style style) {
+    return std::make_shared<AlertController>(title, message, style);
+}
+
+AlertController::AlertController(QString title, QString message, Style style)
+    : m_title(std::move(title)), m_message(std::move(message)), m_style(style) {
+    setModalPresentationStyle(PresentationStyle::OverFullScreen);
+}
+
+void AlertController::addAction(const QString& title, ActionStyle style, std::function<void()> handler) {
+    m_actions.push_back({title, style, std::move(handler)});
+    if (m_buttonBox) {
+        addButton(m_actions.size() - 1);
+    }
+}
+
+QWidget* AlertController::loadView() {
+    auto* backdrop = new AlertBackdrop;
+    auto* outer = new QVBoxLayout(backdrop);
+    outer->setContentsMargins(16, 16, 16, m_style == Style::ActionSheet ? 24 : 16);
+
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("alertCard"));
+    card->setStyleSheet(QString::fromUtf8(kCardStyle));
+    card->setFixedWidth(m_style == Style::ActionSheet ? 358 : 280);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(16, 20, 16, 18);
+    texts->setSpacing(6);
+    auto* title = new QLabel(m_title);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setVisible(!m_title.isEmpty());
+    auto* message = new QLabel(m_message);
+    message->setObjectName(QStringLiteral("alertMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setVisible(!m_message.isEmpty());
+    texts->addWidget(title);
+    texts->addWidget(message);
+    column->addLayout(texts);
+
+    auto* buttons = new QWidget;
+    // Two buttons of an alert sit side by side, more go in a column.
+    const bool sideBySide = m_style == Style::Alert && m_actions.size() == 2;
+    auto* buttonLayout =
+        new QBoxLayout(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, buttons);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->setSpacing(0);
+    column->addWidget(buttons);
+    m_buttonBox = buttons;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        addButton(i);
+    }
+
+    outer->addStretch(1);
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    if (m_style == Style::Alert) {
+        outer->addStretch(1);
+    }
+    return backdrop;
+}
+
+void AlertController::addButton(std::size_t index) {
+    auto* layout = static_cast<QBoxLayout*>(m_buttonBox->layout());
+    QFrame* line = nullptr;
+    if (layout->direction() == QBoxLayout::LeftToRight) {
+        if (index == 0) {
+            // A row of buttons starts under one full-width line.
+            line = separator(Qt::Horizontal);
+            static_cast<QBoxLayout*>(m_buttonBox->parentWidget()->layout())->insertWidget(1, line);
+        } else {
+            line = separator(Qt::Vertical);
+            layout->addWidget(line);
+        }
+    } else {
+        line = separator(Qt::Horizontal);
+        layout->addWidget(line);
+    }
+    const Action& action = m_actions[index];
+    auto* button = new QPushButton(action.title);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (action.style == ActionStyle::Cancel) {
+        button->setProperty("actionStyle", QStringLiteral("cancel"));
+    } else if (action.style == ActionStyle::Destructive) {
+        button->setProperty("actionStyle", QStringLiteral("destructive"));
+    }
+    connect(button, &QPushButton::clicked, this, [this, index] { tapAction(index); });
+    layout->addWidget(button, 1);
+    // A layout shows late additions to a visible card only on a later turn; show them now.
+    line->show();
+    button->show();
+}
+
+void AlertController::tapAction(std::size_t index) {
+    if (m_tapped || index >= m_actions.size()) {
+        return;
+    }
+    m_tapped = true;
+    if (m_buttonBox) {
+        for (QPushButton* button : m_buttonBox->findChildren<QPushButton*>()) {
+            button->setEnabled(false);
+        }
+    }
+    std::function<void()> handler = m_actions[index].handler;
+    // Not destroyed inside its own button's click, even when nobody presented it.
+    if (auto self = weak_from_this().lock()) {
+        releaseLater(std::move(self));
+    }
+    dismissViewController(true, [handler] {
+        if (handler) {
+            handler();
+        }
+    });
+}
+
+} // namespace platform

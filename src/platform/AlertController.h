@@ -8,7 +8,7 @@
 namespace platform {
 
 // An alert in the window: title, message and buttons, shown over its presenter. A tap on a button
-// dismisses the alert and then runs the button's handler.
+// dismisses the alert and then, once it has faded out, runs the button's handler.
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -37,11 +37,14 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void addButton(std::size_t index);
+
     QString m_title;
     QString m_message;
     Style m_style;
     std::vector<Action> m_actions;
     bool m_tapped = false;
+    QPointer<QWidget> m_buttonBox;
 };
 
 } // namespace platform

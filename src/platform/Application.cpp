@@ -1,1 +1,204 @@
 #include "Application.h"
+
+#include "Log.h"
+#include "Services.h"
+#include "Timer.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+Application* s_shared = nullptr;
+
+// Self-pipe: the signal handler only writes the signal number, the run loop does the rest.
+int s_signalPipe[2] = {-1, -1};
+
+extern "C" void handleTerminationSignal(int signal) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    if (::write(s_signalPipe[1], &byte, 1) < 0) {
+        // Nothing can be done inside a signal handler.
+    }
+    errno = saved;
+}
+
+} // namespace
+
+Application::Application(std::shared_ptr<ApplicationDelegate> delegate) : m_delegate(std::move(delegate)) {
+    if (s_shared) {
+        log(QStringLiteral("Application: a second application replaces the shared one"));
+    }
+    s_shared = this;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        // Quitting by any other way still runs the terminate callback.
+        connect(app, &QCoreApplication::aboutToQuit, this, &Application::runTerminateCallback);
+    } else {
+        log(QStringLiteral("Application: created without a QApplication"));
+    }
+}
+
+Application::~Application() {
+    cancelPreviousPerformRequests(this);
+    if (s_shared == this) {
+        s_shared = nullptr;
+    }
+}
+
+Application* Application::shared() {
+    return s_shared;
+}
+
+void Application::launch() {
+    if (m_launched) {
+        return;
+    }
+    m_launched = true;
+    if (m_delegate) {
+        m_delegate->applicationDidFinishLaunching(*this);
+    }
+}
+
+int Application::exec() {
+    Services::instance().installDefaults();
+    installSignalHandlers();
+    launch();
+    if (m_terminated) {
+        // Terminated during the launch, before there was a loop to leave.
+        return m_exitCode;
+    }
+    return QApplication::exec();
+}
+
+void Application::terminate(int exitCode) {
+    m_exitCode = exitCode;
+    runTerminateCallback();
+    QCoreApplication::exit(exitCode);
+}
+
+void Application::runTerminateCallback() {
+    if (m_terminated) {
+        return;
+    }
+    m_terminated = true;
+    if (m_delegate) {
+        m_delegate->applicationWillTerminate(*this);
+    }
+}
+
+void Application::becomeActive() {
+    if (m_terminated || m_state == State::Active) {
+        return;
+    }
+    if (m_state == State::Background) {
+        m_state = State::Inactive;
+        if (m_delegate) {
+            m_delegate->applicationWillEnterForeground(*this);
+        }
+        if (m_terminated || m_state != State::Inactive) {
+            return;
+        }
+    }
+    m_state = State::Active;
+    if (m_delegate) {
+        m_delegate->applicationDidBecomeActive(*this);
+    }
+}
+
+void Application::resignActive() {
+    if (m_terminated || m_state != State::Active) {
+        return;
+    }
+    m_state = State::Inactive;
+    if (m_delegate) {
+        m_delegate->applicationWillResignActive(*this);
+    }
+}
+
+void Application::enterBackground() {
+    if (m_terminated || m_state == State::Background) {
+        return;
+    }
+    resignActive();
+    if (m_terminated || m_state == State::Background) {
+        return;
+    }
+    m_state = State::Background;
+    if (m_delegate) {
+        m_delegate->applicationDidEnterBackground(*this);
+    }
+}
+
+void Application::setIdleTimerDisabled(bool disabled) {
+    if (disabled == m_idleTimerDisabled) {
+        return;
+    }
+    m_idleTimerDisabled = disabled;
+    if (auto& screenSaver = Services::instance().screenSaver) {
+        screenSaver->setInhibited(disabled);
+    }
+}
+
+void Application::setApplicationIconBadgeNumber(int number) {
+    m_badge = number < 0 ? 0 : number;
+    // Passed on every time: the desktop may still show a number from an earlier run.
+    if (auto& badge = Services::instance().badge) {
+        badge->setBadge(m_badge);
+    }
+}
+
+void Application::openURL(const QUrl& url, std::function<void(bool)> completion) {
+    auto& opener = Services::instance().urlOpener;
+    if (!url.isValid() || url.isEmpty() || !opener) {
+        log(QStringLiteral("openURL: cannot open \"%1\"").arg(url.toString()));
+        if (completion) {
+            performAfterDelay(this, 0.0, [completion] { completion(false); });
+        }
+        return;
+    }
+    opener->open(url, std::move(completion));
+}
+
+void Application::installSignalHandlers() {
+    if (s_signalPipe[0] < 0 && ::pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        log(QStringLiteral("Application: no signal pipe (%1); SIGTERM ends without cleanup")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        s_signalPipe[0] = s_signalPipe[1] = -1;
+        return;
+    }
+    if (!m_signalNotifier) {
+        m_signalNotifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, this);
+        connect(m_signalNotifier, &QSocketNotifier::activated, this, &Application::readSignal);
+    }
+    struct sigaction action = {};
+    action.sa_handler = handleTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal while the first is handled ends the process the default way.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void Application::readSignal() {
+    char bytes[16];
+    int signal = 0;
+    ssize_t n = 0;
+    while ((n = ::read(s_signalPipe[0], bytes, sizeof bytes)) > 0) {
+        signal = bytes[n - 1];
+    }
+    if (signal == 0) {
+        return;
+    }
+    log(QStringLiteral("Received signal %1, terminating").arg(signal));
+    terminate(0);
+}
+
+} // namespace platform

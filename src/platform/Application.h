@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
+
 namespace platform {
 
 class Application;
@@ -63,11 +65,15 @@ public:
 
 private:
     void installSignalHandlers();
+    void readSignal();
+    void runTerminateCallback();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
     State m_state = State::Inactive;
     bool m_launched = false;
     bool m_terminated = false;
+    int m_exitCode = 0;
+    QSocketNotifier* m_signalNotifier = nullptr;
     bool m_idleTimerDisabled = false;
     int m_badge = 0;
 };

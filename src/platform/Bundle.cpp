@@ -1,1 +1,218 @@
 #include "Bundle.h"
+
+#include "Log.h"
+#include "PropertyList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTranslator>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const char* const kTableContext = "Localizable";
+
+std::unique_ptr<Bundle>& mainBundle() {
+    static std::unique_ptr<Bundle> bundle;
+    return bundle;
+}
+
+QString executableDir() {
+    if (QCoreApplication::instance()) {
+        return QCoreApplication::applicationDirPath();
+    }
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+// A located bundle must look like one; a folder that merely is called "bundle" does not count.
+bool isBundleDir(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("/Info.plist"));
+}
+
+void openMain(const QString& path) {
+    auto bundle = std::make_unique<Bundle>(path);
+    if (!path.isEmpty() && !bundle->isValid()) {
+        log(QStringLiteral("Resource bundle not found at %1").arg(path));
+    }
+    mainBundle() = std::move(bundle);
+}
+
+} // namespace
+
+Bundle& Bundle::main() {
+    if (!mainBundle()) {
+        openMain(locate());
+    }
+    return *mainBundle();
+}
+
+void Bundle::setMainPath(const QString& path) {
+    openMain(path.isEmpty() ? locate() : path);
+}
+
+QString Bundle::locate() {
+    const QString env = qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE");
+    if (!env.isEmpty()) {
+        return env;
+    }
+    const QString dir = executableDir();
+    if (dir.isEmpty()) {
+        return {};
+    }
+    QStringList candidates{dir + QStringLiteral("/bundle"),
+                           dir + QStringLiteral("/../share/workout-trainer")};
+    // Programs built in subfolders of the build tree (src/app, tests/platform) find the build's bundle.
+    QDir up(dir);
+    for (int level = 0; level < 3 && up.cdUp(); ++level) {
+        candidates.append(up.absoluteFilePath(QStringLiteral("bundle")));
+    }
+    for (const QString& candidate : candidates) {
+        if (isBundleDir(candidate)) {
+            return QDir::cleanPath(candidate);
+        }
+    }
+    log(QStringLiteral("No resource bundle found beside %1").arg(dir));
+    return {};
+}
+
+Bundle::Bundle(QString path) : m_path(std::move(path)) {
+    if (!isValid()) {
+        return;
+    }
+    m_path = QDir(m_path).absolutePath();
+    // Index every file once, top folder first, then subfolders in name order, so lookups are fixed and
+    // safe from any thread.
+    QStringList files;
+    QDirIterator it(m_path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(QDir(m_path).relativeFilePath(it.next()));
+    }
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        const auto depthA = a.count(QLatin1Char('/'));
+        const auto depthB = b.count(QLatin1Char('/'));
+        return depthA != depthB ? depthA < depthB : a < b;
+    });
+    for (const QString& relative : files) {
+        const QString name = relative.section(QLatin1Char('/'), -1);
+        if (!m_pathCache.contains(name)) {
+            m_pathCache.insert(name, m_path + QLatin1Char('/') + relative);
+        }
+    }
+
+    const QString table = pathForResource(QStringLiteral("Localizable.qm"));
+    if (!table.isEmpty()) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(table)) {
+            m_translator = std::move(translator);
+        } else {
+            log(QStringLiteral("Localisation table cannot be read: %1").arg(table));
+        }
+    }
+    m_info = propertyList(QStringLiteral("Info.plist")).toMap();
+    m_colors = propertyList(QStringLiteral("Colors.plist")).toMap();
+}
+
+Bundle::~Bundle() = default;
+
+bool Bundle::isValid() const {
+    return !m_path.isEmpty() && QFileInfo(m_path).isDir();
+}
+
+QString Bundle::pathForResource(const QString& name, const QString& type) const {
+    if (name.isEmpty()) {
+        return {};
+    }
+    QString file = name;
+    if (!type.isEmpty()) {
+        file += type.startsWith(QLatin1Char('.')) ? type : QLatin1Char('.') + type;
+    }
+    if (file.contains(QLatin1Char('/'))) {
+        // A path inside the bundle ("html/tips.html") is taken as it stands.
+        const QString full = QDir::cleanPath(m_path + QLatin1Char('/') + file);
+        if (isValid() && full.startsWith(m_path + QLatin1Char('/')) && QFileInfo(full).isFile()) {
+            return full;
+        }
+        return {};
+    }
+    return m_pathCache.value(file);
+}
+
+QString Bundle::localizedString(const QString& key) const {
+    if (!m_translator || key.isEmpty()) {
+        return key;
+    }
+    const QString text = m_translator->translate(kTableContext, key.toUtf8().constData());
+    return text.isEmpty() ? key : text;
+}
+
+QPixmap Bundle::imageNamed(const QString& name) const {
+    if (name.isEmpty()) {
+        return {};
+    }
+    const auto cached = m_images.constFind(name);
+    if (cached != m_images.constEnd()) {
+        return *cached;
+    }
+    QString path = pathForResource(name);
+    if (path.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) {
+        path = pathForResource(name, QStringLiteral("png"));
+    }
+    if (path.isEmpty()) {
+        return {};
+    }
+    QPixmap picture(path);
+    if (picture.isNull()) {
+        log(QStringLiteral("Picture cannot be read: %1").arg(path));
+        return {};
+    }
+    m_images.insert(name, picture);
+    return picture;
+}
+
+QColor Bundle::colorNamed(const QString& name) const {
+    const QVariant value = m_colors.value(name);
+    if (value.typeId() != QMetaType::QString) {
+        return {};
+    }
+    return QColor::fromString(value.toString().trimmed());
+}
+
+QVariant Bundle::propertyList(const QString& name) const {
+    QString path = pathForResource(name);
+    if (path.isEmpty() && !name.endsWith(QLatin1String(".plist"))) {
+        path = pathForResource(name, QStringLiteral("plist"));
+    }
+    if (path.isEmpty()) {
+        return {};
+    }
+    bool ok = false;
+    QVariant value = PropertyList::read(path, &ok);
+    if (!ok) {
+        log(QStringLiteral("Property list is damaged: %1").arg(path));
+        return {};
+    }
+    return value;
+}
+
+QVariant Bundle::infoValue(const QString& key) const {
+    return m_info.value(key);
+}
+
+QString Bundle::shortVersion() const {
+    return infoValue(QStringLiteral("CFBundleShortVersionString")).toString();
+}
+
+QString Bundle::buildVersion() const {
+    return infoValue(QStringLiteral("CFBundleVersion")).toString();
+}
+
+QString Bundle::bundleIdentifier() const {
+    return infoValue(QStringLiteral("CFBundleIdentifier")).toString();
+}
+
+} // namespace platform

@@ -44,8 +44,8 @@ public:
 
     // Values of the information list.
     QVariant infoValue(const QString& key) const;
-    QString shortVersion() const;   // CFBundleShortVersionString
-    QString buildVersion() const;   // CFBundleVersion
+    QString shortVersion() const;     // CFBundleShortVersionString
+    QString buildVersion() const;     // CFBundleVersion
     QString bundleIdentifier() const; // CFBundleIdentifier
 
 private:
@@ -58,6 +58,8 @@ private:
 };
 
 // Localised text of the main bundle.
-inline QString localized(const QString& key) { return Bundle::main().localizedString(key); }
+inline QString localized(const QString& key) {
+    return Bundle::main().localizedString(key);
+}
 
 } // namespace platform

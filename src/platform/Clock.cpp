@@ -46,9 +46,14 @@ Clock::TaskId Clock::nextTaskId() {
 }
 
 struct SystemClock::Impl {
+    struct Task {
+        // The task's single-shot timer is bound to this context; deleting it cancels the timer.
+        QObject* context;
+        std::function<void()> fn;
+    };
     QElapsedTimer started;
-    // Each task's timer lives in its own context object; deleting the context cancels the timer.
-    std::unordered_map<TaskId, QObject*> contexts;
+    // The functions live here, not in Qt's timer, so that cancelling releases their captures at once.
+    std::unordered_map<TaskId, Task> tasks;
 };
 
 SystemClock::SystemClock() : d(new Impl) {
@@ -56,9 +61,12 @@ SystemClock::SystemClock() : d(new Impl) {
 }
 
 SystemClock::~SystemClock() {
-    for (auto& [id, context] : d->contexts) {
-        delete context;
+    auto tasks = std::move(d->tasks);
+    d->tasks.clear();
+    for (auto& [id, task] : tasks) {
+        delete task.context;
     }
+    tasks.clear();
     delete d;
 }
 
@@ -79,23 +87,32 @@ Clock::TaskId SystemClock::schedule(Seconds delay, std::function<void()> fn) {
     // Round up so a task never runs before it is due.
     const int interval = ms > 2.0e9 ? 2000000000 : static_cast<int>(std::ceil(ms));
     auto* context = new QObject;
-    d->contexts.emplace(id, context);
-    QTimer::singleShot(interval, Qt::PreciseTimer, context, [this, id, context, fn = std::move(fn)] {
-        d->contexts.erase(id);
-        context->deleteLater();
-        fn();
+    d->tasks.emplace(id, Impl::Task{context, std::move(fn)});
+    QTimer::singleShot(interval, Qt::PreciseTimer, context, [this, id] {
+        auto it = d->tasks.find(id);
+        if (it == d->tasks.end()) {
+            return;
+        }
+        std::function<void()> task = std::move(it->second.fn);
+        it->second.context->deleteLater();
+        d->tasks.erase(it);
+        if (task) {
+            task();
+        }
     });
     return id;
 }
 
 void SystemClock::cancel(TaskId id) {
-    auto it = d->contexts.find(id);
-    if (it == d->contexts.end()) {
+    auto it = d->tasks.find(id);
+    if (it == d->tasks.end()) {
         return;
     }
-    QObject* context = it->second;
-    d->contexts.erase(it);
+    std::function<void()> task = std::move(it->second.fn);
+    QObject* context = it->second.context;
+    d->tasks.erase(it);
     delete context;
+    // `task` goes last: its captures may schedule or cancel again.
 }
 
 } // namespace platform

@@ -164,7 +164,10 @@ QString renderSigned(const FormatArg& arg, const Spec& spec) {
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     const QString digits = withPrecisionDigits(QString::number(magnitude), spec);
-    const QString sign = negative ? u"-"_qs : spec.plus ? u"+"_qs : spec.space ? u" "_qs : QString();
+    const QString sign = negative     ? QStringLiteral("-")
+                         : spec.plus  ? QStringLiteral("+")
+                         : spec.space ? QStringLiteral(" ")
+                                      : QString();
     return padded(sign, digits, spec, spec.precision < 0);
 }
 
@@ -181,7 +184,7 @@ QString renderUnsigned(const FormatArg& arg, const Spec& spec) {
     if (spec.alternate && base == 8 && !digits.startsWith(u'0')) {
         digits.prepend(u'0');
     } else if (spec.alternate && base == 16 && u != 0) {
-        prefix = u"0x"_qs;
+        prefix = QStringLiteral("0x");
     }
     if (c == u'X') {
         digits = digits.toUpper();
@@ -200,9 +203,9 @@ QString renderReal(const FormatArg& arg, const Spec& spec) {
     QString body;
     const bool finite = std::isfinite(v);
     if (std::isnan(v)) {
-        body = u"nan"_qs;
+        body = QStringLiteral("nan");
     } else if (std::isinf(v)) {
-        body = u"inf"_qs;
+        body = QStringLiteral("inf");
     } else {
         const char style = static_cast<char>(c.toLower().unicode());
         if (style == 'g' && precision == 0) {
@@ -216,7 +219,10 @@ QString renderReal(const FormatArg& arg, const Spec& spec) {
     if (upper) {
         body = body.toUpper();
     }
-    const QString sign = negative ? u"-"_qs : spec.plus ? u"+"_qs : spec.space ? u" "_qs : QString();
+    const QString sign = negative     ? QStringLiteral("-")
+                         : spec.plus  ? QStringLiteral("+")
+                         : spec.space ? QStringLiteral(" ")
+                                      : QString();
     return padded(sign, body, spec, finite);
 }
 

@@ -16,6 +16,8 @@ public:
     FormatArg(long v) : m_kind(Kind::Integer), m_int(v) {}
     FormatArg(long long v) : m_kind(Kind::Integer), m_int(v) {}
     FormatArg(unsigned v) : m_kind(Kind::Integer), m_int(v) {}
+    FormatArg(unsigned long v) : m_kind(Kind::Integer), m_int(static_cast<long long>(v)) {}
+    FormatArg(unsigned long long v) : m_kind(Kind::Integer), m_int(static_cast<long long>(v)) {}
     FormatArg(double v) : m_kind(Kind::Real), m_real(v) {}
     FormatArg(const QString& v) : m_kind(Kind::Text), m_text(v) {}
     FormatArg(const char* v) : m_kind(Kind::Text), m_text(QString::fromUtf8(v)) {}

@@ -1,1 +1,360 @@
 #include "NavigationController.h"
+
+#include "Animation.h"
+#include "Log.h"
+#include "Timer.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+double easeInOut(double progress) {
+    const double p = std::clamp(progress, 0.0, 1.0);
+    return p * p * (3.0 - 2.0 * p);
+}
+
+// The screen beneath moves a third of the way, as on the phone.
+constexpr double kParallax = 0.3;
+
+void placeAt(ViewController* controller, QWidget* container, double offset) {
+    if (!controller || !controller->isViewLoaded() || !container) {
+        return;
+    }
+    const QRect full = container->rect();
+    controller->view()->setGeometry(full.translated(static_cast<int>(std::lround(full.width() * offset)), 0));
+}
+
+} // namespace
+
+struct NavigationController::Transition {
+    std::shared_ptr<ViewController> from;
+    std::shared_ptr<ViewController> to;
+    bool push = true;
+    bool visible = false;
+    std::vector<std::shared_ptr<ViewController>> released;
+    std::shared_ptr<Animation> animation;
+};
+
+NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
+    if (!root) {
+        log(QStringLiteral("NavigationController: no root screen"));
+        return;
+    }
+    adopt(root);
+    m_stack.push_back(std::move(root));
+    stackChanged();
+}
+
+NavigationController::~NavigationController() {
+    if (m_transition) {
+        std::unique_ptr<Transition> running = std::move(m_transition);
+        if (running->animation) {
+            running->animation->stop();
+        }
+        for (const auto& vc : running->released) {
+            release(vc);
+        }
+    }
+    if (m_view) {
+        m_view->removeEventFilter(this);
+    }
+    for (const auto& vc : m_stack) {
+        release(vc);
+    }
+    m_children.clear();
+}
+
+void NavigationController::adopt(const std::shared_ptr<ViewController>& controller) {
+    if (controller->m_parent && controller->m_parent != this) {
+        auto& siblings = controller->m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), controller), siblings.end());
+    }
+    controller->m_parent = this;
+    controller->m_navigation = this;
+}
+
+void NavigationController::release(const std::shared_ptr<ViewController>& controller) {
+    if (!controller) {
+        return;
+    }
+    if (controller->m_navigation == this) {
+        controller->m_navigation = nullptr;
+    }
+    if (controller->m_parent == this) {
+        controller->m_parent = nullptr;
+    }
+}
+
+void NavigationController::stackChanged() {
+    m_children = m_stack;
+}
+
+QWidget* NavigationController::loadView() {
+    auto* container = new QWidget;
+    container->installEventFilter(this);
+    if (ViewController* top = topViewController()) {
+        top->view()->setParent(container);
+    }
+    return container;
+}
+
+bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::Resize && !m_transition) {
+        layoutTop();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+std::vector<ViewController*> NavigationController::appearanceChildren() const {
+    if (ViewController* top = topViewController()) {
+        return {top};
+    }
+    return {};
+}
+
+ViewController* NavigationController::topViewController() const {
+    return m_stack.empty() ? nullptr : m_stack.back().get();
+}
+
+ViewController* NavigationController::visibleViewController() const {
+    auto topmost = [](ViewController* vc) {
+        while (vc && vc->presentedViewController()) {
+            vc = vc->presentedViewController();
+        }
+        return vc;
+    };
+    if (presentedViewController()) {
+        return topmost(presentedViewController());
+    }
+    return topmost(topViewController());
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
+    m_barHidden = hidden;
+}
+
+void NavigationController::layoutTop() {
+    if (!m_view) {
+        return;
+    }
+    ViewController* top = topViewController();
+    for (const auto& vc : m_stack) {
+        if (vc.get() != top && vc->isViewLoaded() && vc->m_view->parentWidget() == m_view) {
+            vc->m_view->hide();
+        }
+    }
+    if (!top) {
+        return;
+    }
+    QWidget* view = top->view();
+    if (view->parentWidget() != m_view) {
+        view->setParent(m_view);
+    }
+    view->setGeometry(m_view->rect());
+    view->show();
+}
+
+void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
+    if (!controller) {
+        log(QStringLiteral("pushViewController: nothing to push"));
+        return;
+    }
+    if (std::find(m_stack.begin(), m_stack.end(), controller) != m_stack.end()) {
+        log(QStringLiteral("pushViewController: the screen is already on the stack"));
+        return;
+    }
+    if (controller.get() == this || dynamic_cast<NavigationController*>(controller.get())) {
+        log(QStringLiteral("pushViewController: a navigation stack cannot be pushed"));
+        return;
+    }
+    if (controller->m_presenting) {
+        log(QStringLiteral("pushViewController: the screen is presented elsewhere"));
+        return;
+    }
+    finishTransition();
+    std::shared_ptr<ViewController> from = m_stack.empty() ? nullptr : m_stack.back();
+    adopt(controller);
+    m_stack.push_back(controller);
+    stackChanged();
+    if (!isViewLoaded()) {
+        return;
+    }
+    transition(std::move(from), std::move(controller), true, animated, {});
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+    finishTransition();
+    if (m_stack.size() < 2) {
+        return nullptr;
+    }
+    std::shared_ptr<ViewController> from = m_stack.back();
+    m_stack.pop_back();
+    stackChanged();
+    if (!isViewLoaded()) {
+        release(from);
+        releaseLater(from);
+        return from;
+    }
+    transition(from, m_stack.back(), false, animated, {from});
+    return from;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
+    if (m_stack.empty()) {
+        return {};
+    }
+    return popToViewController(m_stack.front().get(), animated);
+}
+
+std::vector<std::shared_ptr<ViewController>>
+NavigationController::popToViewController(ViewController* controller, bool animated) {
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [controller](const std::shared_ptr<ViewController>& vc) {
+            return vc.get() == controller;
+        });
+    if (it == m_stack.end()) {
+        log(QStringLiteral("popToViewController: the screen is not on the stack"));
+        return {};
+    }
+    if (it + 1 == m_stack.end()) {
+        return {};
+    }
+    finishTransition();
+    // Finishing may have changed the stack through a callback.
+    it =
+        std::find_if(m_stack.begin(), m_stack.end(), [controller](const std::shared_ptr<ViewController>& vc) {
+            return vc.get() == controller;
+        });
+    if (it == m_stack.end() || it + 1 == m_stack.end()) {
+        return {};
+    }
+    std::vector<std::shared_ptr<ViewController>> popped(it + 1, m_stack.end());
+    m_stack.erase(it + 1, m_stack.end());
+    stackChanged();
+    if (!isViewLoaded()) {
+        for (const auto& vc : popped) {
+            release(vc);
+            releaseLater(vc);
+        }
+        return popped;
+    }
+    transition(popped.back(), m_stack.back(), false, animated, popped);
+    return popped;
+}
+
+void NavigationController::transition(std::shared_ptr<ViewController> from,
+                                      std::shared_ptr<ViewController> to, bool push, bool animated,
+                                      std::vector<std::shared_ptr<ViewController>> released) {
+    QWidget* container = m_view;
+    const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
+    animated = animated && visible && from && from != to;
+
+    QWidget* toView = to->view();
+    if (toView->parentWidget() != container) {
+        toView->setParent(container);
+    }
+    toView->setGeometry(container->rect());
+    toView->show();
+    if (push || !from || !from->isViewLoaded()) {
+        toView->raise();
+    } else {
+        from->m_view->raise();
+    }
+
+    auto* t = new Transition;
+    t->from = from;
+    t->to = to;
+    t->push = push;
+    t->visible = visible;
+    t->released = std::move(released);
+    m_transition.reset(t);
+
+    if (visible) {
+        if (from) {
+            from->beginAppearanceTransition(false, animated);
+        }
+        to->beginAppearanceTransition(true, animated);
+    }
+    // A will-callback may have pushed or popped, which finished this transition already.
+    if (m_transition.get() != t) {
+        return;
+    }
+    if (!animated) {
+        completeTransition();
+        return;
+    }
+    QPointer<QWidget> box(container);
+    ViewController* fromVc = from.get();
+    ViewController* toVc = to.get();
+    auto step = [box, fromVc, toVc, push, t, self = QPointer<NavigationController>(this)](double p) {
+        if (!self || self->m_transition.get() != t || !box) {
+            return;
+        }
+        const double e = easeInOut(p);
+        if (push) {
+            placeAt(toVc, box, 1.0 - e);
+            placeAt(fromVc, box, -kParallax * e);
+        } else {
+            placeAt(fromVc, box, e);
+            placeAt(toVc, box, -kParallax * (1.0 - e));
+        }
+    };
+    step(0.0);
+    t->animation = Animation::start(transitionDuration(), std::move(step),
+                                    [t, self = QPointer<NavigationController>(this)](bool) {
+                                        if (self && self->m_transition.get() == t) {
+                                            self->completeTransition();
+                                        }
+                                    });
+}
+
+void NavigationController::finishTransition() {
+    if (!m_transition) {
+        return;
+    }
+    if (m_transition->animation && m_transition->animation->isRunning()) {
+        std::shared_ptr<Animation> animation = m_transition->animation;
+        animation->finish();
+    }
+    if (m_transition) {
+        completeTransition();
+    }
+}
+
+void NavigationController::completeTransition() {
+    if (!m_transition) {
+        return;
+    }
+    std::unique_ptr<Transition> t = std::move(m_transition);
+    QPointer<NavigationController> self(this);
+    layoutTop();
+    if (t->visible) {
+        if (t->from) {
+            t->from->endAppearanceTransition();
+        }
+        if (!self) {
+            return;
+        }
+        t->to->endAppearanceTransition();
+    }
+    for (const auto& vc : t->released) {
+        if (self && std::find(m_stack.begin(), m_stack.end(), vc) != m_stack.end()) {
+            continue;
+        }
+        if (self) {
+            release(vc);
+        }
+        if (vc->isViewLoaded()) {
+            vc->m_view->hide();
+            vc->m_view->setParent(nullptr);
+        }
+        releaseLater(vc);
+    }
+}
+
+} // namespace platform

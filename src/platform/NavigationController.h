@@ -22,7 +22,8 @@ public:
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
     std::shared_ptr<ViewController> popViewController(bool animated);
     std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
-    std::vector<std::shared_ptr<ViewController>> popToViewController(ViewController* controller, bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToViewController(ViewController* controller,
+                                                                     bool animated);
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return m_stack; }
     ViewController* topViewController() const;
@@ -41,6 +42,10 @@ private:
     void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool push,
                     bool animated, std::vector<std::shared_ptr<ViewController>> released);
     void finishTransition();
+    void completeTransition();
+    void adopt(const std::shared_ptr<ViewController>& controller);
+    void release(const std::shared_ptr<ViewController>& controller);
+    void stackChanged();
     void layoutTop();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

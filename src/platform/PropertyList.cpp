@@ -7,14 +7,13 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
-#include <plist/plist++.h>
+#include <plist/plist.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale.h>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace platform::PropertyList {
@@ -27,8 +26,9 @@ const QDateTime& referenceDate() {
     return date;
 }
 
-// libplist reads XML reals with the C library, which follows the process locale (Qt sets it from the
-// environment); a thread-local "C" locale keeps "150.5" from being read as 150 under a comma locale.
+// libplist reads and writes XML reals with the C library, which follows the process locale (Qt sets it
+// from the environment); a thread-local "C" locale keeps "150.5" from being read as 150 under a comma
+// locale.
 class CNumericLocale {
 public:
     CNumericLocale() {
@@ -49,63 +49,243 @@ private:
     locale_t m_previous = nullptr;
 };
 
-QVariant toVariant(PList::Node* node) {
-    if (!node) {
+struct NodeFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using Node = std::unique_ptr<void, NodeFree>;
+
+// Deeper lists than any real one are taken as damage; they would also exhaust the stack below.
+constexpr int kMaxDepth = 512;
+// A binary list can share containers; expanded, its values may not grow past this many.
+constexpr quint64 kMaxExpandedObjects = 1u << 20;
+
+struct Conversion {
+    int depth = 0;
+    bool failed = false;
+};
+
+QVariant toVariant(plist_t node, Conversion& c) {
+    if (!node || c.failed) {
         return {};
     }
-    switch (node->GetType()) {
-    case PLIST_BOOLEAN:
-        return static_cast<PList::Boolean*>(node)->GetValue();
-    case PLIST_UINT:
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return value != 0;
+    }
+    case PLIST_UINT: {
         // Signed in the file; libplist hands the bits over unsigned.
-        return QVariant::fromValue(static_cast<qlonglong>(static_cast<PList::Integer*>(node)->GetValue()));
-    case PLIST_UID:
-        return QVariant::fromValue(static_cast<qlonglong>(static_cast<PList::Uid*>(node)->GetValue()));
-    case PLIST_REAL:
-        return static_cast<PList::Real*>(node)->GetValue();
-    case PLIST_STRING:
-        return QString::fromStdString(static_cast<PList::String*>(node)->GetValue());
-    case PLIST_KEY:
-        return QString::fromStdString(static_cast<PList::Key*>(node)->GetValue());
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return QVariant::fromValue(static_cast<qlonglong>(value));
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        return QVariant::fromValue(static_cast<qlonglong>(value));
+    }
+    case PLIST_REAL: {
+        double value = 0.0;
+        plist_get_real_val(node, &value);
+        return value;
+    }
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return text ? QString::fromUtf8(text, static_cast<qsizetype>(length)) : QString();
+    }
+    case PLIST_KEY: {
+        char* text = nullptr;
+        plist_get_key_val(node, &text);
+        const QString key = QString::fromUtf8(text);
+        std::free(text);
+        return key;
+    }
     case PLIST_DATA: {
-        const std::vector<char> bytes = static_cast<PList::Data*>(node)->GetValue();
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return bytes ? QByteArray(bytes, static_cast<qsizetype>(length)) : QByteArray();
     }
     case PLIST_DATE: {
-        const timeval t = static_cast<PList::Date*>(node)->GetValue();
+        int32_t sec = 0;
+        int32_t usec = 0;
+        plist_get_date_val(node, &sec, &usec);
         // The fraction comes without its sign.
-        const qint64 fractionMs = static_cast<qint64>(t.tv_usec) / 1000;
-        const qint64 ms = static_cast<qint64>(t.tv_sec) * 1000 + (t.tv_sec < 0 ? -fractionMs : fractionMs);
+        const qint64 fractionMs = usec / 1000;
+        const qint64 ms = static_cast<qint64>(sec) * 1000 + (sec < 0 ? -fractionMs : fractionMs);
         return referenceDate().addMSecs(ms);
     }
     case PLIST_ARRAY: {
-        auto* array = static_cast<PList::Array*>(node);
+        if (++c.depth > kMaxDepth) {
+            c.failed = true;
+            return {};
+        }
         QVariantList list;
-        const uint32_t size = array->GetSize();
+        const uint32_t size = plist_array_get_size(node);
         list.reserve(static_cast<qsizetype>(size));
         for (uint32_t i = 0; i < size; ++i) {
-            QVariant item = toVariant((*array)[i]);
+            QVariant item = toVariant(plist_array_get_item(node, i), c);
             if (item.isValid()) {
                 list.append(item);
             }
         }
-        return list;
+        --c.depth;
+        return c.failed ? QVariant() : QVariant(list);
     }
     case PLIST_DICT: {
-        auto* dict = static_cast<PList::Dictionary*>(node);
-        QVariantMap map;
-        for (auto it = dict->Begin(); it != dict->End(); ++it) {
-            QVariant item = toVariant(it->second);
-            if (item.isValid()) {
-                map.insert(QString::fromStdString(it->first), item);
-            }
+        if (++c.depth > kMaxDepth) {
+            c.failed = true;
+            return {};
         }
-        return map;
+        QVariantMap map;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        if (!iter) {
+            --c.depth;
+            return map;
+        }
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            QVariant value = toVariant(item, c);
+            if (key && value.isValid()) {
+                map.insert(QString::fromUtf8(key), value);
+            }
+            std::free(key);
+        }
+        std::free(iter);
+        --c.depth;
+        return c.failed ? QVariant() : QVariant(map);
     }
     case PLIST_NONE:
         break;
     }
     return {};
+}
+
+quint64 bigEndian(const uchar* p, int size) {
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i) {
+        value = (value << 8) | p[i];
+    }
+    return value;
+}
+
+// libplist follows a binary list's object references without bounds on depth or on shared containers
+// (a few hundred bytes can expand to billions of values); check the object graph before it does.
+bool isSaneBinary(const QByteArray& data) {
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const quint64 size = static_cast<quint64>(data.size());
+    if (size < 8 + 1 + 32) {
+        return false;
+    }
+    const uchar* trailer = bytes + size - 32;
+    const int offsetSize = trailer[6];
+    const int refSize = trailer[7];
+    const quint64 count = bigEndian(trailer + 8, 8);
+    const quint64 top = bigEndian(trailer + 16, 8);
+    const quint64 table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || count > size ||
+        top >= count || table < 9 || table > size - 32 || count > (size - 32 - table) / offsetSize) {
+        return false;
+    }
+    // The references of object `index`, when it is a container; false when they lie outside the objects.
+    auto children = [&](quint64 index, quint64* first, quint64* number) {
+        *number = 0;
+        const quint64 offset = bigEndian(bytes + table + index * offsetSize, offsetSize);
+        if (offset < 8 || offset >= table) {
+            return false;
+        }
+        const int type = bytes[offset] >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) {
+            return true;
+        }
+        quint64 n = bytes[offset] & 0xF;
+        quint64 start = offset + 1;
+        if (n == 0xF) {
+            if (start >= table || (bytes[start] >> 4) != 0x1) {
+                return false;
+            }
+            const int intSize = 1 << (bytes[start] & 0xF);
+            if (intSize > 8 || start + 1 + intSize > table) {
+                return false;
+            }
+            n = bigEndian(bytes + start + 1, intSize);
+            start += 1 + intSize;
+        }
+        if (type == 0xD) {
+            if (n > count) {
+                return false;
+            }
+            n *= 2;
+        }
+        if (n > (table - start) / refSize) {
+            return false;
+        }
+        *first = start;
+        *number = n;
+        return true;
+    };
+    // Depth-first without recursion; each object's expanded size is kept once it is known.
+    enum : uchar { Unseen, Open, Done };
+    std::vector<uchar> state(count, Unseen);
+    std::vector<quint64> expanded(count, 1);
+    struct Frame {
+        quint64 index;
+        quint64 first;
+        quint64 number;
+        quint64 next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](quint64 index) {
+        Frame frame{index, 0, 0, 0};
+        if (!children(index, &frame.first, &frame.number)) {
+            return false;
+        }
+        state[index] = Open;
+        stack.push_back(frame);
+        return stack.size() <= static_cast<size_t>(kMaxDepth);
+    };
+    if (!open(top)) {
+        return false;
+    }
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.number) {
+            state[frame.index] = Done;
+            const quint64 done = expanded[frame.index];
+            stack.pop_back();
+            if (!stack.empty()) {
+                quint64& parent = expanded[stack.back().index];
+                parent += done;
+                if (parent > kMaxExpandedObjects) {
+                    return false;
+                }
+            }
+            continue;
+        }
+        const quint64 child = bigEndian(bytes + frame.first + frame.next * refSize, refSize);
+        ++frame.next;
+        if (child >= count || state[child] == Open) {
+            return false;
+        }
+        if (state[child] == Done) {
+            quint64& self = expanded[frame.index];
+            self += expanded[child];
+            if (self > kMaxExpandedObjects) {
+                return false;
+            }
+        } else if (!open(child)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isXmlChar(char32_t c) {
@@ -280,14 +460,33 @@ QVariant fromData(const QByteArray& data, bool* ok) {
     if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max()) {
         return {};
     }
-    std::unique_ptr<PList::Structure> root;
+    plist_t parsed = nullptr;
+    const auto length = static_cast<uint32_t>(data.size());
+    CNumericLocale cLocale;
     if (data.startsWith("bplist00")) {
-        root.reset(PList::Structure::FromBin(std::vector<char>(data.cbegin(), data.cend())));
+        if (!isSaneBinary(data)) {
+            return {};
+        }
+        // A binary list may hold keys with a NUL inside, on which libplist's accessors abort; its XML
+        // form cuts them there, so the binary list is read through its XML form.
+        plist_t binary = nullptr;
+        plist_from_bin(data.constData(), length, &binary);
+        const Node binaryRoot(binary);
+        char* xml = nullptr;
+        uint32_t xmlLength = 0;
+        if (binary) {
+            plist_to_xml(binary, &xml, &xmlLength);
+        }
+        if (xml) {
+            plist_from_xml(xml, xmlLength, &parsed);
+            plist_to_xml_free(xml);
+        }
     } else {
-        CNumericLocale cLocale;
-        root.reset(PList::Structure::FromXml(std::string(data.constData(), static_cast<size_t>(data.size()))));
+        plist_from_xml(data.constData(), length, &parsed);
     }
-    QVariant value = toVariant(root.get());
+    const Node root(parsed);
+    Conversion conversion;
+    QVariant value = toVariant(root.get(), conversion);
     if (value.isValid() && ok) {
         *ok = true;
     }

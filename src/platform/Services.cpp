@@ -1,1 +1,212 @@
 #include "Services.h"
+
+#include "Log.h"
+#include "Timer.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kScreenSaverOldPath = QStringLiteral("/ScreenSaver");
+// The session bus answers in microseconds; a hung service must not freeze the screens.
+constexpr int kDbusTimeoutMs = 1000;
+
+bool sessionBusHas(const QString& service) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << service;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, kDbusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+}
+
+class DbusScreenSaverInhibitor final : public ScreenSaverInhibitor {
+public:
+    ~DbusScreenSaverInhibitor() override {
+        if (!QCoreApplication::instance()) {
+            return;
+        }
+        cancelPreviousPerformRequests(this);
+        if (m_cookie) {
+            unInhibit(*m_cookie);
+        }
+    }
+
+    void setInhibited(bool inhibited) override {
+        m_wanted = inhibited;
+        if (inhibited) {
+            cancelPreviousPerformRequests(this);
+            apply();
+        } else {
+            // The trainer lifts and renews the inhibition in one go; let a renewal on the same turn of the
+            // run loop cancel the lifting, so the screen saver never sees a gap.
+            cancelPreviousPerformRequests(this);
+            performAfterDelay(this, 0.0, [this] { apply(); });
+        }
+    }
+
+private:
+    bool available() {
+        if (!m_checked) {
+            m_checked = true;
+            m_available = QCoreApplication::instance() && sessionBusHas(kScreenSaverService);
+        }
+        return m_available && !m_broken;
+    }
+
+    void apply() {
+        if (m_pending) {
+            return; // the answer calls again
+        }
+        if (m_wanted && !m_cookie && available()) {
+            inhibit();
+        } else if (!m_wanted && m_cookie) {
+            unInhibit(*m_cookie);
+            m_cookie.reset();
+        }
+    }
+
+    void inhibit() {
+        QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, m_path, kScreenSaverInterface,
+                                                           QStringLiteral("Inhibit"));
+        call << QStringLiteral("Workout Trainer") << QStringLiteral("A workout is running");
+        m_pending = true;
+        auto* watcher = new QDBusPendingCallWatcher(
+            QDBusConnection::sessionBus().asyncCall(call, kDbusTimeoutMs), &m_context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                         [this](QDBusPendingCallWatcher* finished) {
+                             finished->deleteLater();
+                             m_pending = false;
+                             const QDBusPendingReply<uint> reply = *finished;
+                             if (reply.isError()) {
+                                 if (m_path == kScreenSaverPath) {
+                                     // Older screen savers only serve the short path.
+                                     m_path = kScreenSaverOldPath;
+                                     apply();
+                                     return;
+                                 }
+                                 m_broken = true;
+                                 log(QStringLiteral("Screen saver: cannot keep the screen on (%1)")
+                                         .arg(reply.error().message()));
+                                 return;
+                             }
+                             m_cookie = reply.value();
+                             apply();
+                         });
+    }
+
+    void unInhibit(uint cookie) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, m_path, kScreenSaverInterface,
+                                                           QStringLiteral("UnInhibit"));
+        call << cookie;
+        call.setAutoStartService(false);
+        QDBusConnection::sessionBus().asyncCall(call, kDbusTimeoutMs);
+    }
+
+    QObject m_context; // owns the reply watchers; their connections end with it
+    QString m_path = kScreenSaverPath;
+    std::optional<uint> m_cookie;
+    bool m_wanted = false;
+    bool m_pending = false;
+    bool m_checked = false;
+    bool m_available = false;
+    bool m_broken = false;
+};
+
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    ~DesktopUrlOpener() override {
+        if (QCoreApplication::instance()) {
+            cancelPreviousPerformRequests(this);
+        }
+    }
+
+    void open(const QUrl& url, std::function<void(bool)> completion) override {
+        const bool opened = url.isValid() && QDesktopServices::openUrl(url);
+        if (!opened) {
+            log(QStringLiteral("Cannot open the link %1").arg(url.toString()));
+        }
+        if (completion) {
+            performAfterDelay(this, 0.0,
+                              [completion = std::move(completion), opened] { completion(opened); });
+        }
+    }
+};
+
+class LauncherBadgeDisplay final : public BadgeDisplay {
+public:
+    void setBadge(int number) override {
+        if (!QCoreApplication::instance()) {
+            return;
+        }
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            return;
+        }
+        QDBusMessage update = QDBusMessage::createSignal(
+            QStringLiteral("/org/workouttrainer/WorkoutTrainer/launcher"),
+            QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+        QVariantMap properties;
+        properties.insert(QStringLiteral("count"), QVariant::fromValue<qint64>(number));
+        properties.insert(QStringLiteral("count-visible"), number > 0);
+        update << QStringLiteral("application://" WT_BUNDLE_ID ".desktop") << properties;
+        bus.send(update);
+    }
+};
+
+} // namespace
+
+Services& Services::instance() {
+    static Services services;
+    return services;
+}
+
+void Services::installDefaults() {
+    if (!screenSaver) {
+        screenSaver = makeDbusScreenSaverInhibitor();
+    }
+    if (!urlOpener) {
+        urlOpener = makeDesktopUrlOpener();
+    }
+    if (!badge) {
+        badge = makeLauncherBadgeDisplay();
+    }
+}
+
+void Services::reset() {
+    screenSaver.reset();
+    urlOpener.reset();
+    badge.reset();
+}
+
+std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {
+    return std::make_unique<DbusScreenSaverInhibitor>();
+}
+
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
+    return std::make_unique<DesktopUrlOpener>();
+}
+
+std::unique_ptr<BadgeDisplay> makeLauncherBadgeDisplay() {
+    return std::make_unique<LauncherBadgeDisplay>();
+}
+
+} // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -44,7 +45,7 @@ public:
     void enqueueReusableCell(TableViewCell* cell);
 
 private:
-    std::vector<TableViewCell*> m_reusable;
+    std::vector<QPointer<TableViewCell>> m_reusable;
 };
 
 } // namespace platform

@@ -1,1 +1,323 @@
 #include "UserDefaults.h"
+
+#include "Clock.h"
+#include "Log.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+const QString kAppId = QStringLiteral(WT_BUNDLE_ID);
+
+std::unique_ptr<UserDefaults>& standardStore() {
+    static std::unique_ptr<UserDefaults> store;
+    return store;
+}
+
+QString configHome() {
+    // The base directory spec ignores a relative value.
+    const QString env = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!env.isEmpty() && QDir::isAbsolutePath(env)) {
+        return env;
+    }
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+bool isBlank(QChar c) {
+    return c.isSpace();
+}
+
+// Start of the number in a text: blanks skipped, as the platform's numeric readers do.
+qsizetype skipBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i))) {
+        ++i;
+    }
+    return i;
+}
+
+qint64 leadingInteger(const QString& text) {
+    qsizetype i = skipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    // Accumulated negatively so the most negative value fits; overflow saturates.
+    qint64 value = 0;
+    bool overflow = false;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        const int digit = text.at(i).unicode() - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10) {
+            overflow = true;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (overflow) {
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    if (negative) {
+        return value;
+    }
+    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -value;
+}
+
+double leadingReal(const QString& text) {
+    const QByteArray bytes = text.mid(skipBlanks(text)).toUtf8();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    bool negative = false;
+    if (begin != end && (*begin == '-' || *begin == '+')) {
+        negative = *begin == '-';
+        ++begin;
+    }
+    // Only decimal notation; from_chars would also take "inf" and "nan".
+    if (begin == end || !((*begin >= '0' && *begin <= '9') || *begin == '.')) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = std::numeric_limits<double>::infinity();
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// Other integer and floating types as the store keeps them, so callers may pass an int or a float.
+QVariant scalar(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+        return value;
+    default:
+        return PropertyList::normalized(value);
+    }
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    auto& store = standardStore();
+    if (!store) {
+        store = std::make_unique<UserDefaults>(standardFilePath());
+    }
+    return *store;
+}
+
+void UserDefaults::resetStandard() {
+    standardStore() = std::make_unique<UserDefaults>(standardFilePath());
+}
+
+QString UserDefaults::standardFilePath() {
+    return configHome() + QLatin1Char('/') + kAppId + QLatin1Char('/') + kAppId + QStringLiteral(".plist");
+}
+
+UserDefaults::UserDefaults(QString filePath) : m_path(std::move(filePath)) {
+    load();
+}
+
+void UserDefaults::load() {
+    m_values.clear();
+    if (!QFileInfo::exists(m_path)) {
+        return;
+    }
+    bool ok = false;
+    const QVariant stored = PropertyList::read(m_path, &ok);
+    if (ok && stored.typeId() == QMetaType::QVariantMap) {
+        m_values = stored.toMap();
+        return;
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Unreadable rather than damaged: leave it for the user to look at.
+        log(QStringLiteral("User defaults file cannot be read: %1").arg(m_path));
+        return;
+    }
+    file.close();
+    QDateTime now = Clock::now();
+    if (!now.isValid()) {
+        now = QDateTime::currentDateTime();
+    }
+    const QString base =
+        m_path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = base + QLatin1Char('-') + QString::number(n);
+    }
+    if (QFile::rename(m_path, aside)) {
+        log(QStringLiteral("User defaults file was damaged; moved to %1").arg(aside));
+    } else {
+        log(QStringLiteral("User defaults file was damaged and could not be moved aside: %1").arg(m_path));
+    }
+}
+
+bool UserDefaults::save() {
+    m_unsaved = !PropertyList::write(m_path, m_values);
+    if (m_unsaved) {
+        log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
+    }
+    return !m_unsaved;
+}
+
+bool UserDefaults::contains(const QString& key) const {
+    return m_values.contains(key);
+}
+
+QVariant UserDefaults::object(const QString& key) const {
+    return m_values.value(key);
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value) {
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    QVariant stored = PropertyList::normalized(value);
+    if (!stored.isValid()) {
+        log(QStringLiteral("User defaults cannot store a value of type %1 under %2")
+                .arg(QString::fromLatin1(value.typeName()), key));
+        return;
+    }
+    m_values.insert(key, stored);
+    save();
+}
+
+void UserDefaults::removeObject(const QString& key) {
+    if (m_values.remove(key) > 0) {
+        save();
+    }
+}
+
+QString UserDefaults::string(const QString& key) const {
+    return textOf(object(key));
+}
+qint64 UserDefaults::integer(const QString& key) const {
+    return integerOf(object(key));
+}
+double UserDefaults::real(const QString& key) const {
+    return realOf(object(key));
+}
+bool UserDefaults::boolean(const QString& key) const {
+    return boolOf(object(key));
+}
+
+QVariantList UserDefaults::array(const QString& key) const {
+    const QVariant value = object(key);
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
+bool UserDefaults::synchronize() {
+    return m_unsaved ? save() : true;
+}
+
+QString UserDefaults::textOf(const QVariant& original) {
+    const QVariant value = scalar(original);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        // Whole numbers without an exponent, as a number's description reads ("1000000", not "1e+06").
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+            return QString::number(static_cast<qint64>(d));
+        }
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 UserDefaults::integerOf(const QVariant& original) {
+    const QVariant value = scalar(original);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return leadingInteger(value.toString());
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::isnan(d)) {
+            return 0;
+        }
+        if (d >= 9.2233720368547758e18) {
+            return std::numeric_limits<qint64>::max();
+        }
+        if (d <= -9.2233720368547758e18) {
+            return std::numeric_limits<qint64>::min();
+        }
+        return static_cast<qint64>(d);
+    }
+    default:
+        return 0;
+    }
+}
+
+double UserDefaults::realOf(const QVariant& original) {
+    const QVariant value = scalar(original);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return leadingReal(value.toString());
+    case QMetaType::Bool:
+        return value.toBool() ? 1.0 : 0.0;
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+bool UserDefaults::boolOf(const QVariant& original) {
+    const QVariant value = scalar(original);
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    if (value.typeId() == QMetaType::LongLong) {
+        return value.toLongLong() != 0;
+    }
+    if (value.typeId() == QMetaType::Double) {
+        return value.toDouble() != 0.0;
+    }
+    if (value.typeId() != QMetaType::QString) {
+        return false;
+    }
+    const QString text = value.toString();
+    qsizetype i = skipBlanks(text);
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        ++i;
+    }
+    while (i < text.size() && text.at(i) == u'0') {
+        ++i;
+    }
+    if (i >= text.size()) {
+        return false;
+    }
+    const QChar c = text.at(i);
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+} // namespace platform

@@ -26,7 +26,9 @@ public:
     QVariant object(const QString& key) const;
     void setObject(const QString& key, const QVariant& value);
     void setString(const QString& key, const QString& value) { setObject(key, value); }
-    void setInteger(const QString& key, qint64 value) { setObject(key, QVariant::fromValue<qlonglong>(value)); }
+    void setInteger(const QString& key, qint64 value) {
+        setObject(key, QVariant::fromValue<qlonglong>(value));
+    }
     void setDouble(const QString& key, double value) { setObject(key, value); }
     void setBool(const QString& key, bool value) { setObject(key, value); }
     void setArray(const QString& key, const QVariantList& value) { setObject(key, value); }
@@ -55,6 +57,8 @@ private:
 
     QString m_path;
     QVariantMap m_values;
+    // The last write failed; synchronize() tries again.
+    bool m_unsaved = false;
 };
 
 } // namespace platform

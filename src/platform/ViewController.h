@@ -54,7 +54,16 @@ public:
     ViewController* parentViewController() const { return m_parent; }
 
     // Whether the view is in the window and has appeared.
-    bool isVisible() const { return m_appeared; }
+    bool isVisible() const { return m_appearance == Appearance::Appeared; }
+
+    // For containers that show a child's view themselves: the will-call now, the did-call at the end.
+    // Each call reaches the controller and then its appearance children once; a repeated begin in the
+    // same direction does nothing.
+    void beginAppearanceTransition(bool isAppearing, bool animated);
+    void endAppearanceTransition();
+
+    // How long a presentation slides.
+    static constexpr double presentationDuration() { return 0.3; }
 
 protected:
     // Builds the view; screens override it to set up their form. The default makes a plain widget.
@@ -67,6 +76,15 @@ private:
     friend class NavigationController;
     friend class Window;
 
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    struct PresentationTransition;
+
+    ViewController* presentationRoot();
+    static void finishRunningPresentation();
+    void presentOver(ViewController* presenter, std::shared_ptr<ViewController> controller, bool animated,
+                     std::function<void()> completion);
+    void dismissPresented(bool animated, std::function<void()> completion);
+
     QString m_nibName;
     QPointer<QWidget> m_view;
     ViewController* m_parent = nullptr;
@@ -74,8 +92,11 @@ private:
     std::shared_ptr<ViewController> m_presented;
     std::vector<std::shared_ptr<ViewController>> m_children;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
-    bool m_appeared = false;
+    Appearance m_appearance = Appearance::Disappeared;
+    bool m_appearingAnimated = false;
+    std::vector<QPointer<ViewController>> m_forwarded;
     NavigationController* m_navigation = nullptr;
+    std::unique_ptr<PresentationTransition> m_transition;
 };
 
 } // namespace platform

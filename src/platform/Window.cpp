@@ -1,1 +1,168 @@
 #include "Window.h"
+
+#include "Application.h"
+#include "Device.h"
+#include "Timer.h"
+#include "ViewController.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+Window::Window(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Workout Trainer"));
+    resize(defaultSize());
+}
+
+Window::~Window() {
+    cancelPreviousPerformRequests(this);
+    // The controllers own their views: hand them back before the window deletes its children.
+    for (const auto& layer : m_layers) {
+        if (layer) {
+            layer->hide();
+            layer->setParent(nullptr);
+        }
+    }
+    m_layers.clear();
+    if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this) {
+        m_root->m_view->hide();
+        m_root->m_view->setParent(nullptr);
+    }
+    m_root.reset();
+}
+
+QSize Window::defaultSize() {
+    return Device::isPad() ? QSize(1024, 768) : QSize(390, 844);
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == m_root) {
+        return;
+    }
+    std::shared_ptr<ViewController> old = std::move(m_root);
+    if (old) {
+        old->beginAppearanceTransition(false, false);
+        old->endAppearanceTransition();
+        if (old->m_view && old->m_view->parentWidget() == this) {
+            old->m_view->hide();
+            old->m_view->setParent(nullptr);
+        }
+        releaseLater(std::move(old));
+    }
+    m_root = std::move(controller);
+    if (!m_root) {
+        return;
+    }
+    QWidget* view = m_root->view();
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+    view->lower();
+    if (isVisible()) {
+        m_root->beginAppearanceTransition(true, false);
+        m_root->endAppearanceTransition();
+    }
+}
+
+void Window::makeKeyAndVisible() {
+    m_key = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::addPresentationLayer(QWidget* view) {
+    if (!view) {
+        return;
+    }
+    m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), view), m_layers.end());
+    m_layers.emplace_back(view);
+    if (view->parentWidget() != this) {
+        view->setParent(this);
+    }
+    view->setGeometry(rect());
+    view->show();
+    view->raise();
+}
+
+void Window::removePresentationLayer(QWidget* view) {
+    if (!view) {
+        return;
+    }
+    m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), view), m_layers.end());
+    view->hide();
+}
+
+void Window::layoutLayers() {
+    if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this) {
+        m_root->m_view->setGeometry(rect());
+    }
+    m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), nullptr), m_layers.end());
+    for (const auto& layer : m_layers) {
+        layer->setGeometry(rect());
+    }
+}
+
+bool Window::event(QEvent* event) {
+    Application* app = Application::shared();
+    if (app) {
+        if (event->type() == QEvent::WindowActivate) {
+            app->becomeActive();
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            app->resignActive();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        if (Application* app = Application::shared()) {
+            app->enterBackground();
+        }
+    }
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (Application* app = Application::shared()) {
+        app->terminate(0);
+    }
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (Application* app = Application::shared()) {
+        app->enterBackground();
+    }
+}
+
+void Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_root) {
+        m_root->beginAppearanceTransition(true, false);
+        m_root->endAppearanceTransition();
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Some platforms (offscreen, some compositors) never report activation; the application still
+        // becomes active right after the launch, on the next turn of the run loop.
+        performAfterDelay(this, 0.0, [this] {
+            Application* app = Application::shared();
+            if (app && app->state() == Application::State::Inactive && isVisible() && !isMinimized()) {
+                app->becomeActive();
+            }
+        });
+    }
+}
+
+} // namespace platform

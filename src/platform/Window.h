@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
     static QSize defaultSize();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -40,8 +42,9 @@ private:
     void layoutLayers();
 
     std::shared_ptr<ViewController> m_root;
-    std::vector<QWidget*> m_layers;
+    std::vector<QPointer<QWidget>> m_layers;
     bool m_key = false;
+    bool m_shownOnce = false;
 };
 
 } // namespace platform

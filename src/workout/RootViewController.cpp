@@ -1,14 +1,190 @@
 #include "RootViewController.h"
 
+#include "StartPreviewViewController.h"
 #include "ui_RootViewController.h"
+
+#include "ExercisesAppDelegate.h"
+#include "ImproveDisplayChecker.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "AlertController.h"
+#include "Bundle.h"
+#include "Device.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "Timer.h"
+#include "UserDefaults.h"
+
+using platform::localized;
 
 RootViewController::RootViewController() : ViewController(QStringLiteral("RootViewController")) {}
 
-RootViewController::~RootViewController() = default;
+RootViewController::~RootViewController() {
+    platform::cancelPreviousPerformRequests(this);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 QWidget* RootViewController::loadView() {
     auto* view = new QWidget;
     ui = std::make_unique<Ui::RootViewController>();
     ui->setupUi(view);
+    start_o = ui->start_o;
+    info_o = ui->info_o;
+    result_o = ui->result_o;
+    otherapp_o = ui->otherapp_o;
+    difficultyButton = ui->difficultyButton;
+    musicButton = ui->musicButton;
+    titleImageView = ui->titleImageView;
+    m_ctrlLblMainTitle = ui->m_ctrlLblMainTitle;
+    m_ctrlBtnImprove = ui->m_ctrlBtnImprove;
+    m_ctrlBtnNews = ui->m_ctrlBtnNews;
+
+    connect(start_o, &QPushButton::clicked, this, [this] { start_a(); });
+    connect(info_o, &QPushButton::clicked, this, [this] { info_a(); });
+    connect(result_o, &QPushButton::clicked, this, [this] { result_a(); });
+    connect(otherapp_o, &QPushButton::clicked, this, [this] { otherapp_a(); });
+    connect(difficultyButton, &QPushButton::clicked, this, [this] { difficultyClicked(); });
+    connect(musicButton, &QPushButton::clicked, this, [this] { BtnClickedSettings(); });
+    connect(ui->tipsButton, &QPushButton::clicked, this, [this] { BtnClickedTips(); });
+    connect(m_ctrlBtnNews, &QPushButton::clicked, this, [this] { btnNewsClicked(); });
+    connect(m_ctrlBtnImprove, &QPushButton::clicked, this, [this] { btnImproveClicked(); });
     return view;
 }
+
+void RootViewController::viewDidLoad() {
+    start_o->setText(localized("START"));
+    info_o->setText(localized("INFORMATION"));
+    result_o->setText(localized("RESULTS"));
+    otherapp_o->setText(localized("OTHER APPS"));
+    difficultyButton->setText(localized("DIFFICULTY"));
+    musicButton->setText(localized("Lang_Settings"));
+    ui->tipsButton->setText(localized("Lang_Tips"));
+    const QPixmap logo = platform::Bundle::main().imageNamed(QStringLiteral("Home Logo.png"));
+    if (!logo.isNull()) {
+        titleImageView->setPixmap(logo.scaledToHeight(titleImageView->minimumHeight(), Qt::SmoothTransformation));
+    }
+    m_ctrlLblMainTitle->setText(localized("Lang_MaintTitle"));
+    m_ctrlBtnImprove->setText(localized("Lang_Improve"));
+    m_ctrlBtnNews->setText(localized("Lang_News"));
+
+    m_AlertGUIView = Utility::getViewFromXib(QStringLiteral("AlertGUIView"));
+    if (m_AlertGUIView) {
+        m_AlertGUIView->setParent(view());
+        m_AlertGUIView->hide();
+    }
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    center.addObserver(this, QStringLiteral("EVENT_DISPLAY_CMN_POPUP_ALERT"),
+                       [this](const platform::Notification& n) { Handle_Event_Display_Cmn_Popup_Alert(n); });
+    center.addObserver(this, QStringLiteral("EVENT_DISPLAY_MORE_RESULTS"),
+                       [this](const platform::Notification& n) { Handle_DisplayMoreResults(n); });
+}
+
+void RootViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    platform::log(QStringLiteral("viewWillAppear"));
+    m_ctrlBtnImprove->setVisible(ImproveDisplayChecker::canDisplay());
+    m_ctrlBtnNews->setVisible(Utility::canDisplayNews());
+}
+
+void RootViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    platform::log(QStringLiteral("Root viewDidAppear"));
+    Check_Assign_Notifications();
+}
+
+void RootViewController::start_a() {
+    const QVariant male = platform::UserDefaults::standard().object(QStringLiteral("Male"));
+    if (male.isValid()) {
+        g_iGender = platform::UserDefaults::boolOf(male) ? 1 : 2;
+        start();
+        return;
+    }
+    auto alert = platform::AlertController::create(QString(), localized("Lang_AreYou"));
+    const auto answer = [this](bool isMale) {
+        g_iGender = isMale ? 1 : 2;
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setBool(QStringLiteral("Male"), isMale);
+        defaults.synchronize();
+        platform::performAfterDelay(this, 0.2, [this] { Do_Delayed_AfterAlert_Start(); });
+    };
+    alert->addAction(localized("Lang_Male"), platform::AlertController::ActionStyle::Default,
+                     [answer] { answer(true); });
+    alert->addAction(localized("Lang_Female"), platform::AlertController::ActionStyle::Default,
+                     [answer] { answer(false); });
+    presentViewController(alert, true);
+}
+
+void RootViewController::Do_Delayed_AfterAlert_Start() { start(); }
+
+void RootViewController::start() {
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (!delegate || !navigationController()) {
+        return;
+    }
+    delegate->m_arrSessionResult.clear();
+    delegate->loadData();
+    auto preview = std::make_shared<StartPreviewViewController>(
+        platform::Device::interfaceName(QStringLiteral("StartPreviewViewController")));
+    navigationController()->pushViewController(preview, true);
+}
+
+// The menus these buttons open come with the results, information and settings screens.
+void RootViewController::info_a() {}
+
+void RootViewController::result_a() {}
+
+void RootViewController::BtnClickedSettings() { platform::log(QStringLiteral("BtnClickedSettings")); }
+
+void RootViewController::otherapp_a() {}
+
+void RootViewController::difficultyClicked() {}
+
+void RootViewController::BtnClickedTips() {}
+
+void RootViewController::btnNewsClicked() {}
+
+void RootViewController::btnImproveClicked() { platform::log(QStringLiteral("btnImproveClicked")); }
+
+void RootViewController::Handle_DisplayMoreResults(const platform::Notification&) {
+    if (auto* navigation = navigationController()) {
+        navigation->popToRootViewController(false);
+    }
+    result_a();
+}
+
+void RootViewController::Handle_Event_Display_Cmn_Popup_Alert(const platform::Notification& notification) {
+    if (auto* navigation = navigationController()) {
+        navigation->popToRootViewController(true);
+    }
+    const QString param = platform::UserDefaults::textOf(notification.object);
+    platform::log(QStringLiteral("Param '%1'").arg(param));
+    const int popupId = static_cast<int>(platform::UserDefaults::integerOf(notification.object));
+    if (popupId < 1 || Get_Popup_Dict(popupId).isEmpty()) {
+        return;
+    }
+    if (m_AlertGUIView) {
+        m_AlertGUIView->setProperty("m_iAlertTag", popupId);
+    }
+    platform::performAfterDelay(this, 0.0, [this] { Show_CMNAlert_Screen(); });
+}
+
+QVariantMap RootViewController::Get_Popup_Dict(int popupId) {
+    const QVariantList entries = platform::Bundle::main().propertyList(QStringLiteral("Popup.plist")).toList();
+    for (const QVariant& entry : entries) {
+        const QVariantMap dict = entry.toMap();
+        platform::log(QStringLiteral("oDictTemp '%1'").arg(platform::UserDefaults::textOf(entry)));
+        if (platform::UserDefaults::integerOf(dict.value(QStringLiteral("Id"))) == popupId) {
+            return dict;
+        }
+    }
+    return {};
+}
+
+// The pop-up view itself comes with the common pop-up.
+void RootViewController::Show_CMNAlert_Screen() {}
+
+void RootViewController::Check_Assign_Notifications() {}

@@ -2,11 +2,18 @@
 
 #include "ViewController.h"
 
+#include <QVariantMap>
+
 #include <memory>
 
 namespace Ui {
 class RootViewController;
 }
+namespace platform {
+struct Notification;
+}
+class QLabel;
+class QPushButton;
 
 // The home screen: root of the navigation stack and hub of the program.
 class RootViewController : public platform::ViewController {
@@ -14,6 +21,41 @@ class RootViewController : public platform::ViewController {
 public:
     RootViewController();
     ~RootViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    void start_a();
+    void Do_Delayed_AfterAlert_Start();
+    void start();
+    void info_a();
+    void result_a();
+    void BtnClickedSettings();
+    void otherapp_a();
+    void difficultyClicked();
+    void BtnClickedTips();
+    void btnNewsClicked();
+    void btnImproveClicked();
+    void Handle_DisplayMoreResults(const platform::Notification& notification);
+    void Handle_Event_Display_Cmn_Popup_Alert(const platform::Notification& notification);
+    // The first entry of "Popup.plist" whose "Id" has that value; empty when none.
+    QVariantMap Get_Popup_Dict(int popupId);
+    void Show_CMNAlert_Screen();
+    // The daily rebuild of the reminders comes with the reminder settings.
+    void Check_Assign_Notifications();
+
+    QPushButton* start_o = nullptr;
+    QPushButton* info_o = nullptr;
+    QPushButton* result_o = nullptr;
+    QPushButton* otherapp_o = nullptr;
+    QPushButton* difficultyButton = nullptr;
+    QPushButton* musicButton = nullptr;
+    QLabel* titleImageView = nullptr;
+    QLabel* m_ctrlLblMainTitle = nullptr;
+    QPushButton* m_ctrlBtnImprove = nullptr;
+    QPushButton* m_ctrlBtnNews = nullptr;
+    QPointer<QWidget> m_AlertGUIView;
 
 protected:
     QWidget* loadView() override;

@@ -6,9 +6,11 @@
 #include "WorkoutState.h"
 
 #include "Bundle.h"
+#include "NavigationController.h"
 #include "UserDefaults.h"
 #include "Window.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -52,7 +54,7 @@ TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
     EXPECT_TRUE(d.m_arrSessionResult.empty());
     EXPECT_TRUE(app.application().isIdleTimerDisabled());
     EXPECT_TRUE(d.navigationController->isNavigationBarHidden());
-    EXPECT_EQ(d.window->rootViewController(), d.navigationController.get());
+    EXPECT_EQ(d.window->rootViewController(), static_cast<platform::ViewController*>(d.navigationController.get()));
     EXPECT_TRUE(d.window->isVisible());
 }
 

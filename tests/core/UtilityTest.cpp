@@ -4,6 +4,8 @@
 #include "Utility.h"
 
 #include "AlertController.h"
+#include "Bundle.h"
+#include "NavigationController.h"
 #include "InterfaceRegistry.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -125,14 +127,15 @@ TEST(Utility, ViewFromInterfaceFileMustBeOfTheNamedClass) {
 
 TEST(Utility, OneButtonAlertWithEmptyTitle) {
     testsupport::LaunchedApp app;
-    auto* root = app.delegate().navigationController->topViewController();
-    Utility::displayAlertView("", "Saved.", "OK", root);
+    auto& navigation = *app.delegate().navigationController;
+    Utility::displayAlertView("", "Saved.", "OK", navigation.topViewController());
     testsupport::advance(1);
-    auto* alert = dynamic_cast<platform::AlertController*>(root->presentedViewController());
+    // Presented from the top of the stack, as the phone platform does.
+    auto* alert = dynamic_cast<platform::AlertController*>(navigation.presentedViewController());
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "Saved.");
     ASSERT_EQ(alert->actions().size(), 1u);
     ASSERT_TRUE(testsupport::tap("OK"));
     testsupport::advance(1);
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation.presentedViewController(), nullptr);
 }

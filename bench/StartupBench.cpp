@@ -1,0 +1,143 @@
+// Each iteration starts a fresh process (this program in a child role) on a fresh home and measures the
+// time from fork to the first paint of its window, and the child's peak resident memory.
+#include "WorkoutInterfaces.h"
+
+#include "ExercisesAppDelegate.h"
+
+#include "Application.h"
+#include "Services.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+long long monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Reports the first paint of a watched top-level window through the pipe, then ends the process.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(int fd) : m_fd(fd) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [fd = m_fd] {
+                const long long now = monotonicNs();
+                [[maybe_unused]] auto written = write(fd, &now, sizeof now);
+                _exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+    bool m_seen = false;
+};
+
+int runChild(const std::string& role, int fd, int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    FirstPaint watcher(fd);
+    qtApplication.installEventFilter(&watcher);
+    if (role == "bare") {
+        QWidget window;
+        window.resize(390, 844);
+        window.show();
+        return QApplication::exec();
+    }
+    platform::Services::instance().installDefaults();
+    platform::Application application(workout::makeApplicationDelegate());
+    return application.exec();
+}
+
+struct Run {
+    double seconds = 0;
+    double peakKiB = 0;
+};
+
+Run startChild(const char* self, const char* role) {
+    QTemporaryDir home;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return {};
+    }
+    const long long start = monotonicNs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string h = home.path().toStdString();
+        setenv("HOME", h.c_str(), 1);
+        setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 1);
+        const std::string fd = std::to_string(fds[1]);
+        execl(self, self, "--child", role, fd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    long long painted = 0;
+    const bool got = read(fds[0], &painted, sizeof painted) == static_cast<ssize_t>(sizeof painted);
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!got) {
+        return {};
+    }
+    return {static_cast<double>(painted - start) / 1e9, static_cast<double>(usage.ru_maxrss)};
+}
+
+const char* g_self = nullptr;
+
+void measure(benchmark::State& state, const char* role) {
+    double peak = 0;
+    for (auto _ : state) {
+        const Run run = startChild(g_self, role);
+        if (run.seconds <= 0) {
+            state.SkipWithError("child did not paint");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakKiB);
+    }
+    state.counters["peak_KiB"] = peak;
+}
+
+void BM_BareWindowFirstPaint(benchmark::State& state) { measure(state, "bare"); }
+void BM_TrainerFirstPaint(benchmark::State& state) { measure(state, "trainer"); }
+
+BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TrainerFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        int childArgc = 1;
+        return runChild(argv[2], std::atoi(argv[3]), childArgc, argv);
+    }
+    g_self = "/proc/self/exe";
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ST_SessionResult.h"
+
+#include <QColor>
+#include <QMap>
+#include <QString>
+
+#include <vector>
+
+// What the session screens show: plans, exercise names, target texts, completion marks, tile colours.
+struct SessionSelectorUtility {
+    // Session number ("%d") -> its six exercise ids ("%d,%d,%d,%d,%d,%d"); gender 2 reads the female plan.
+    static QMap<QString, QString> getSessionInfos(int gender);
+    // Exercise id ("%d") -> name.
+    static QMap<QString, QString> getExerciseInfos();
+    // The same keys -> "%d %@" of suggested target and unit.
+    static QMap<QString, QString> getTargetInfos(const QMap<QString, QString>& exercises);
+    static void markSessionCompleted(int sessionNumber, const std::vector<ST_SessionResult>& results);
+    static bool isSessionCompleted(int sessionNumber);
+    static QColor getSelectedBgColor();
+    static QColor getUnSelectedBgColor();
+};

@@ -1,0 +1,5 @@
+#include "StartPreviewViewController.h"
+
+StartPreviewViewController::StartPreviewViewController(QString nibName) : ViewController(std::move(nibName)) {}
+
+StartPreviewViewController::~StartPreviewViewController() = default;
