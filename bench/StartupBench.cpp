@@ -122,8 +122,12 @@ void measure(benchmark::State& state, const char* role) {
     state.counters["peak_KiB"] = peak;
 }
 
-void BM_BareWindowFirstPaint(benchmark::State& state) { measure(state, "bare"); }
-void BM_TrainerFirstPaint(benchmark::State& state) { measure(state, "trainer"); }
+void BM_BareWindowFirstPaint(benchmark::State& state) {
+    measure(state, "bare");
+}
+void BM_TrainerFirstPaint(benchmark::State& state) {
+    measure(state, "trainer");
+}
 
 BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TrainerFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

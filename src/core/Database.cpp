@@ -40,9 +40,13 @@ Statement Connection::prepare(const QString& sql) {
     return Statement(stmt);
 }
 
-Statement::~Statement() { finalize(); }
+Statement::~Statement() {
+    finalize();
+}
 
-Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) {
+    other.m_stmt = nullptr;
+}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -60,7 +64,9 @@ void Statement::finalize() {
     }
 }
 
-bool Statement::step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+bool Statement::step() {
+    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+}
 
 bool Statement::bindInt(int index, int value) {
     return m_stmt && sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK;
@@ -72,7 +78,9 @@ void Statement::reset() {
     }
 }
 
-int Statement::columnInt(int column) const { return m_stmt ? sqlite3_column_int(m_stmt, column) : 0; }
+int Statement::columnInt(int column) const {
+    return m_stmt ? sqlite3_column_int(m_stmt, column) : 0;
+}
 
 double Statement::columnDouble(int column) const {
     return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;

@@ -74,11 +74,17 @@ void ExercisesAppDelegate::applicationDidBecomeActive(platform::Application&) {
     ReadSongsFromFile();
 }
 
-void ExercisesAppDelegate::applicationWillResignActive(platform::Application&) { App_Cleanup(); }
+void ExercisesAppDelegate::applicationWillResignActive(platform::Application&) {
+    App_Cleanup();
+}
 
-void ExercisesAppDelegate::applicationDidEnterBackground(platform::Application&) { App_Cleanup(); }
+void ExercisesAppDelegate::applicationDidEnterBackground(platform::Application&) {
+    App_Cleanup();
+}
 
-void ExercisesAppDelegate::applicationWillTerminate(platform::Application&) { App_Cleanup(); }
+void ExercisesAppDelegate::applicationWillTerminate(platform::Application&) {
+    App_Cleanup();
+}
 
 void ExercisesAppDelegate::checkAndCreateDatabase() {
     databasePath = platform::Bundle::main().pathForResource(QStringLiteral("Exercise.sql"));
@@ -91,9 +97,10 @@ void ExercisesAppDelegate::checkAndCreateDatabase() {
 
     if (!QFileInfo::exists(userDataDBPath)) {
         db::Connection connection(userDataDBPath);
-        connection.exec(QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
-                                       "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, "
-                                       "CalorieBurnt DOUBLE)"));
+        connection.exec(
+            QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
+                           "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, "
+                           "CalorieBurnt DOUBLE)"));
     }
 }
 
@@ -163,9 +170,10 @@ int ExercisesAppDelegate::getExerciseTarget(int exerciseId) {
         return 10;
     }
     db::Statement statement = connection.prepare(
-        QStringLiteral("select avg(Achieved) from Achievement where Achievement.AchievementId in (select "
-                       "AchievementId from Achievement where ExerciseId=%1 order by ExerciseDate, ExerciseTime "
-                       "desc limit %2)")
+        QStringLiteral(
+            "select avg(Achieved) from Achievement where Achievement.AchievementId in (select "
+            "AchievementId from Achievement where ExerciseId=%1 order by ExerciseDate, ExerciseTime "
+            "desc limit %2)")
             .arg(exerciseId)
             .arg(3));
     const int value = statement.step() ? statement.columnInt(0) : 0;
@@ -209,6 +217,8 @@ void ExercisesAppDelegate::StoreSongsInFile(const QVariantList&) {}
 
 void ExercisesAppDelegate::Set_Local_Notifications() {}
 
-QString ExercisesAppDelegate::Get_NOTIFY_State_Value(const QString&) { return {}; }
+QString ExercisesAppDelegate::Get_NOTIFY_State_Value(const QString&) {
+    return {};
+}
 
 void ExercisesAppDelegate::Save_NOTIFY_State(const QString&, const QString&) {}

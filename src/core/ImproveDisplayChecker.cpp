@@ -4,4 +4,6 @@
 // hidden and nothing is counted.
 void ImproveDisplayChecker::doActionWhenAppOpened() {}
 
-bool ImproveDisplayChecker::canDisplay() { return false; }
+bool ImproveDisplayChecker::canDisplay() {
+    return false;
+}

@@ -7,19 +7,22 @@
 #include "Format.h"
 
 namespace {
-QString completionKey(int sessionNumber) { return platform::format("COMPLETED_SESSION_%d", {sessionNumber}); }
+QString completionKey(int sessionNumber) {
+    return platform::format("COMPLETED_SESSION_%d", {sessionNumber});
+}
 } // namespace
 
 QMap<QString, QString> SessionSelectorUtility::getSessionInfos(int gender) {
     QMap<QString, QString> sessions;
     db::Connection connection(Utility::getResourseDatabasePath(), db::Connection::Mode::ReadOnly);
-    db::Statement statement =
-        connection.prepare(gender == 2 ? QStringLiteral("select * from sessionf") : QStringLiteral("select * from session"));
+    db::Statement statement = connection.prepare(gender == 2 ? QStringLiteral("select * from sessionf")
+                                                             : QStringLiteral("select * from session"));
     while (statement.step()) {
-        sessions.insert(QString::number(statement.columnInt(0)),
-                        platform::format("%d,%d,%d,%d,%d,%d",
-                                         {statement.columnInt(1), statement.columnInt(2), statement.columnInt(3),
-                                          statement.columnInt(4), statement.columnInt(5), statement.columnInt(6)}));
+        sessions.insert(
+            QString::number(statement.columnInt(0)),
+            platform::format("%d,%d,%d,%d,%d,%d",
+                             {statement.columnInt(1), statement.columnInt(2), statement.columnInt(3),
+                              statement.columnInt(4), statement.columnInt(5), statement.columnInt(6)}));
     }
     return sessions;
 }
@@ -42,13 +45,15 @@ QMap<QString, QString> SessionSelectorUtility::getTargetInfos(const QMap<QString
     }
     for (auto it = exercises.keyBegin(); it != exercises.keyEnd(); ++it) {
         const int exerciseId = it->toInt();
-        targets.insert(*it, platform::format("%d %@", {delegate->getExerciseTarget(exerciseId),
-                                                       delegate->getExerciseUnit(exerciseId).value_or(QString())}));
+        targets.insert(
+            *it, platform::format("%d %@", {delegate->getExerciseTarget(exerciseId),
+                                            delegate->getExerciseUnit(exerciseId).value_or(QString())}));
     }
     return targets;
 }
 
-void SessionSelectorUtility::markSessionCompleted(int sessionNumber, const std::vector<ST_SessionResult>& results) {
+void SessionSelectorUtility::markSessionCompleted(int sessionNumber,
+                                                  const std::vector<ST_SessionResult>& results) {
     for (const auto& result : results) {
         if (result.m_iAchieved < 1) {
             return;
@@ -61,6 +66,10 @@ bool SessionSelectorUtility::isSessionCompleted(int sessionNumber) {
     return Utility::getFromDefault(completionKey(sessionNumber)) == "YES";
 }
 
-QColor SessionSelectorUtility::getSelectedBgColor() { return QColor(51, 107, 188); }
+QColor SessionSelectorUtility::getSelectedBgColor() {
+    return QColor(51, 107, 188);
+}
 
-QColor SessionSelectorUtility::getUnSelectedBgColor() { return QColor(110, 153, 216); }
+QColor SessionSelectorUtility::getUnSelectedBgColor() {
+    return QColor(110, 153, 216);
+}

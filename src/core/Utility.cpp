@@ -38,7 +38,9 @@ platform::TableViewCell* Utility::getTableCellFromXib(platform::TableView* table
     return cell;
 }
 
-bool Utility::canDisplayNews() { return getFromDefault(QStringLiteral("NEWS_APP_STATUS3")) != "OVER"; }
+bool Utility::canDisplayNews() {
+    return getFromDefault(QStringLiteral("NEWS_APP_STATUS3")) != "OVER";
+}
 
 void Utility::saveInDefault(const QString& key, const QVariant& value) {
     auto& defaults = platform::UserDefaults::standard();
@@ -46,7 +48,9 @@ void Utility::saveInDefault(const QString& key, const QVariant& value) {
     defaults.synchronize();
 }
 
-QString Utility::getFromDefault(const QString& key) { return platform::UserDefaults::standard().string(key); }
+QString Utility::getFromDefault(const QString& key) {
+    return platform::UserDefaults::standard().string(key);
+}
 
 void Utility::makeCellSeparatorFullLine(platform::TableViewCell* cell) {
     if (!cell) {
@@ -99,8 +103,8 @@ bool Utility::isValidDecimal(const QString& text) {
 
 double Utility::getCalorie(int exerciseId) {
     db::Connection connection(getResourseDatabasePath(), db::Connection::Mode::ReadOnly);
-    db::Statement statement =
-        connection.prepare(QStringLiteral("SELECT Calories from exercise where exercise_id=%1").arg(exerciseId));
+    db::Statement statement = connection.prepare(
+        QStringLiteral("SELECT Calories from exercise where exercise_id=%1").arg(exerciseId));
     return statement.step() ? statement.columnDouble(0) : 0.0;
 }
 
@@ -118,7 +122,8 @@ void Utility::checkAndAddCalorieInUserDatabase() {
     const QString path = getUserDataPath();
     {
         db::Connection connection(path);
-        if (connection.isOpen() && connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement")).isValid()) {
+        if (connection.isOpen() &&
+            connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement")).isValid()) {
             return;
         }
     }

@@ -63,7 +63,8 @@ void RootViewController::viewDidLoad() {
     ui->tipsButton->setText(localized("Lang_Tips"));
     const QPixmap logo = platform::Bundle::main().imageNamed(QStringLiteral("Home Logo.png"));
     if (!logo.isNull()) {
-        titleImageView->setPixmap(logo.scaledToHeight(titleImageView->minimumHeight(), Qt::SmoothTransformation));
+        titleImageView->setPixmap(
+            logo.scaledToHeight(titleImageView->minimumHeight(), Qt::SmoothTransformation));
     }
     m_ctrlLblMainTitle->setText(localized("Lang_MaintTitle"));
     m_ctrlBtnImprove->setText(localized("Lang_Improve"));
@@ -118,7 +119,9 @@ void RootViewController::start_a() {
     presentViewController(alert, true);
 }
 
-void RootViewController::Do_Delayed_AfterAlert_Start() { start(); }
+void RootViewController::Do_Delayed_AfterAlert_Start() {
+    start();
+}
 
 void RootViewController::start() {
     auto* delegate = ExercisesAppDelegate::shared();
@@ -137,7 +140,9 @@ void RootViewController::info_a() {}
 
 void RootViewController::result_a() {}
 
-void RootViewController::BtnClickedSettings() { platform::log(QStringLiteral("BtnClickedSettings")); }
+void RootViewController::BtnClickedSettings() {
+    platform::log(QStringLiteral("BtnClickedSettings"));
+}
 
 void RootViewController::otherapp_a() {}
 
@@ -147,7 +152,9 @@ void RootViewController::BtnClickedTips() {}
 
 void RootViewController::btnNewsClicked() {}
 
-void RootViewController::btnImproveClicked() { platform::log(QStringLiteral("btnImproveClicked")); }
+void RootViewController::btnImproveClicked() {
+    platform::log(QStringLiteral("btnImproveClicked"));
+}
 
 void RootViewController::Handle_DisplayMoreResults(const platform::Notification&) {
     if (auto* navigation = navigationController()) {
@@ -173,7 +180,8 @@ void RootViewController::Handle_Event_Display_Cmn_Popup_Alert(const platform::No
 }
 
 QVariantMap RootViewController::Get_Popup_Dict(int popupId) {
-    const QVariantList entries = platform::Bundle::main().propertyList(QStringLiteral("Popup.plist")).toList();
+    const QVariantList entries =
+        platform::Bundle::main().propertyList(QStringLiteral("Popup.plist")).toList();
     for (const QVariant& entry : entries) {
         const QVariantMap dict = entry.toMap();
         platform::log(QStringLiteral("oDictTemp '%1'").arg(platform::UserDefaults::textOf(entry)));

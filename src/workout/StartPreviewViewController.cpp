@@ -1,5 +1,6 @@
 #include "StartPreviewViewController.h"
 
-StartPreviewViewController::StartPreviewViewController(QString nibName) : ViewController(std::move(nibName)) {}
+StartPreviewViewController::StartPreviewViewController(QString nibName)
+    : ViewController(std::move(nibName)) {}
 
 StartPreviewViewController::~StartPreviewViewController() = default;

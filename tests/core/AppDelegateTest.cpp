@@ -34,7 +34,9 @@ QStringList achievementColumns(const QString& path) {
     return columns;
 }
 
-QString userDatabase() { return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql"; }
+QString userDatabase() {
+    return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
+}
 
 } // namespace
 
@@ -44,8 +46,8 @@ TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
     EXPECT_EQ(d.userDataDBPath, userDatabase());
     EXPECT_EQ(d.databasePath, platform::Bundle::main().pathForResource("Exercise.sql"));
     EXPECT_FALSE(d.databasePath.isEmpty());
-    EXPECT_EQ(achievementColumns(userDatabase()),
-              QStringList({"AchievementId", "ExerciseId", "ExerciseDate", "ExerciseTime", "Achieved", "CalorieBurnt"}));
+    EXPECT_EQ(achievementColumns(userDatabase()), QStringList({"AchievementId", "ExerciseId", "ExerciseDate",
+                                                               "ExerciseTime", "Achieved", "CalorieBurnt"}));
     EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 0);
     EXPECT_EQ(Utility::getFromDefault("YOUR_BODY_WEIGHT"), "150.0");
     EXPECT_EQ(Utility::getFromDefault("YOUR_WEIGHT_UNIT"), "1");
@@ -54,7 +56,8 @@ TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
     EXPECT_TRUE(d.m_arrSessionResult.empty());
     EXPECT_TRUE(app.application().isIdleTimerDisabled());
     EXPECT_TRUE(d.navigationController->isNavigationBarHidden());
-    EXPECT_EQ(d.window->rootViewController(), static_cast<platform::ViewController*>(d.navigationController.get()));
+    EXPECT_EQ(d.window->rootViewController(),
+              static_cast<platform::ViewController*>(d.navigationController.get()));
     EXPECT_TRUE(d.window->isVisible());
 }
 
@@ -79,9 +82,10 @@ TEST(AppDelegate, LaterLaunchKeepsChangedWeightUnlessTheFlagIsNotYes) {
 TEST(AppDelegate, OldDatabaseGainsCalorieColumnOnceAndKeepsItsRows) {
     const QString path = userDatabase();
     QDir().mkpath(QFileInfo(path).path());
-    testsupport::execSql(path, {"CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
-                                "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER)",
-                                "INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12)"});
+    testsupport::execSql(path,
+                         {"CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
+                          "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER)",
+                          "INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12)"});
     { LaunchedApp first; }
     { LaunchedApp second; }
     EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 1);
@@ -99,7 +103,8 @@ TEST(AppDelegate, OldDatabaseGainsCalorieColumnOnceAndKeepsItsRows) {
 
 TEST(AppDelegate, DeletedDatabaseIsCreatedAgainEmpty) {
     { LaunchedApp first; }
-    testsupport::execSql(userDatabase(), {"INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12, 1.0)"});
+    testsupport::execSql(userDatabase(),
+                         {"INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12, 1.0)"});
     ASSERT_TRUE(QFile::remove(userDatabase()));
     LaunchedApp second;
     EXPECT_TRUE(QFileInfo::exists(userDatabase()));

@@ -7,7 +7,9 @@
 #include <QDir>
 
 namespace {
-int openFileCount() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+int openFileCount() {
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
 } // namespace
 
 TEST(Database, ReadsColumnsByPositionWithNullAsEmptyText) {

@@ -5,8 +5,8 @@
 
 #include "AlertController.h"
 #include "Bundle.h"
-#include "NavigationController.h"
 #include "InterfaceRegistry.h"
+#include "NavigationController.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "ViewController.h"
@@ -33,8 +33,8 @@ TEST(Utility, WeightInPounds) {
         const char* unit;
         double pounds;
     } cases[] = {
-        {"150.0", "1", 150.0}, {"80", "0", 176.3696}, {"70.0", "0", 154.3234},
-        {"70.0", nullptr, 154.3234}, {nullptr, "1", 0.0}, {"abc", "1", 0.0},
+        {"150.0", "1", 150.0},       {"80", "0", 176.3696}, {"70.0", "0", 154.3234},
+        {"70.0", nullptr, 154.3234}, {nullptr, "1", 0.0},   {"abc", "1", 0.0},
     };
     for (const auto& c : cases) {
         auto& defaults = platform::UserDefaults::standard();

@@ -26,7 +26,11 @@ template <typename T, typename Base> T& installed(std::unique_ptr<Base>& slot) {
 FakeScreenSaver& screenSaver() {
     return installed<FakeScreenSaver>(platform::Services::instance().screenSaver);
 }
-FakeUrlOpener& urlOpener() { return installed<FakeUrlOpener>(platform::Services::instance().urlOpener); }
-FakeBadge& badge() { return installed<FakeBadge>(platform::Services::instance().badge); }
+FakeUrlOpener& urlOpener() {
+    return installed<FakeUrlOpener>(platform::Services::instance().urlOpener);
+}
+FakeBadge& badge() {
+    return installed<FakeBadge>(platform::Services::instance().badge);
+}
 
 } // namespace testsupport

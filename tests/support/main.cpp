@@ -68,14 +68,30 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
 
 } // namespace
 
-platform::VirtualClock& clock() { return *state().clock; }
-QString homePath() { return state().home->path(); }
-QString dataHome() { return homePath() + "/data"; }
-QString configHome() { return homePath() + "/config"; }
-const QStringList& logLines() { return state().log; }
-int logCount(const QString& line) { return static_cast<int>(state().log.count(line)); }
-void clearLog() { state().log.clear(); }
-void advance(double seconds) { clock().advance(platform::Seconds(seconds)); }
+platform::VirtualClock& clock() {
+    return *state().clock;
+}
+QString homePath() {
+    return state().home->path();
+}
+QString dataHome() {
+    return homePath() + "/data";
+}
+QString configHome() {
+    return homePath() + "/config";
+}
+const QStringList& logLines() {
+    return state().log;
+}
+int logCount(const QString& line) {
+    return static_cast<int>(state().log.count(line));
+}
+void clearLog() {
+    state().log.clear();
+}
+void advance(double seconds) {
+    clock().advance(platform::Seconds(seconds));
+}
 
 QAbstractButton* findButton(const QString& text, QWidget* root) {
     QList<QWidget*> roots;

@@ -1,0 +1,121 @@
+#include "RootViewController.h"
+#include "StartPreviewViewController.h"
+#include "TestSupport.h"
+#include "WorkoutFixture.h"
+
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "AlertController.h"
+#include "Bundle.h"
+#include "NotificationCenter.h"
+#include "UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+using testsupport::advance;
+using testsupport::tap;
+
+class HomeScreen : public testsupport::WorkoutTest {};
+
+TEST_F(HomeScreen, ShowsItsTitlesAndLogo) {
+    auto* home = topAs<RootViewController>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->start_o->text(), localized("START"));
+    EXPECT_EQ(home->musicButton->text(), localized("Lang_Settings"));
+    EXPECT_EQ(home->m_ctrlLblMainTitle->text(), localized("Lang_MaintTitle"));
+    EXPECT_FALSE(home->titleImageView->pixmap().isNull());
+    for (const char* key :
+         {"START", "INFORMATION", "RESULTS", "OTHER APPS", "DIFFICULTY", "Lang_Settings", "Lang_Tips"}) {
+        EXPECT_NE(testsupport::findButton(localized(key), window()), nullptr) << key;
+    }
+}
+
+TEST_F(HomeScreen, FirstStartAsksForTheGenderOnceThenOpensThePreview) {
+    ASSERT_TRUE(tap(localized("START"), window()));
+    advance(0.5);
+    auto* alert = dynamic_cast<platform::AlertController*>(navigation().presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), localized("Lang_AreYou"));
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0].title, localized("Lang_Male"));
+
+    ASSERT_TRUE(tap(localized("Lang_Female"), window()));
+    for (int i = 0; i < 100 && !platform::UserDefaults::standard().contains("Male"); ++i) {
+        advance(0.01);
+    }
+    EXPECT_EQ(Utility::getFromDefault("Male"), "0");
+    EXPECT_EQ(g_iGender, 2);
+    advance(0.19);
+    EXPECT_EQ(topAs<StartPreviewViewController>(), nullptr);
+    advance(0.02);
+    EXPECT_NE(topAs<StartPreviewViewController>(), nullptr);
+
+    navigation().popToRootViewController(false);
+    advance(1);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    EXPECT_EQ(navigation().presentedViewController(), nullptr);
+    EXPECT_NE(topAs<StartPreviewViewController>(), nullptr);
+}
+
+TEST_F(HomeScreen, StoredGenderDecidesWithoutAsking) {
+    struct Case {
+        bool male;
+        int gender;
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        platform::UserDefaults::standard().setBool("Male", c.male);
+        navigation().popToRootViewController(false);
+        advance(1);
+        ASSERT_TRUE(tap(localized("START"), window()));
+        EXPECT_EQ(g_iGender, c.gender);
+        EXPECT_EQ(navigation().presentedViewController(), nullptr);
+        EXPECT_NE(topAs<StartPreviewViewController>(), nullptr);
+    }
+}
+
+TEST_F(HomeScreen, EveryStartEmptiesTheRunningResults) {
+    platform::UserDefaults::standard().setBool("Male", true);
+    delegate().Add_Session_Result({4, 12, 0.5});
+    ASSERT_TRUE(tap(localized("START"), window()));
+    EXPECT_TRUE(delegate().m_arrSessionResult.empty());
+    EXPECT_TRUE(delegate().exercises().has_value());
+}
+
+TEST_F(HomeScreen, NewsButtonFollowsItsAnswerOnEveryAppearance) {
+    auto* home = topAs<RootViewController>();
+    EXPECT_TRUE(home->m_ctrlBtnNews->isVisible());
+    EXPECT_FALSE(home->m_ctrlBtnImprove->isVisible());
+    platform::UserDefaults::standard().setBool("Male", true);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    advance(1);
+    Utility::saveInDefault("NEWS_APP_STATUS3", QStringLiteral("OVER"));
+    navigation().popViewController(true);
+    advance(1);
+    EXPECT_FALSE(home->m_ctrlBtnNews->isVisible());
+    EXPECT_GE(testsupport::logCount("viewWillAppear"), 2);
+    EXPECT_GE(testsupport::logCount("Root viewDidAppear"), 2);
+}
+
+TEST_F(HomeScreen, MoreResultsRequestReturnsToTheHomeScreen) {
+    platform::UserDefaults::standard().setBool("Male", true);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    advance(1);
+    navigation().pushViewController(std::make_shared<platform::ViewController>(), false);
+    platform::NotificationCenter::defaultCenter().post("EVENT_DISPLAY_MORE_RESULTS");
+    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+}
+
+TEST_F(HomeScreen, PopupRequestWithoutPopupOnlyReturnsHome) {
+    platform::UserDefaults::standard().setBool("Male", true);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    advance(1);
+    platform::NotificationCenter::defaultCenter().post("EVENT_DISPLAY_CMN_POPUP_ALERT", QStringLiteral("0"));
+    advance(1);
+    EXPECT_EQ(testsupport::logCount("Param '0'"), 1);
+    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ExercisesAppDelegate.h"
+
+#include "Application.h"
+#include "NavigationController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// The trainer launched and active, as a user finds it after starting it.
+class WorkoutTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ExercisesAppDelegate& delegate() { return *m_delegate; }
+    platform::NavigationController& navigation() { return *m_delegate->navigationController; }
+    platform::ViewController* top() { return navigation().topViewController(); }
+    template <typename T> T* topAs() { return dynamic_cast<T*>(top()); }
+    // The window, for finding what is visible.
+    QWidget* window();
+
+private:
+    std::shared_ptr<ExercisesAppDelegate> m_delegate;
+    std::unique_ptr<platform::Application> m_application;
+};
+
+} // namespace testsupport
