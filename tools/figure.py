@@ -135,10 +135,6 @@ class Figure:
                         f"hip_{side}": h_joint, f"knee_{side}": knee, f"ankle_{side}": ankle,
                         f"toe_{side}": toe, f"heel_{side}": heel})
 
-    def _contact_bottom(self, name):
-        kind = name.split("_")[0]
-        return self.points[name][1] - CONTACT_RADIUS[kind]
-
     def _level(self):
         level = self.pose.get("level")
         if not level:

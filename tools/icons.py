@@ -8,7 +8,7 @@ import math
 import figure
 import poses
 import render
-from render import BLUE, GREEN, INK, LIGHT_BLUE, RED, Canvas
+from render import BLUE, GREEN, LIGHT_BLUE, RED, Canvas
 
 WHITE = (255, 255, 255)
 MENU = 96

@@ -114,7 +114,7 @@ POSES = {
     "calfraise": dict(
         anchor="toe_n",
         start=dict(arms=HANDS_ON_HIPS, legs=STAND_LEGS),
-        end=dict(arms=HANDS_ON_HIPS, legs=((0, 0, 30), (-2, -2, 30)))),
+        end=dict(arms=HANDS_ON_HIPS, legs=((0, 0, 35), (-2, -2, 35)))),
     "sumosquat": dict(
         anchor="hip",
         start=dict(view="front", arms=FRONT_HANDS_AT_CHEST, legs=((24, 24, 90), (-24, -24, -90))),

@@ -70,7 +70,6 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 void Window::makeKeyAndVisible() {
     m_key = true;
     show();
-    raise();
     activateWindow();
 }
 

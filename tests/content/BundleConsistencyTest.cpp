@@ -1,5 +1,4 @@
 #include "Bundle.h"
-#include "PropertyList.h"
 
 #include <QDirIterator>
 #include <QFile>
