@@ -73,8 +73,7 @@ struct Run {
     double peakKiB = 0;
 };
 
-Run startChild(const char* self, const char* role) {
-    QTemporaryDir home;
+Run startChild(const char* self, const char* role, const QString& home) {
     int fds[2];
     if (pipe(fds) != 0) {
         return {};
@@ -83,7 +82,7 @@ Run startChild(const char* self, const char* role) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const std::string h = home.path().toStdString();
+        const std::string h = home.toStdString();
         setenv("HOME", h.c_str(), 1);
         setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
@@ -108,10 +107,16 @@ Run startChild(const char* self, const char* role) {
 
 const char* g_self = nullptr;
 
-void measure(benchmark::State& state, const char* role) {
+// A returning user's start, or with `firstLaunch` the very first one on a fresh home.
+void measure(benchmark::State& state, const char* role, bool firstLaunch) {
+    QTemporaryDir reused;
+    if (!firstLaunch) {
+        startChild(g_self, role, reused.path());
+    }
     double peak = 0;
     for (auto _ : state) {
-        const Run run = startChild(g_self, role);
+        QTemporaryDir fresh;
+        const Run run = startChild(g_self, role, firstLaunch ? fresh.path() : reused.path());
         if (run.seconds <= 0) {
             state.SkipWithError("child did not paint");
             return;
@@ -123,14 +128,18 @@ void measure(benchmark::State& state, const char* role) {
 }
 
 void BM_BareWindowFirstPaint(benchmark::State& state) {
-    measure(state, "bare");
+    measure(state, "bare", false);
 }
 void BM_TrainerFirstPaint(benchmark::State& state) {
-    measure(state, "trainer");
+    measure(state, "trainer", false);
+}
+void BM_TrainerFirstLaunchFirstPaint(benchmark::State& state) {
+    measure(state, "trainer", true);
 }
 
-BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_TrainerFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TrainerFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TrainerFirstLaunchFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

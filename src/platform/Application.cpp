@@ -184,7 +184,11 @@ void Application::installSignalHandlers() {
     // A second signal while the first is handled ends the process the default way.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // A shell that starts us in the background ignores SIGINT for us; keep it that way.
+    struct sigaction previous = {};
+    if (sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+        sigaction(SIGINT, &action, nullptr);
+    }
 }
 
 void Application::readSignal() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTranslator>
 
 #include <algorithm>
@@ -165,7 +166,14 @@ QPixmap Bundle::imageNamed(const QString& name) const {
     if (path.isEmpty()) {
         return {};
     }
-    QPixmap picture(path);
+    // Naming the format keeps Qt from loading every image plugin to probe the file.
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    QPixmap picture = QPixmap::fromImage(reader.read());
+    if (picture.isNull()) {
+        picture = QPixmap(path);
+    }
     if (picture.isNull()) {
         log(QStringLiteral("Picture cannot be read: %1").arg(path));
         return {};
