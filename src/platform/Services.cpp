@@ -189,12 +189,16 @@ void Services::installDefaults() {
     if (!badge) {
         badge = makeLauncherBadgeDisplay();
     }
+    if (!soundEffects) {
+        soundEffects = makeQtSoundEffectService();
+    }
 }
 
 void Services::reset() {
     screenSaver.reset();
     urlOpener.reset();
     badge.reset();
+    soundEffects.reset();
 }
 
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {

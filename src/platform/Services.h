@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundEffectService.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -36,6 +38,7 @@ struct Services {
     std::unique_ptr<ScreenSaverInhibitor> screenSaver;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<BadgeDisplay> badge;
+    std::unique_ptr<SoundEffectService> soundEffects;
 
     // Fills every empty slot with the real implementation.
     void installDefaults();

@@ -32,5 +32,8 @@ FakeUrlOpener& urlOpener() {
 FakeBadge& badge() {
     return installed<FakeBadge>(platform::Services::instance().badge);
 }
+FakeSoundEffects& soundEffects() {
+    return installed<FakeSoundEffects>(platform::Services::instance().soundEffects);
+}
 
 } // namespace testsupport

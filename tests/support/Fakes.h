@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Services.h"
+#include "SoundEffectService.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 #include <vector>
@@ -28,9 +30,24 @@ public:
     std::vector<int> numbers;
 };
 
+class FakeSoundEffects : public platform::SoundEffectService {
+public:
+    struct Play {
+        QString path;
+        double volume;
+    };
+    void play(const QString& path, double volume) override { played.push_back({path, volume}); }
+    void stop(const QString& path) override { stopped.append(path); }
+    void prepare(const QString& path) override { prepared.append(path); }
+    std::vector<Play> played;
+    QStringList stopped;
+    QStringList prepared;
+};
+
 // The fakes installed for the running test.
 FakeScreenSaver& screenSaver();
 FakeUrlOpener& urlOpener();
 FakeBadge& badge();
+FakeSoundEffects& soundEffects();
 
 } // namespace testsupport

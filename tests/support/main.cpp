@@ -48,6 +48,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         platform::NotificationCenter::defaultCenter().reset();
         platform::Services::instance().reset();
         screenSaver();
+        soundEffects();
         urlOpener();
         badge();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);

@@ -1,0 +1,543 @@
+#include "PickerView.h"
+
+#include "Animation.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// A data source gone wrong must not make the picker lay out thousands of columns.
+constexpr int kMaxComponents = 16;
+constexpr int kWheelNotch = 120;
+constexpr double kKeyStepSeconds = 0.2;
+constexpr double kSelectSeconds = 0.3;
+constexpr double kTapSeconds = 0.3;
+// A flick carries on for about this long at its release speed, then the wheel settles on a row.
+constexpr double kFlingSeconds = 0.35;
+constexpr double kMaxFlingSpeed = 8000.0; // pixels per second
+// Only the last moments of a drag tell how fast the finger left.
+constexpr std::uint64_t kVelocityWindowMs = 100;
+// How much of a drag past either end the wheel follows.
+constexpr double kRubberBand = 0.35;
+constexpr int kColumnPadding = 8;
+constexpr double kBandRadius = 8.0;
+
+double easeOut(double progress) {
+    const double rest = 1.0 - progress;
+    return 1.0 - rest * rest * rest;
+}
+
+} // namespace
+
+PickerView::PickerView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+PickerView::~PickerView() {
+    // Stopped animations end without committing anything, so nothing reaches a delegate going away.
+    for (Component& c : m_components) {
+        stopTurning(c);
+    }
+}
+
+void PickerView::setDataSource(PickerViewDataSource* dataSource) {
+    m_dataSource = dataSource;
+    m_loaded = false;
+    updateGeometry();
+    update();
+}
+
+void PickerView::setDelegate(PickerViewDelegate* delegate) {
+    m_delegate = delegate;
+    update();
+}
+
+void PickerView::ensureLoaded() const {
+    if (!m_loaded) {
+        loadAll();
+    }
+}
+
+void PickerView::loadAll() const {
+    // Set first: a data source asking the picker back must not load again.
+    m_loaded = true;
+    auto* self = const_cast<PickerView*>(this);
+    int count = m_dataSource ? m_dataSource->numberOfComponentsInPickerView(*self) : 0;
+    count = std::clamp(count, 0, kMaxComponents);
+    for (std::size_t i = static_cast<std::size_t>(count); i < m_components.size(); ++i) {
+        self->stopTurning(m_components[i]);
+    }
+    m_components.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        load(i);
+    }
+    self->m_focusedComponent = std::clamp(m_focusedComponent, 0, std::max(0, count - 1));
+}
+
+void PickerView::load(int component) const {
+    auto* self = const_cast<PickerView*>(this);
+    Component& c = m_components[static_cast<std::size_t>(component)];
+    self->stopTurning(c);
+    c.rows = m_dataSource ? std::max(0, m_dataSource->numberOfRowsInComponent(*self, component)) : 0;
+    c.selected = c.rows == 0 ? -1 : std::clamp(c.selected, 0, c.rows - 1);
+    c.target = c.selected;
+    c.offset = c.selected < 0 ? 0.0 : c.selected * static_cast<double>(rowHeight());
+    c.wheelRemainder = 0;
+}
+
+int PickerView::numberOfComponents() const {
+    ensureLoaded();
+    return static_cast<int>(m_components.size());
+}
+
+int PickerView::numberOfRowsInComponent(int component) const {
+    const Component* c = componentAt(component);
+    return c ? c->rows : 0;
+}
+
+void PickerView::reloadAllComponents() {
+    loadAll();
+    updateGeometry();
+    update();
+}
+
+void PickerView::reloadComponent(int component) {
+    if (!m_loaded) {
+        loadAll();
+    } else if (componentAt(component)) {
+        load(component);
+    }
+    update();
+}
+
+PickerView::Component* PickerView::componentAt(int index) const {
+    ensureLoaded();
+    if (index < 0 || index >= static_cast<int>(m_components.size())) {
+        return nullptr;
+    }
+    return &m_components[static_cast<std::size_t>(index)];
+}
+
+void PickerView::selectRow(int row, int component, bool animated) {
+    Component* c = componentAt(component);
+    if (!c || c->rows == 0) {
+        return;
+    }
+    row = std::clamp(row, 0, c->rows - 1);
+    c->selected = row;
+    c->wheelRemainder = 0;
+    turnTo(component, row, animated ? kSelectSeconds : 0.0, false);
+}
+
+int PickerView::selectedRow(int component) const {
+    const Component* c = componentAt(component);
+    return c ? c->selected : -1;
+}
+
+int PickerView::rowHeight() const {
+    const int fitsFont = QFontMetrics(titleFont()).height() + 16;
+    return std::max({kMinimumRowHeight, m_requestedRowHeight, fitsFont});
+}
+
+void PickerView::setRowHeight(int height) {
+    m_requestedRowHeight = std::max(kMinimumRowHeight, height);
+    realign();
+}
+
+void PickerView::realign() {
+    const double h = rowHeight();
+    for (Component& c : m_components) {
+        stopTurning(c);
+        c.target = c.selected;
+        c.offset = c.selected < 0 ? 0.0 : c.selected * h;
+    }
+    updateGeometry();
+    update();
+}
+
+void PickerView::setFocusedComponent(int component) {
+    const int count = numberOfComponents();
+    if (count == 0) {
+        return;
+    }
+    m_focusedComponent = std::clamp(component, 0, count - 1);
+    update();
+}
+
+AttributedString PickerView::displayedTitle(int row, int component) const {
+    AttributedString title;
+    const Component* c = componentAt(component);
+    if (c && row >= 0 && row < c->rows && m_delegate) {
+        title = m_delegate->attributedTitleForRow(*const_cast<PickerView*>(this), row, component);
+    }
+    // A row is one line.
+    title.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!title.foregroundColor.isValid()) {
+        title.foregroundColor = palette().color(QPalette::Text);
+    }
+    return title;
+}
+
+bool PickerView::isTurning() const {
+    if (m_dragComponent >= 0) {
+        return true;
+    }
+    return std::any_of(m_components.begin(), m_components.end(),
+                       [](const Component& c) { return c.animation && c.animation->isRunning(); });
+}
+
+QFont PickerView::titleFont() const {
+    QFont f = font();
+    if (f.pointSizeF() > 0) {
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+    } else if (f.pixelSize() > 0) {
+        f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * 1.3)));
+    }
+    return f;
+}
+
+QSize PickerView::sizeHint() const {
+    const int columns = std::max(1, numberOfComponents());
+    return QSize(std::max(200, 120 * columns), 5 * rowHeight());
+}
+
+QSize PickerView::minimumSizeHint() const {
+    const int columns = std::max(1, numberOfComponents());
+    return QSize(60 * columns, 3 * rowHeight());
+}
+
+QRect PickerView::columnRect(int component) const {
+    const int count = std::max(1, numberOfComponents());
+    const int left = width() * component / count;
+    const int right = width() * (component + 1) / count;
+    return QRect(left, 0, right - left, height());
+}
+
+int PickerView::componentIndexAt(double x) const {
+    const int count = numberOfComponents();
+    if (count == 0 || width() <= 0) {
+        return -1;
+    }
+    return std::clamp(static_cast<int>(x * count / width()), 0, count - 1);
+}
+
+QRect PickerView::bandRect() const {
+    const int h = rowHeight();
+    return QRect(kColumnPadding / 2, (height() - h) / 2, width() - kColumnPadding, h);
+}
+
+double PickerView::maxOffset(const Component& c) const {
+    return std::max(0, c.rows - 1) * static_cast<double>(rowHeight());
+}
+
+double PickerView::rubberBanded(const Component& c, double offset) const {
+    if (offset < 0.0) {
+        return offset * kRubberBand;
+    }
+    const double end = maxOffset(c);
+    return offset > end ? end + (offset - end) * kRubberBand : offset;
+}
+
+void PickerView::stopTurning(Component& c) {
+    if (auto animation = std::move(c.animation)) {
+        animation->stop();
+    }
+}
+
+void PickerView::turnTo(int component, int row, double seconds, bool byUser) {
+    Component* c = componentAt(component);
+    if (!c) {
+        return;
+    }
+    stopTurning(*c);
+    c->target = row;
+    const double from = c->offset;
+    const double to = row * static_cast<double>(rowHeight());
+    if (seconds <= 0.0 || std::abs(to - from) < 0.5) {
+        c->offset = to;
+        update();
+        if (byUser) {
+            chooseByUser(component, row);
+        }
+        return;
+    }
+    // The picker stops its animations before it goes, so these never run on a dead picker.
+    auto step = [this, component, from, to](double progress) {
+        if (Component* turning = componentAt(component)) {
+            turning->offset = from + (to - from) * easeOut(progress);
+            update();
+        }
+    };
+    auto done = [this, component, row, byUser](bool finished) {
+        if (finished && byUser) {
+            chooseByUser(component, row);
+        }
+    };
+    c->animation = Animation::start(seconds, std::move(step), std::move(done));
+}
+
+void PickerView::chooseByUser(int component, int row) {
+    Component* c = componentAt(component);
+    if (!c || row < 0 || row >= c->rows) {
+        return;
+    }
+    const bool changed = c->selected != row;
+    c->selected = row;
+    c->target = row;
+    if (changed && m_delegate) {
+        m_delegate->didSelectRow(*this, row, component);
+    }
+}
+
+void PickerView::stepBy(int component, int delta) {
+    Component* c = componentAt(component);
+    if (!c || c->rows == 0) {
+        return;
+    }
+    const int from = c->target >= 0 ? c->target : c->selected;
+    const int row =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + delta, 0, c->rows - 1));
+    if (row == from && row == c->selected && !(c->animation && c->animation->isRunning())) {
+        return;
+    }
+    turnTo(component, row, kKeyStepSeconds, false);
+    chooseByUser(component, row);
+}
+
+void PickerView::keyPressEvent(QKeyEvent* event) {
+    const int count = numberOfComponents();
+    const Component* c = componentAt(m_focusedComponent);
+    if (!c || c->rows == 0 || m_dragComponent >= 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int page = std::max(1, height() / rowHeight() - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepBy(m_focusedComponent, -1);
+        break;
+    case Qt::Key_Down:
+        stepBy(m_focusedComponent, 1);
+        break;
+    case Qt::Key_PageUp:
+        stepBy(m_focusedComponent, -page);
+        break;
+    case Qt::Key_PageDown:
+        stepBy(m_focusedComponent, page);
+        break;
+    case Qt::Key_Home:
+        stepBy(m_focusedComponent, -c->rows);
+        break;
+    case Qt::Key_End:
+        stepBy(m_focusedComponent, c->rows);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int next = m_focusedComponent + (event->key() == Qt::Key_Left ? -1 : 1);
+        if (next < 0 || next >= count) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        setFocusedComponent(next);
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PickerView::wheelEvent(QWheelEvent* event) {
+    const int component = componentIndexAt(event->position().x());
+    Component* c = componentAt(component);
+    const int delta = event->angleDelta().y();
+    if (!c || c->rows == 0 || delta == 0 || m_dragComponent >= 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Touchpads send fractions of a notch; a row turns once a whole notch has come together.
+    c->wheelRemainder += delta;
+    const int notches = c->wheelRemainder / kWheelNotch;
+    c->wheelRemainder -= notches * kWheelNotch;
+    if (notches != 0) {
+        m_focusedComponent = component;
+        stepBy(component, -notches);
+    }
+}
+
+void PickerView::mousePressEvent(QMouseEvent* event) {
+    const int component = componentIndexAt(event->position().x());
+    Component* c = componentAt(component);
+    if (event->button() != Qt::LeftButton || !c || c->rows == 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Catching a turning wheel holds it where it is.
+    m_caught = c->animation && c->animation->isRunning();
+    stopTurning(*c);
+    m_focusedComponent = component;
+    m_dragComponent = component;
+    m_dragging = false;
+    m_pressPos = event->position();
+    m_pressOffset = c->offset;
+    m_samples.clear();
+    m_samples.push_back({event->timestamp(), event->position().y()});
+    update();
+    event->accept();
+}
+
+void PickerView::mouseMoveEvent(QMouseEvent* event) {
+    Component* c = componentAt(m_dragComponent);
+    if (!c) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const double dy = event->position().y() - m_pressPos.y();
+    if (!m_dragging && std::abs(dy) >= QApplication::startDragDistance()) {
+        m_dragging = true;
+    }
+    if (m_dragging) {
+        c->offset = rubberBanded(*c, m_pressOffset - dy);
+        update();
+    }
+    m_samples.push_back({event->timestamp(), event->position().y()});
+    if (m_samples.size() > 32) {
+        m_samples.erase(m_samples.begin(), m_samples.begin() + 16);
+    }
+    event->accept();
+}
+
+void PickerView::mouseReleaseEvent(QMouseEvent* event) {
+    const int component = m_dragComponent;
+    Component* c = componentAt(component);
+    if (event->button() != Qt::LeftButton || !c) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragComponent = -1;
+    event->accept();
+    if (c->rows == 0) {
+        return;
+    }
+    const double h = rowHeight();
+    if (!m_dragging) {
+        // A tap turns the tapped row into the band.
+        const double y = m_caught ? 0.0 : event->position().y() - height() / 2.0;
+        const int row = std::clamp(static_cast<int>(std::lround((c->offset + y) / h)), 0, c->rows - 1);
+        turnTo(component, row, kTapSeconds, true);
+        return;
+    }
+    m_dragging = false;
+    const std::uint64_t releasedAt = event->timestamp();
+    const double releasedY = event->position().y();
+    double speed = 0.0; // of the finger, pixels per second
+    for (const Sample& s : m_samples) {
+        if (s.time + kVelocityWindowMs >= releasedAt && s.time < releasedAt) {
+            speed = (releasedY - s.y) * 1000.0 / static_cast<double>(releasedAt - s.time);
+            break;
+        }
+    }
+    speed = std::clamp(speed, -kMaxFlingSpeed, kMaxFlingSpeed);
+    const double projected = c->offset - speed * kFlingSeconds;
+    const int row = std::clamp(static_cast<int>(std::lround(projected / h)), 0, c->rows - 1);
+    const double rows = std::abs(row * h - c->offset) / h;
+    turnTo(component, row, std::clamp(0.25 + 0.05 * rows, 0.25, 1.2), true);
+}
+
+void PickerView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PickerView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void PickerView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        realign();
+    } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
+        update();
+    }
+}
+
+void PickerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRect band = bandRect();
+    QColor bandColor = palette().color(QPalette::Text);
+    bandColor.setAlphaF(0.07f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bandColor);
+    painter.drawRoundedRect(QRectF(band), kBandRadius, kBandRadius);
+
+    const int count = numberOfComponents();
+    const double h = rowHeight();
+    const double centre = height() / 2.0;
+    const QFont baseFont = titleFont();
+    const double enabledOpacity = isEnabled() ? 1.0 : 0.45;
+    for (int i = 0; i < count; ++i) {
+        const Component& c = m_components[static_cast<std::size_t>(i)];
+        if (c.rows == 0) {
+            continue;
+        }
+        const QRect column = columnRect(i);
+        painter.save();
+        painter.setClipRect(column);
+        const int reach = static_cast<int>(std::ceil(centre / h)) + 1;
+        const int middle = static_cast<int>(std::lround(c.offset / h));
+        const int first = std::max(0, middle - reach);
+        const int last = std::min(c.rows - 1, middle + reach);
+        for (int row = first; row <= last; ++row) {
+            const double y = centre + row * h - c.offset;
+            const double distance = std::abs(y - centre) / h;
+            // Rows away from the band fade and shrink a little, as on a turning drum.
+            QFont f = baseFont;
+            const double scale = std::max(0.8, 1.0 - 0.06 * distance);
+            if (f.pointSizeF() > 0) {
+                f.setPointSizeF(f.pointSizeF() * scale);
+            }
+            painter.setFont(f);
+            const AttributedString title = displayedTitle(row, i);
+            painter.setOpacity(enabledOpacity * std::clamp(1.0 - 0.25 * distance, 0.15, 1.0));
+            painter.setPen(title.foregroundColor);
+            const QRectF rowRect(column.left() + kColumnPadding, y - h / 2.0,
+                                 column.width() - 2 * kColumnPadding, h);
+            const QString text =
+                QFontMetrics(f).elidedText(title.text, Qt::ElideRight, static_cast<int>(rowRect.width()));
+            painter.drawText(rowRect, Qt::AlignCenter, text);
+        }
+        painter.restore();
+    }
+
+    if (hasFocus() && count > 0) {
+        // Shows which component the keys turn.
+        const QRect column = columnRect(std::clamp(m_focusedComponent, 0, count - 1));
+        QRectF ring =
+            QRectF(band.intersected(column.adjusted(kColumnPadding / 2, 0, -kColumnPadding / 2, 0)));
+        ring.adjust(0.75, 0.75, -0.75, -0.75);
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(ring, kBandRadius, kBandRadius);
+    }
+}
+
+} // namespace platform

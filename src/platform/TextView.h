@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTextBrowser>
+
+namespace platform {
+
+// Read-only plain text, wrapped at word boundaries and scrolled by wheel, finger or (once clicked) keys.
+// No frame and no focus ring; the background shows through unless a colour is set.
+class TextView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    // Shows the text from its top.
+    void setText(const QString& text);
+    QString text() const { return toPlainText(); }
+
+    QColor textColor() const;
+    void setTextColor(const QColor& color);
+    // An invalid or transparent colour lets the parent show through.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+    Qt::Alignment textAlignment() const;
+    void setTextAlignment(Qt::Alignment alignment);
+
+private:
+    QColor m_background;
+};
+
+} // namespace platform

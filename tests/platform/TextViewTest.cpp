@@ -1,0 +1,71 @@
+#include "TextView.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+using platform::TextView;
+
+namespace {
+
+QString longText() {
+    QStringList words;
+    for (int i = 0; i < 400; ++i) {
+        words << QStringLiteral("stretch%1").arg(i);
+    }
+    return words.join(' ');
+}
+
+TEST(TextViewTest, ShowsTextAsGivenAndCannotBeEdited) {
+    TextView view;
+    view.resize(200, 100);
+    view.show();
+    const QString odd = QString::fromUtf8("Knee lift – 20×\nthen rest\t🙂 <b>not bold</b> %1 %@");
+    view.setText(odd);
+    EXPECT_EQ(view.text(), odd);
+
+    view.setFocus();
+    QTest::keyClicks(&view, "typed");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.text(), odd);
+    EXPECT_TRUE(view.isReadOnly());
+    EXPECT_EQ(view.frameShape(), QFrame::NoFrame);
+
+    view.setText({});
+    EXPECT_TRUE(view.text().isEmpty());
+}
+
+TEST(TextViewTest, WrapsWordsAndScrollsLongText) {
+    TextView view;
+    view.resize(160, 80);
+    view.show();
+    view.setText(longText() + " " + QString(300, 'x')); // one word wider than the view
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
+
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    view.setText(longText());
+    // New text shows from its top.
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+TEST(TextViewTest, KeepsItsLookAcrossTexts) {
+    TextView view;
+    view.setTextColor(QColor("#1F2A44"));
+    view.setTextAlignment(Qt::AlignHCenter);
+    view.setBackgroundColor(Qt::white);
+    view.setText("first");
+    view.setText("second");
+    EXPECT_EQ(view.textColor(), QColor("#1F2A44"));
+    EXPECT_EQ(view.textAlignment(), Qt::AlignHCenter);
+    EXPECT_EQ(view.backgroundColor(), QColor(Qt::white));
+    EXPECT_TRUE(view.viewport()->autoFillBackground());
+
+    view.setBackgroundColor(QColor());
+    EXPECT_EQ(view.backgroundColor().alpha(), 0);
+    EXPECT_FALSE(view.viewport()->autoFillBackground());
+}
+
+} // namespace
