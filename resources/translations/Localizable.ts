@@ -663,5 +663,45 @@ here is my suggestion for Workout Trainer:
         <source>Lang_Info_Text13</source>
         <translation>If you have a medical condition, an injury, are pregnant or have not exercised for a long time, ask your doctor before you start a new training programme.</translation>
     </message>
+    <message>
+        <source>Lang_Mail_NewMessage</source>
+        <translation>New Message</translation>
+    </message>
+    <message>
+        <source>Lang_Mail_Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lang_Mail_Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Lang_Mail_To</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Lang_Mail_Subject</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <source>Lang_Mail_HandOff</source>
+        <translation>Send opens this message in your mail program, where you can change it before sending.</translation>
+    </message>
+    <message>
+        <source>Lang_Review_Title</source>
+        <translation>Enjoying Workout Trainer?</translation>
+    </message>
+    <message>
+        <source>Lang_Review_Message</source>
+        <translation>Tap a star to rate it in your software centre.</translation>
+    </message>
+    <message>
+        <source>Lang_Review_Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>Lang_Review_NotNow</source>
+        <translation>Not now</translation>
+    </message>
 </context>
 </TS>

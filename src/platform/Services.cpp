@@ -192,6 +192,12 @@ void Services::installDefaults() {
     if (!soundEffects) {
         soundEffects = makeQtSoundEffectService();
     }
+    if (!mailComposer) {
+        mailComposer = makeDesktopMailComposer();
+    }
+    if (!storeReview) {
+        storeReview = makeStoreReviewSheetService();
+    }
 }
 
 void Services::reset() {
@@ -199,6 +205,8 @@ void Services::reset() {
     urlOpener.reset();
     badge.reset();
     soundEffects.reset();
+    mailComposer.reset();
+    storeReview.reset();
 }
 
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "MailComposer.h"
 #include "SoundEffectService.h"
+#include "StoreReview.h"
 
 #include <QString>
 #include <QUrl>
@@ -39,6 +41,8 @@ struct Services {
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<BadgeDisplay> badge;
     std::unique_ptr<SoundEffectService> soundEffects;
+    std::unique_ptr<MailComposer> mailComposer;
+    std::unique_ptr<StoreReview> storeReview;
 
     // Fills every empty slot with the real implementation.
     void installDefaults();

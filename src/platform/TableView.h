@@ -1,51 +1,209 @@
 #pragma once
 
+#include <QColor>
 #include <QMargins>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class QLabel;
+class QPainter;
+class QToolButton;
+
 namespace platform {
+
+class Animation;
+class ScrollIndicator;
+class TableView;
+
+// A row's place in a table.
+struct IndexPath {
+    int section = 0;
+    int row = 0;
+    auto operator<=>(const IndexPath&) const = default;
+};
 
 // A row of a table, reusable by its identifier.
 class TableViewCell : public QWidget {
     Q_OBJECT
 public:
+    enum class AccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
+
     explicit TableViewCell(QWidget* parent = nullptr);
+    ~TableViewCell() override;
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     void setReuseIdentifier(const QString& identifier) { m_reuseIdentifier = identifier; }
     QMargins separatorInset() const { return m_separatorInset; }
-    void setSeparatorInset(const QMargins& inset) { m_separatorInset = inset; }
+    void setSeparatorInset(const QMargins& inset);
     QMargins layoutMargins() const { return m_layoutMargins; }
     void setLayoutMargins(const QMargins& margins) { m_layoutMargins = margins; }
     bool preservesSuperviewLayoutMargins() const { return m_preservesSuperviewMargins; }
     void setPreservesSuperviewLayoutMargins(bool preserves) { m_preservesSuperviewMargins = preserves; }
     void layoutIfNeeded();
 
+    // Painted behind the cell's views; invalid (the default) paints nothing of its own.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+
+    bool isSelected() const { return m_selected; }
+    // Animated, the highlight fades out over fadeDuration() instead of going at once.
+    virtual void setSelected(bool selected, bool animated);
+    static constexpr double fadeDuration() { return 0.3; }
+
+    AccessoryType accessoryType() const { return m_accessory; }
+    void setAccessoryType(AccessoryType type);
+    // The detail button of DetailDisclosureButton, else nullptr.
+    QToolButton* accessoryButton() const { return m_accessoryButton; }
+
+    // The table showing the cell, or nullptr while it is pooled or on its own.
+    TableView* tableView() const { return m_table; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    friend class TableView;
+    void placeAccessory();
+
     QString m_reuseIdentifier;
     QMargins m_separatorInset{15, 0, 0, 0};
     QMargins m_layoutMargins{8, 8, 8, 8};
     bool m_preservesSuperviewMargins = true;
+    QColor m_background;
+    bool m_selected = false;
+    bool m_pressed = false;
+    // How strongly the selection highlight shows, 0 to 1.
+    double m_highlight = 0.0;
+    std::shared_ptr<Animation> m_fade;
+    bool m_separatorVisible = true;
+    AccessoryType m_accessory = AccessoryType::None;
+    int m_accessoryMargin = 0;
+    QToolButton* m_accessoryButton = nullptr;
+    QPointer<TableView> m_table;
 };
 
-// A scrolling list of cells; the full table (data source, sections) grows on this.
-class TableView : public QWidget {
+// Fills a table: its sections, rows and cells.
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView*) { return 1; }
+    // The empty text shows no header.
+    virtual QString titleForHeaderInSection(TableView*, int) { return {}; }
+    virtual int numberOfRowsInSection(TableView* table, int section) = 0;
+    // A cell for the row, usually a reused one (Utility::getTableCellFromXib); the table takes it.
+    virtual TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) = 0;
+};
+
+// Sizes a table's rows and hears what the user does with them. Every call is optional.
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    virtual int heightForRowAtIndexPath(TableView*, const IndexPath&);
+    virtual void didSelectRowAtIndexPath(TableView*, const IndexPath&) {}
+    virtual void accessoryButtonTappedForRowWithIndexPath(TableView*, const IndexPath&) {}
+};
+
+// A scrolling list of sections of rows. Only the rows in view have cells; a cell that scrolls out goes
+// to the reuse pool under its identifier. A finger or a left-mouse drag flicks it, the wheel scrolls it.
+class TableView : public QScrollArea {
     Q_OBJECT
 public:
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
+
+    static constexpr int defaultRowHeight() { return 44; }
+    static constexpr int sectionHeaderHeight() { return 28; }
+
+    // Neither is owned; one that is a QObject reads as none once it is gone.
+    void setDataSource(TableViewDataSource* dataSource);
+    TableViewDataSource* dataSource() const;
+    void setDelegate(TableViewDelegate* delegate);
+    TableViewDelegate* delegate() const;
+
+    // Asks the data source again for everything and shows it.
+    void reloadData();
+    int numberOfSections() const { return static_cast<int>(m_sections.size()); }
+    int numberOfRowsInSection(int section) const;
+    // Where the row lies in the table's content; empty for a row the table does not have.
+    QRect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    // The cell showing that row, or nullptr when it is out of view or absent.
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    // Cells in view, top to bottom.
+    std::vector<TableViewCell*> visibleCells() const;
+    // The header label of a section with a title, else nullptr.
+    QLabel* headerViewForSection(int section) const;
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);
+
+    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+
+    // Shown below the last row (owned from then on); while there is one, no empty rows are drawn below.
+    void setTableFooterView(QWidget* footer);
+    QWidget* tableFooterView() const { return m_footer; }
+
+    bool separatorsShown() const { return m_separators; }
+    void setSeparatorsShown(bool shown);
+    QColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(const QColor& color);
 
     // A cell waiting for reuse under that identifier, taken from the pool; nullptr when none.
     TableViewCell* dequeueReusableCell(const QString& identifier);
     // Puts a cell back into the reuse pool.
     void enqueueReusableCell(TableViewCell* cell);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    friend class TableViewCell;
+    struct Section {
+        int top = 0;
+        int headerHeight = 0;
+        QString title;
+        std::vector<int> rowTops;
+        std::vector<int> rowHeights;
+    };
+
+    void layoutContent();
+    void layoutVisibleRows();
+    void cellTapped(TableViewCell* cell);
+    void accessoryTapped(TableViewCell* cell);
+    int contentHeight() const;
+    int footerHeight() const;
+    int rowsBottom() const;
+    void paintEmptyRows(QPainter& painter, const QRect& area) const;
+
+    QWidget* m_content;
+    ScrollIndicator* m_indicator;
+    TableViewDataSource* m_dataSource = nullptr;
+    QPointer<QObject> m_dataSourceObject;
+    bool m_dataSourceIsObject = false;
+    TableViewDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    std::vector<Section> m_sections;
+    std::map<IndexPath, QPointer<TableViewCell>> m_visible;
+    std::vector<QPointer<QLabel>> m_headers;
+    QPointer<QWidget> m_footer;
+    std::optional<IndexPath> m_selected;
+    bool m_separators = true;
+    QColor m_separatorColor{200, 199, 204};
     std::vector<QPointer<TableViewCell>> m_reusable;
+    bool m_laying = false;
+    std::shared_ptr<Animation> m_scrollAnimation;
 };
 
 } // namespace platform

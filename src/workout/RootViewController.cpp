@@ -3,6 +3,7 @@
 #include "StartPreviewViewController.h"
 #include "ui_RootViewController.h"
 
+#include "AlertGUIView.h"
 #include "ExercisesAppDelegate.h"
 #include "ImproveDisplayChecker.h"
 #include "Utility.h"
@@ -16,6 +17,7 @@
 #include "NotificationCenter.h"
 #include "Timer.h"
 #include "UserDefaults.h"
+#include "ViewAnimation.h"
 
 using platform::localized;
 
@@ -74,6 +76,9 @@ void RootViewController::viewDidLoad() {
     if (m_AlertGUIView) {
         m_AlertGUIView->setParent(view());
         m_AlertGUIView->hide();
+        if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
+            popup->m_ParentViewController = this;
+        }
     }
 
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -173,26 +178,33 @@ void RootViewController::Handle_Event_Display_Cmn_Popup_Alert(const platform::No
     if (popupId < 1 || Get_Popup_Dict(popupId).isEmpty()) {
         return;
     }
-    if (m_AlertGUIView) {
-        m_AlertGUIView->setProperty("m_iAlertTag", popupId);
+    if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
+        popup->m_iAlertTag = popupId;
     }
     platform::performAfterDelay(this, 0.0, [this] { Show_CMNAlert_Screen(); });
 }
 
 QVariantMap RootViewController::Get_Popup_Dict(int popupId) {
-    const QVariantList entries =
-        platform::Bundle::main().propertyList(QStringLiteral("Popup.plist")).toList();
-    for (const QVariant& entry : entries) {
-        const QVariantMap dict = entry.toMap();
-        platform::log(QStringLiteral("oDictTemp '%1'").arg(platform::UserDefaults::textOf(entry)));
-        if (platform::UserDefaults::integerOf(dict.value(QStringLiteral("Id"))) == popupId) {
-            return dict;
-        }
-    }
-    return {};
+    return AlertGUIView::popupEntry(popupId);
 }
 
-// The pop-up view itself comes with the common pop-up.
-void RootViewController::Show_CMNAlert_Screen() {}
+void RootViewController::Show_CMNAlert_Screen() {
+    auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView);
+    if (!popup) {
+        return;
+    }
+    QWidget* home = view();
+    const QRect frame = home->rect();
+    popup->Set_Values();
+    popup->setGeometry(frame.translated(0, frame.height()));
+    if (popup->parentWidget() != home) {
+        popup->setParent(home);
+    }
+    popup->raise();
+    popup->show();
+    platform::ViewAnimation slide(QStringLiteral("animateDestination"), AlertGUIView::slideDuration());
+    slide.setFrame(popup, frame);
+    slide.commit();
+}
 
 void RootViewController::Check_Assign_Notifications() {}

@@ -1,6 +1,348 @@
 #include "StartPreviewViewController.h"
 
+#include "ExerciseViewController.h"
+#include "StartPreviewDayView.h"
+#include "StartPreviewItemCellView.h"
+#include "StartPreviewTitleCellView.h"
+#include "ui_StartPreviewViewController.h"
+#include "ui_StartPreviewViewController_iPad.h"
+
+#include "ExercisesAppDelegate.h"
+#include "SessionSelectorUtility.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "BusyOverlay.h"
+#include "Device.h"
+#include "Format.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "Timer.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::localized;
+
 StartPreviewViewController::StartPreviewViewController(QString nibName)
     : ViewController(std::move(nibName)) {}
 
-StartPreviewViewController::~StartPreviewViewController() = default;
+StartPreviewViewController::~StartPreviewViewController() {
+    platform::cancelPreviousPerformRequests(this);
+    // The outlets live as long as the view, which may have gone with its window already.
+    if (isViewLoaded()) {
+        m_ctrlScrollView->removeEventFilter(this);
+        m_ctrlScrollView->setDelegate(nullptr);
+        m_ctrlTable->setDataSource(nullptr);
+        m_ctrlTable->setDelegate(nullptr);
+    }
+    deleteSessionViews();
+    m_DictTargetInfos.reset();
+    platform::log(QStringLiteral("StartPreviewViewController dealloc"));
+}
+
+int StartPreviewViewController::pageForOffset(double x, double width, int count) {
+    if (count <= 0 || !(width > 0.0)) {
+        return 0;
+    }
+    const int page = static_cast<int>(std::floor((x - width / 2.0) / width)) + 1;
+    return std::clamp(page, 0, count - 1);
+}
+
+template <typename Form> void StartPreviewViewController::takeOutlets(Form& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlBtnBack = form.m_ctrlBtnBack;
+    m_ctrlBtnStart = form.m_ctrlBtnStart;
+    m_ctrlScrollView = form.m_ctrlScrollView;
+    m_ctrlTable = form.m_ctrlTable;
+}
+
+QWidget* StartPreviewViewController::loadView() {
+    auto* view = new QWidget;
+    if (nibName() == QLatin1String("StartPreviewViewController_iPad")) {
+        uiPad = std::make_unique<Ui::StartPreviewViewController_iPad>();
+        uiPad->setupUi(view);
+        takeOutlets(*uiPad);
+    } else {
+        ui = std::make_unique<Ui::StartPreviewViewController>();
+        ui->setupUi(view);
+        takeOutlets(*ui);
+    }
+    // Readable without the application's style sheet too.
+    QFont title = m_ctrlLblTitle->font();
+    title.setPixelSize(uiPad ? 28 : 22);
+    title.setBold(true);
+    m_ctrlLblTitle->setFont(title);
+    QFont start = m_ctrlBtnStart->font();
+    start.setPixelSize(20);
+    start.setBold(true);
+    m_ctrlBtnStart->setFont(start);
+
+    m_ctrlScrollView->setDelegate(this);
+    m_ctrlTable->setDataSource(this);
+    m_ctrlTable->setDelegate(this);
+    connect(m_ctrlBtnStart, &QPushButton::clicked, this, [this] { BtnClickedStart(); });
+    connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void StartPreviewViewController::viewDidLoad() {
+    m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Settings_Sessions")));
+    m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    m_ctrlBtnStart->setText(localized(QStringLiteral("Lang_Start")));
+
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    m_ctrlTable->setTableFooterView(footer);
+
+    m_ctrlScrollView->setShowsHorizontalScrollIndicator(false);
+    m_ctrlScrollView->setShowsVerticalScrollIndicator(true);
+    m_ctrlScrollView->setPagingEnabled(true);
+    m_ctrlScrollView->setScrollsToTop(false);
+    // The strip gets its size in the screen's layout pass; its tiles follow.
+    m_ctrlScrollView->installEventFilter(this);
+
+    m_DictSessionInfos = SessionSelectorUtility::getSessionInfos(g_iGender);
+    m_DictExerciseInfos = SessionSelectorUtility::getExerciseInfos();
+
+    // A negative index can only come from a damaged store; it starts at the first session too.
+    if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
+        g_iStartSession = 0;
+    }
+
+    deleteSessionViews();
+    m_iSelectedIndex = g_iStartSession;
+    m_DictTargetInfos.reset();
+
+    Make_Busy();
+    m_ctrlTable->setHidden(true);
+
+    // The pending load holds the screen, so that it always runs and takes the overlay away, also when
+    // the screen was left meanwhile.
+    std::shared_ptr<platform::ViewController> keep = weak_from_this().lock();
+    platform::performAfterDelay(this, loadDelay(), [this, keep]() mutable {
+        getDataInfos();
+        platform::releaseLater(std::move(keep));
+    });
+}
+
+void StartPreviewViewController::viewDidLayoutSubviews() {
+    arrangeSessions();
+    updateDataWhenScrollChanged();
+}
+
+bool StartPreviewViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ctrlScrollView && event->type() == QEvent::Resize) {
+        viewDidLayoutSubviews();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void StartPreviewViewController::getDataInfos() {
+    if (!isViewLoaded()) {
+        // The view went with its window; only the overlay is left to take away.
+        platform::BusyOverlay::dismiss();
+        return;
+    }
+    addSessions();
+    m_DictTargetInfos = SessionSelectorUtility::getTargetInfos(m_DictExerciseInfos);
+    arrangeSessions();
+    updateDataWhenScrollChanged();
+    m_ctrlTable->setHidden(false);
+    Make_Ready();
+    m_ctrlTable->reloadData();
+}
+
+void StartPreviewViewController::deleteSessionViews() {
+    for (const QPointer<StartPreviewDayView>& tile : m_arrSessionViews) {
+        delete tile.data();
+    }
+    m_arrSessionViews.clear();
+}
+
+void StartPreviewViewController::addSessions() {
+    deleteSessionViews();
+    const int count = static_cast<int>(m_DictSessionInfos.size());
+    for (int i = 0; i < count; ++i) {
+        QWidget* view = Utility::getViewFromXib(QStringLiteral("StartPreviewDayView"));
+        auto* tile = qobject_cast<StartPreviewDayView*>(view);
+        if (!tile) {
+            delete view;
+            platform::log(QStringLiteral("StartPreviewDayView cannot be made"));
+            break;
+        }
+        tile->m_iIndex = i;
+        tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(i + 1);
+        tile->m_bLastItem = i == count - 1;
+        tile->setValues();
+        m_arrSessionViews.emplace_back(tile);
+        m_ctrlScrollView->addSubview(tile);
+    }
+}
+
+void StartPreviewViewController::arrangeSessions() {
+    if (!m_ctrlScrollView) {
+        return;
+    }
+    const int w = m_ctrlScrollView->width();
+    const int h = m_ctrlScrollView->height();
+    const int count = static_cast<int>(m_arrSessionViews.size());
+    for (int i = 0; i < count; ++i) {
+        StartPreviewDayView* tile = m_arrSessionViews[static_cast<std::size_t>(i)];
+        tile->setGeometry(w * i, 0, w, h);
+        tile->arrangeItems();
+    }
+    m_ctrlScrollView->setContentSize(QSize(w * count, h));
+    if (count > 0) {
+        m_ctrlScrollView->scrollRectToVisible(QRect(w * m_iSelectedIndex, 0, w, h), false);
+    }
+}
+
+void StartPreviewViewController::updateDataWhenScrollChanged() {
+    const int count = static_cast<int>(m_arrSessionViews.size());
+    // Before the strip has a width no page is in view.
+    if (count == 0 || m_ctrlScrollView->width() <= 0) {
+        return;
+    }
+    const int page = pageForOffset(m_ctrlScrollView->contentOffset().x(), m_ctrlScrollView->width(), count);
+    if (m_iSelectedIndex >= 0 && m_iSelectedIndex < count) {
+        StartPreviewDayView* previous = m_arrSessionViews[static_cast<std::size_t>(m_iSelectedIndex)];
+        previous->m_bSelected = false;
+        previous->arrangeItems();
+        previous->setValues();
+    }
+    StartPreviewDayView* current = m_arrSessionViews[static_cast<std::size_t>(page)];
+    current->m_bSelected = true;
+    current->arrangeItems();
+    current->setValues();
+    m_iSelectedIndex = page;
+    m_ctrlTable->reloadData();
+}
+
+void StartPreviewViewController::Make_Busy() {
+    platform::BusyOverlay::showWithStatus(QString());
+    m_ctrlBtnStart->setEnabled(false);
+}
+
+void StartPreviewViewController::Make_Ready() {
+    platform::BusyOverlay::dismiss();
+    m_ctrlBtnStart->setEnabled(true);
+}
+
+void StartPreviewViewController::removeAllViews() {
+    for (QWidget* view : m_ctrlScrollView->subviews()) {
+        if (qobject_cast<StartPreviewDayView*>(view)) {
+            // Still owned by m_arrSessionViews.
+            view->hide();
+            view->setParent(nullptr);
+        }
+    }
+}
+
+QStringList StartPreviewViewController::selectedSessionIds() const {
+    const auto it = m_DictSessionInfos.constFind(QString::number(m_iSelectedIndex + 1));
+    if (it == m_DictSessionInfos.constEnd()) {
+        return {};
+    }
+    return it.value().split(QLatin1Char(','));
+}
+
+QString StartPreviewViewController::getExerciseName(const QStringList& ids, int position) const {
+    if (position < 0 || position >= ids.size()) {
+        return {};
+    }
+    return m_DictExerciseInfos.value(ids.at(position));
+}
+
+QString StartPreviewViewController::getExerciseReps(const QStringList& ids, int position) const {
+    if (position < 0 || position >= ids.size() || !m_DictTargetInfos) {
+        return {};
+    }
+    return m_DictTargetInfos->value(ids.at(position));
+}
+
+int StartPreviewViewController::numberOfSectionsInTableView(platform::TableView*) {
+    return 1;
+}
+
+QString StartPreviewViewController::titleForHeaderInSection(platform::TableView*, int) {
+    return QString();
+}
+
+int StartPreviewViewController::numberOfRowsInSection(platform::TableView*, int) {
+    return static_cast<int>(selectedSessionIds().size()) + 1;
+}
+
+int StartPreviewViewController::heightForRowAtIndexPath(platform::TableView*,
+                                                        const platform::IndexPath& indexPath) {
+    return indexPath.row == 0 ? 50 : 44;
+}
+
+platform::TableViewCell*
+StartPreviewViewController::cellForRowAtIndexPath(platform::TableView* table,
+                                                  const platform::IndexPath& indexPath) {
+    return createAndGetCell(indexPath.row, table);
+}
+
+platform::TableViewCell* StartPreviewViewController::createAndGetCell(int row, platform::TableView* table) {
+    platform::TableViewCell* cell = nullptr;
+    if (row == 0) {
+        auto* title = qobject_cast<StartPreviewTitleCellView*>(
+            Utility::getTableCellFromXib(table, QStringLiteral("StartPreviewTitleCellView")));
+        if (title) {
+            title->setValues();
+        }
+        cell = title;
+    } else {
+        auto* item = qobject_cast<StartPreviewItemCellView*>(
+            Utility::getTableCellFromXib(table, QStringLiteral("StartPreviewItemCellView")));
+        if (item) {
+            const QStringList ids = selectedSessionIds();
+            item->setValues(getExerciseName(ids, row - 1), getExerciseReps(ids, row - 1));
+        }
+        cell = item;
+    }
+    if (cell) {
+        // The form's own colour is the content's; the cell takes it.
+        cell->setBackgroundColor(cell->palette().color(QPalette::Window));
+    }
+    return cell;
+}
+
+void StartPreviewViewController::didSelectRowAtIndexPath(platform::TableView* table,
+                                                         const platform::IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    platform::log(platform::format("didSelectRowAtIndexPath '%d'", {indexPath.row}));
+}
+
+void StartPreviewViewController::scrollViewDidEndDecelerating(platform::ScrollView*) {
+    updateDataWhenScrollChanged();
+}
+
+void StartPreviewViewController::BtnClickedStart() {
+    platform::log(platform::format("Session %d", {m_iSelectedIndex}));
+    g_iStartSession = m_iSelectedIndex;
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (!delegate) {
+        return;
+    }
+    delegate->m_arrSessionResult.clear();
+    delegate->loadData();
+    delegate->ExerciseView = std::make_shared<ExerciseViewController>(
+        platform::Device::interfaceName(QStringLiteral("ExerciseViewController")));
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(delegate->ExerciseView, true);
+    }
+}
+
+void StartPreviewViewController::BtnClickedBack() {
+    removeAllViews();
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

@@ -1,11 +1,92 @@
 #pragma once
 
+#include "ScrollView.h"
+#include "TableView.h"
 #include "ViewController.h"
 
-// The screen between the home screen and the exercise screen: the session strip and its exercises.
-class StartPreviewViewController : public platform::ViewController {
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ui {
+class StartPreviewViewController;
+class StartPreviewViewController_iPad;
+} // namespace Ui
+class QLabel;
+class QPushButton;
+class StartPreviewDayView;
+
+// The screen between the home screen and the exercise screen: a paging strip of the plan's sessions
+// above the table of the selected session's exercises and targets. The targets are read 0.1 s after
+// loading, behind the busy overlay.
+class StartPreviewViewController : public platform::ViewController,
+                                   public platform::TableViewDataSource,
+                                   public platform::TableViewDelegate,
+                                   public platform::ScrollViewDelegate {
     Q_OBJECT
 public:
+    // "StartPreviewViewController", or "StartPreviewViewController_iPad" for the tablet form.
     explicit StartPreviewViewController(QString nibName);
     ~StartPreviewViewController() override;
+
+    static constexpr double loadDelay() { return 0.1; }
+    // The page covering the middle of a strip `width` wide scrolled to `x`, held within 0 to count - 1;
+    // half a page exactly selects the later page.
+    static int pageForOffset(double x, double width, int count);
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    void getDataInfos();
+    void addSessions();
+    void arrangeSessions();
+    void updateDataWhenScrollChanged();
+    void Make_Busy();
+    void Make_Ready();
+    void removeAllViews();
+    void BtnClickedStart();
+    void BtnClickedBack();
+    QString getExerciseName(const QStringList& ids, int position) const;
+    QString getExerciseReps(const QStringList& ids, int position) const;
+    platform::TableViewCell* createAndGetCell(int row, platform::TableView* table);
+
+    int numberOfSectionsInTableView(platform::TableView* table) override;
+    QString titleForHeaderInSection(platform::TableView* table, int section) override;
+    int numberOfRowsInSection(platform::TableView* table, int section) override;
+    int heightForRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* table,
+                                                   const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(platform::ScrollView* scrollView) override;
+
+    QLabel* m_ctrlLblTitle = nullptr;
+    QPushButton* m_ctrlBtnBack = nullptr;
+    QPushButton* m_ctrlBtnStart = nullptr;
+    platform::ScrollView* m_ctrlScrollView = nullptr;
+    platform::TableView* m_ctrlTable = nullptr;
+
+    int m_iSelectedIndex = 0;
+    QMap<QString, QString> m_DictSessionInfos;
+    QMap<QString, QString> m_DictExerciseInfos;
+    std::optional<QMap<QString, QString>> m_DictTargetInfos;
+    // Owned: deleted with the screen or when replaced, unless they went with the strip already.
+    std::vector<QPointer<StartPreviewDayView>> m_arrSessionViews;
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <typename Form> void takeOutlets(Form& form);
+    // The selected session's exercise ids in plan order; empty when the plan lacks the session.
+    QStringList selectedSessionIds() const;
+    void deleteSessionViews();
+
+    std::unique_ptr<Ui::StartPreviewViewController> ui;
+    std::unique_ptr<Ui::StartPreviewViewController_iPad> uiPad;
 };

@@ -1,15 +1,58 @@
 #include "WorkoutInterfaces.h"
 
 #include "RootViewController.h"
+#include "SessionEndCellView.h"
+#include "SessionItemView.h"
+#include "StartPreviewDayView.h"
+#include "StartPreviewItemCellView.h"
+#include "StartPreviewTitleCellView.h"
 
+#include "CoreInterfaces.h"
 #include "ExercisesAppDelegate.h"
+
+#include "Bundle.h"
+#include "InterfaceRegistry.h"
+#include "Log.h"
+
+#include <QApplication>
+#include <QFile>
 
 namespace workout {
 
-void registerInterfaces() {}
+namespace {
+
+// The bundle's style sheet for the whole application; the screens stay readable without it.
+void applyStyleSheet() {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) {
+        return;
+    }
+    QFile sheet(platform::Bundle::main().pathForResource(QStringLiteral("style.qss")));
+    if (!sheet.open(QIODevice::ReadOnly)) {
+        platform::log(QStringLiteral("No style sheet in the bundle"));
+        return;
+    }
+    application->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+} // namespace
+
+void registerInterfaces() {
+    core::registerInterfaces();
+    platform::InterfaceRegistry::add(QStringLiteral("SessionEndCellView"),
+                                     [] { return new SessionEndCellView; });
+    platform::InterfaceRegistry::add(QStringLiteral("SessionItemView"), [] { return new SessionItemView; });
+    platform::InterfaceRegistry::add(QStringLiteral("StartPreviewDayView"),
+                                     [] { return new StartPreviewDayView; });
+    platform::InterfaceRegistry::add(QStringLiteral("StartPreviewTitleCellView"),
+                                     [] { return new StartPreviewTitleCellView; });
+    platform::InterfaceRegistry::add(QStringLiteral("StartPreviewItemCellView"),
+                                     [] { return new StartPreviewItemCellView; });
+}
 
 std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
     registerInterfaces();
+    applyStyleSheet();
     return std::make_shared<ExercisesAppDelegate>([] { return std::make_shared<RootViewController>(); });
 }
 

@@ -1,8 +1,14 @@
 #include "TableView.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 using platform::TableView;
 using platform::TableViewCell;
@@ -55,6 +61,199 @@ TEST(TableViewTest, ACellWithoutIdentifierIsNeverPooled) {
     TableView table;
     table.enqueueReusableCell(cellWith(""));
     EXPECT_EQ(table.dequeueReusableCell(""), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using platform::IndexPath;
+
+// A table of fruit and vegetables; row 0 of each section is taller.
+struct Produce : QObject, platform::TableViewDataSource, platform::TableViewDelegate {
+    std::vector<QStringList> sections{{"Apple", "Pear", "Plum"}, {"Leek", "Bean"}};
+    QStringList titles{"Fruit", ""};
+    int made = 0;
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> accessories;
+
+    int numberOfSectionsInTableView(TableView*) override { return static_cast<int>(sections.size()); }
+    QString titleForHeaderInSection(TableView*, int section) override { return titles.value(section); }
+    int numberOfRowsInSection(TableView*, int section) override {
+        return static_cast<int>(sections[static_cast<std::size_t>(section)].size());
+    }
+    int heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) override {
+        return indexPath.row == 0 ? 50 : 44;
+    }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override {
+        TableViewCell* cell = table->dequeueReusableCell("ProduceCell");
+        if (!cell) {
+            ++made;
+            cell = cellWith("ProduceCell");
+            auto* label = new QLabel(cell);
+            label->setObjectName("name");
+            label->setGeometry(15, 0, 200, 40);
+            cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
+        }
+        cell->findChild<QLabel*>("name")->setText(
+            sections[static_cast<std::size_t>(indexPath.section)][indexPath.row]);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) override {
+        selected.push_back(indexPath);
+    }
+    void accessoryButtonTappedForRowWithIndexPath(TableView*, const IndexPath& indexPath) override {
+        accessories.push_back(indexPath);
+    }
+};
+
+QString nameIn(TableViewCell* cell) {
+    return cell ? cell->findChild<QLabel*>("name")->text() : QString();
+}
+
+class FilledTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.resize(320, 480);
+        table.setDataSource(&produce);
+        table.setDelegate(&produce);
+        table.show();
+        table.reloadData();
+    }
+
+    void wheel(int angle) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, table.viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+    }
+
+    Produce produce;
+    TableView table;
+};
+
+TEST_F(FilledTable, ShowsSectionsHeadersAndRowsAtTheirHeights) {
+    ASSERT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table.numberOfRowsInSection(1), 2);
+    ASSERT_NE(table.headerViewForSection(0), nullptr);
+    EXPECT_EQ(table.headerViewForSection(0)->text(), "FRUIT");
+    EXPECT_EQ(table.headerViewForSection(1), nullptr);
+
+    const int header = TableView::sectionHeaderHeight();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}), QRect(0, header, 320, 50));
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1}), QRect(0, header + 50, 320, 44));
+    EXPECT_EQ(table.rectForRowAtIndexPath({1, 0}), QRect(0, header + 50 + 88, 320, 50));
+    EXPECT_TRUE(table.rectForRowAtIndexPath({1, 2}).isEmpty());
+
+    ASSERT_EQ(table.visibleCells().size(), 5u);
+    EXPECT_EQ(nameIn(table.cellForRowAtIndexPath({0, 2})), "Plum");
+    EXPECT_EQ(nameIn(table.cellForRowAtIndexPath({1, 1})), "Bean");
+    EXPECT_EQ(table.cellForRowAtIndexPath({1, 1})->geometry(), table.rectForRowAtIndexPath({1, 1}));
+}
+
+TEST_F(FilledTable, ReloadAsksAgainAndReusesTheCells) {
+    produce.sections = {{"Fig"}};
+    produce.titles = {""};
+    table.reloadData();
+    ASSERT_EQ(table.visibleCells().size(), 1u);
+    EXPECT_EQ(nameIn(table.cellForRowAtIndexPath({0, 0})), "Fig");
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).top(), 0);
+    EXPECT_EQ(produce.made, 5);
+    EXPECT_EQ(table.cellForRowAtIndexPath({1, 0}), nullptr);
+}
+
+TEST_F(FilledTable, OnlyRowsInViewHaveCellsAndTheWheelScrollsThem) {
+    QStringList many;
+    for (int i = 0; i < 100; ++i) {
+        many << QString("Row %1").arg(i);
+    }
+    produce.sections = {many};
+    produce.titles = {""};
+    table.reloadData();
+    const auto inView = table.visibleCells().size();
+    EXPECT_LE(inView, 11u);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 99}), nullptr);
+
+    for (int i = 0; i < 200; ++i) {
+        wheel(-120);
+    }
+    EXPECT_EQ(nameIn(table.cellForRowAtIndexPath({0, 99})), "Row 99");
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), nullptr);
+    // Cells that scrolled out were handed out again.
+    EXPECT_LE(produce.made, static_cast<int>(inView) + 5 + 2);
+}
+
+TEST_F(FilledTable, ATapSelectsTheRowAndDeselectingFadesItOut) {
+    TableViewCell* pear = table.cellForRowAtIndexPath({0, 1});
+    ASSERT_NE(pear, nullptr);
+    QTest::mouseClick(pear, Qt::LeftButton, {}, QPoint(100, 20));
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{0, 1}));
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(pear->isSelected());
+
+    table.deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(pear->isSelected());
+    testsupport::advance(TableViewCell::fadeDuration());
+
+    // A press that leaves the cell before the release selects nothing.
+    QTest::mousePress(pear, Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mouseRelease(pear, Qt::LeftButton, {}, QPoint(100, -200));
+    EXPECT_EQ(produce.selected.size(), 1u);
+}
+
+TEST_F(FilledTable, TheAccessoryButtonReportsItsRowWithoutSelectingIt) {
+    TableViewCell* bean = table.cellForRowAtIndexPath({1, 1});
+    ASSERT_NE(bean, nullptr);
+    ASSERT_NE(bean->accessoryButton(), nullptr);
+    ASSERT_TRUE(testsupport::tap(bean->accessoryButton()));
+    ASSERT_EQ(produce.accessories.size(), 1u);
+    EXPECT_EQ(produce.accessories[0], (IndexPath{1, 1}));
+    EXPECT_TRUE(produce.selected.empty());
+}
+
+TEST_F(FilledTable, EmptyRowsBelowTheLastShowSeparatorsUntilThereIsAFooter) {
+    const int below = table.rectForRowAtIndexPath({1, 1}).bottom() + TableView::defaultRowHeight();
+    auto pixelBelow = [&] { return table.grab().toImage().pixelColor(200, below); };
+    EXPECT_EQ(pixelBelow(), table.separatorColor());
+    table.setTableFooterView(new QWidget);
+    EXPECT_NE(pixelBelow(), table.separatorColor());
+    EXPECT_EQ(table.widget()->height(), table.viewport()->height());
+}
+
+TEST_F(FilledTable, HidingAndReloadingKeepsTheTableWhole) {
+    table.setHidden(true);
+    produce.sections = {{"Kiwi", "Lime"}};
+    table.reloadData();
+    table.setHidden(false);
+    EXPECT_EQ(nameIn(table.cellForRowAtIndexPath({0, 1})), "Lime");
+}
+
+TEST(TableViewSourcesTest, AGoneDataSourceLeavesAnEmptyTableAndAMissingCellIsLogged) {
+    TableView table;
+    table.resize(320, 480);
+    table.show();
+    {
+        Produce gone;
+        table.setDataSource(&gone);
+        table.reloadData();
+        EXPECT_EQ(table.visibleCells().size(), 5u);
+    }
+    EXPECT_EQ(table.dataSource(), nullptr);
+    table.reloadData();
+    EXPECT_EQ(table.numberOfSections(), 0);
+    EXPECT_TRUE(table.visibleCells().empty());
+
+    struct NoCells : platform::TableViewDataSource {
+        int numberOfRowsInSection(TableView*, int) override { return 2; }
+        TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return nullptr; }
+    } none;
+    table.setDataSource(&none);
+    table.reloadData();
+    EXPECT_TRUE(table.visibleCells().empty());
+    EXPECT_EQ(testsupport::logCount("TableView: no cell for row 1 of section 0"), 1);
 }
 
 } // namespace

@@ -35,5 +35,11 @@ FakeBadge& badge() {
 FakeSoundEffects& soundEffects() {
     return installed<FakeSoundEffects>(platform::Services::instance().soundEffects);
 }
+FakeMailComposer& mailComposer() {
+    return installed<FakeMailComposer>(platform::Services::instance().mailComposer);
+}
+FakeStoreReview& storeReview() {
+    return installed<FakeStoreReview>(platform::Services::instance().storeReview);
+}
 
 } // namespace testsupport

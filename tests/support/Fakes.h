@@ -44,10 +44,35 @@ public:
     QStringList prepared;
 };
 
+class FakeMailComposer : public platform::MailComposer {
+public:
+    bool canSendMail() override { return m_canSendMail; }
+    bool handOff(const platform::MailMessage& message) override {
+        handOffs.push_back(message);
+        return nextHandOffResult;
+    }
+    void setCanSendMail(bool canSend) { m_canSendMail = canSend; }
+    // The last message handed to the mail client; nullptr when none was.
+    const platform::MailMessage* lastHandOff() const { return handOffs.empty() ? nullptr : &handOffs.back(); }
+    std::vector<platform::MailMessage> handOffs;
+    bool nextHandOffResult = true;
+
+private:
+    bool m_canSendMail = true;
+};
+
+class FakeStoreReview : public platform::StoreReview {
+public:
+    void requestReview(const QUrl& rateUrl) override { requests.append(rateUrl); }
+    QList<QUrl> requests;
+};
+
 // The fakes installed for the running test.
 FakeScreenSaver& screenSaver();
 FakeUrlOpener& urlOpener();
 FakeBadge& badge();
 FakeSoundEffects& soundEffects();
+FakeMailComposer& mailComposer();
+FakeStoreReview& storeReview();
 
 } // namespace testsupport

@@ -51,6 +51,8 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         soundEffects();
         urlOpener();
         badge();
+        mailComposer();
+        storeReview();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace platform {
+
+// The thin bar that shows where a scrolling view stands while it moves, then goes away. It lies over
+// its parent and lets every touch through.
+class ScrollIndicator : public QWidget {
+    Q_OBJECT
+public:
+    ScrollIndicator(Qt::Orientation orientation, QWidget* parent);
+    ~ScrollIndicator() override;
+
+    // Places the bar for `offset` into a content `contentLength` long seen through `visibleLength`.
+    void place(int offset, int contentLength, int visibleLength);
+    // Shows the bar (when the content is longer than what is seen) and hides it a moment later.
+    void flash();
+
+    static constexpr double lingerSeconds() { return 0.6; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Orientation m_orientation;
+    bool m_scrollable = false;
+};
+
+} // namespace platform

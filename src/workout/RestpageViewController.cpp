@@ -1,0 +1,217 @@
+#include "RestpageViewController.h"
+
+#include "ExerciseViewController.h"
+#include "SessionEndViewController.h"
+#include "ui_RestpageViewController.h"
+#include "ui_RestpageViewController_iPad.h"
+
+#include "Database.h"
+#include "ExercisesAppDelegate.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "Clock.h"
+#include "Device.h"
+#include "Format.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "Timer.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+
+using platform::localized;
+
+namespace {
+
+constexpr int kPickerRows = 99;
+// Taller than the picker's minimum, so a thumb turns it one row at a time.
+constexpr int kPickerRowHeight = 56;
+
+} // namespace
+
+RestpageViewController::RestpageViewController(QString nibName) : ViewController(std::move(nibName)) {}
+
+RestpageViewController::~RestpageViewController() {
+    stopRest();
+    // The view may have gone with its container already, and the picker with it.
+    if (isViewLoaded() && singlePicker) {
+        singlePicker->setDataSource(nullptr);
+        singlePicker->setDelegate(nullptr);
+    }
+}
+
+template <typename Form> void RestpageViewController::takeOutlets(Form& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblTimeRemain = form.m_ctrlLblTimeRemain;
+    remtime_o = form.remtime_o;
+    next_ex = form.next_ex;
+    enterhowmany_o = form.enterhowmany_o;
+    singlePicker = form.singlePicker;
+    save_o = form.save_o;
+    nextexe_o = form.nextexe_o;
+}
+
+QWidget* RestpageViewController::loadView() {
+    auto* view = new QWidget;
+    if (nibName().endsWith(QStringLiteral("_iPad"))) {
+        uiPad = std::make_unique<Ui::RestpageViewController_iPad>();
+        uiPad->setupUi(view);
+        takeOutlets(*uiPad);
+    } else {
+        ui = std::make_unique<Ui::RestpageViewController>();
+        ui->setupUi(view);
+        takeOutlets(*ui);
+    }
+    singlePicker->setRowHeight(kPickerRowHeight);
+    singlePicker->setDataSource(this);
+    singlePicker->setDelegate(this);
+    connect(save_o, &QPushButton::clicked, this, [this] { save_a(); });
+    connect(nextexe_o, &QPushButton::clicked, this, [this] { nextexe_a(); });
+    return view;
+}
+
+void RestpageViewController::viewDidLoad() {
+    auto* delegate = ExercisesAppDelegate::shared();
+
+    if (g_bSessionFinished) {
+        next_ex->setText(localized(QStringLiteral("Lang_Finished")));
+    } else {
+        next_ex->setText(
+            platform::format(localized(QStringLiteral("Lang_NextExercise")), {g_strNextExerciseName}));
+    }
+    platform::log(platform::format(QStringLiteral("exid = %i"), {g_iCurrentExerciseId}));
+    // Exercise 0 is held for a time rather than repeated.
+    enterhowmany_o->setText(g_iCurrentExerciseId == 0
+                                ? localized(QStringLiteral("Lang_HowManySecAchieved"))
+                                : localized(QStringLiteral("Lang_HowManyRepCompleted")));
+
+    const int target = delegate ? delegate->getExerciseTarget(g_iCurrentExerciseId) : 10;
+    singlePicker->selectRow(target - 1, 0, false);
+
+    int rest = 0;
+    if (delegate) {
+        delegate->getDifficulty(nullptr, &rest);
+    }
+    sec = rest;
+    remtime_o->setText(platform::format(QStringLiteral("%i"), {sec}));
+    QPointer<RestpageViewController> page(this);
+    timer = platform::Timer::scheduled(1.0, true, [page](platform::Timer&) {
+        if (page) {
+            page->timeractive();
+        }
+    });
+
+    m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_RestPage_Title")));
+    m_ctrlLblTimeRemain->setText(localized(QStringLiteral("Lang_RestPage_TimeRemain")));
+    save_o->setText(localized(QStringLiteral("Lang_RestPage_Save")));
+    nextexe_o->setText(g_bSessionFinished ? localized(QStringLiteral("Lang_Finish"))
+                                          : localized(QStringLiteral("Lang_RestPage_Next")));
+}
+
+void RestpageViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // Leaving the stack by any way but Next must not leave the count-down running off screen.
+    const platform::NavigationController* navigation = navigationController();
+    const bool onStack =
+        navigation && std::any_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                                  [this](const auto& vc) { return vc.get() == this; });
+    if (!onStack) {
+        stopRest();
+    }
+}
+
+int RestpageViewController::numberOfComponentsInPickerView(platform::PickerView&) {
+    return 1;
+}
+
+int RestpageViewController::numberOfRowsInComponent(platform::PickerView&, int) {
+    return kPickerRows;
+}
+
+platform::AttributedString RestpageViewController::attributedTitleForRow(platform::PickerView&, int row,
+                                                                         int) {
+    return {QString::number(row + 1), platform::Bundle::main().colorNamed(QStringLiteral("DarkText"))};
+}
+
+void RestpageViewController::timeractive() {
+    sec = sec - 1;
+    remtime_o->setText(platform::format(QStringLiteral("%i"), {sec}));
+    if (sec <= 0) {
+        stopRest();
+    }
+}
+
+void RestpageViewController::stopRest() {
+    if (auto running = timer.lock()) {
+        running->invalidate();
+    }
+    timer.reset();
+}
+
+void RestpageViewController::save_a() {
+    save_o->setText(localized(QStringLiteral("Lang_Saved")));
+    save_o->setEnabled(false);
+    archieved(std::max(0, singlePicker->selectedRow(0)) + 1);
+}
+
+void RestpageViewController::archieved(int achieved) {
+    const double factor = Utility::getCalorie(g_iCurrentExerciseId);
+    db::Connection connection(Utility::getUserDataPath());
+    if (!connection.isOpen()) {
+        platform::log(QStringLiteral("Rest page: the user database cannot be opened; nothing saved"));
+        return;
+    }
+    const QDateTime now = platform::Clock::now();
+    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time = now.toString(QStringLiteral("HH:mm"));
+    const double burnt = factor * (Utility::getWeightInLbs() * achieved) / 10000.0;
+    const QString sql = platform::format(
+        QStringLiteral("INSERT into Achievement(AchievementId, ExerciseId, ExerciseDate, ExerciseTime, "
+                       "Achieved, CalorieBurnt) values (NULL, %d, '%@', '%@', %d, %0.3lf)"),
+        {g_iCurrentExerciseId, date, time, achieved, burnt});
+    if (auto* delegate = ExercisesAppDelegate::shared()) {
+        delegate->Add_Session_Result({g_iCurrentExerciseId, achieved, factor});
+    }
+    // Whether the row went in is not examined: the result above counts either way.
+    db::Statement statement = connection.prepare(sql);
+    if (statement.isValid()) {
+        statement.step();
+    }
+}
+
+void RestpageViewController::nextexe_a() {
+    // One tap ends the page; a second one during the slide must not move on twice.
+    if (m_bLeaving) {
+        return;
+    }
+    m_bLeaving = true;
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (save_o->isEnabled() && delegate) {
+        delegate->Add_Session_Result({g_iCurrentExerciseId, 0, 0.0});
+    }
+    stopRest();
+    if (!g_bSessionFinished) {
+        if (auto* exercise =
+                dynamic_cast<ExerciseViewController*>(delegate ? delegate->ExerciseView.get() : nullptr)) {
+            exercise->NextExercise();
+        }
+        platform::NavigationController* navigation = navigationController();
+        if (navigation && navigation->topViewController() == this) {
+            navigation->popViewController(true);
+        }
+        return;
+    }
+    g_bSessionFinished = false;
+    alertshow();
+}
+
+void RestpageViewController::alertshow() {
+    auto sessionEnd = std::make_shared<SessionEndViewController>(
+        platform::Device::interfaceName(QStringLiteral("SessionEndViewController")));
+    sessionEnd->setModalPresentationStyle(platform::PresentationStyle::FullScreen);
+    sessionEnd->m_iPopupTag = m_iPopupTag;
+    presentViewController(sessionEnd, true);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TableView.h"
+#include "ViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class SessionEndViewController;
+class SessionEndViewController_iPad;
+} // namespace Ui
+class QLabel;
+class QPushButton;
+
+// Closes a session: its results, the calories burnt, the completion mark, and the ways back home.
+class SessionEndViewController : public platform::ViewController,
+                                 public platform::TableViewDataSource,
+                                 public platform::TableViewDelegate {
+    Q_OBJECT
+public:
+    explicit SessionEndViewController(QString nibName);
+    ~SessionEndViewController() override;
+
+    void viewDidLoad() override;
+
+    // Titles More with the session's calories.
+    void setMoreResultsBtn();
+    void MakeContinueVisible();
+
+    int numberOfSectionsInTableView(platform::TableView* table) override;
+    int numberOfRowsInSection(platform::TableView* table, int section) override;
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* table,
+                                                   const platform::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath) override;
+
+    void BtnClick_Continue();
+    void BtnClick_More();
+    void BtnClick_Support();
+
+    // Once per installation, asks how the workouts are going; index is the session now current.
+    void doEnjoyPromptStep(int index);
+    // Asks the store for a review when the user has answered the prompt well.
+    void doReviewRequestStep(int index);
+
+    // The rate-app link for a system version: the older one below "11.0", compared number by number.
+    static QString rateAppUrl(const QString& systemVersion);
+
+    QLabel* m_ctrlLblTitle = nullptr;
+    QLabel* m_ctrlLblSubTitle = nullptr;
+    QPushButton* m_ctrlBtnContinue = nullptr;
+    QPushButton* m_ctrlBtnSupport = nullptr;
+    QPushButton* m_ctrlBtnMore = nullptr;
+    platform::TableView* m_ctrlTable = nullptr;
+    int m_iPopupTag = 0;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    template <typename Form> void takeOutlets(Form& form);
+
+    std::unique_ptr<Ui::SessionEndViewController> ui;
+    std::unique_ptr<Ui::SessionEndViewController_iPad> uiPad;
+    bool m_bClosing = false;
+};

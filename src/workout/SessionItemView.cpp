@@ -1,0 +1,121 @@
+#include "SessionItemView.h"
+
+#include "ui_SessionItemView.h"
+
+#include "SessionSelectorUtility.h"
+
+#include "Format.h"
+#include "NotificationCenter.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointingDevice>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInset = 2;
+constexpr double kCornerRadius = 14.0;
+
+} // namespace
+
+SessionItemView::SessionItemView(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SessionItemView>()) {
+    ui->setupUi(this);
+    m_ctrlContainer = ui->m_ctrlContainer;
+    m_ctrlCircle = ui->m_ctrlCircle;
+    m_ctrlText = ui->m_ctrlText;
+    m_markSize = m_ctrlCircle->size();
+    // The inner views only show; every touch lands on the tile itself.
+    for (QWidget* inner : {static_cast<QWidget*>(m_ctrlContainer), static_cast<QWidget*>(m_ctrlCircle),
+                           static_cast<QWidget*>(m_ctrlText)}) {
+        inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // Touches are heard at touch-down and then passed on to the grid.
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    m_ctrlContainer->installEventFilter(this);
+    m_containerColor = SessionSelectorUtility::getUnSelectedBgColor();
+}
+
+SessionItemView::~SessionItemView() = default;
+
+void SessionItemView::arrangeItems() {
+    const int w = width();
+    m_ctrlContainer->setGeometry(kInset, kInset, w - 2 * kInset, w - 2 * kInset);
+    const int markWidth = m_markSize.width();
+    const int markHeight = m_markSize.height();
+    m_ctrlCircle->setStyleSheet(
+        QStringLiteral("background: white; color: #2E9E5B; font-weight: 800; border-radius: %1px;")
+            .arg(markWidth / 2));
+    m_ctrlCircle->setGeometry(m_ctrlContainer->width() - markWidth - kInset, kInset, markWidth, markHeight);
+    m_ctrlText->setGeometry(0, 0, m_ctrlContainer->width(), m_ctrlContainer->height());
+}
+
+void SessionItemView::setValues() {
+    QFont font = this->font();
+    font.setPixelSize(m_bSelected ? 18 : 17);
+    font.setBold(m_bSelected);
+    m_ctrlText->setFont(font);
+    setContainerColor(m_bSelected ? SessionSelectorUtility::getSelectedBgColor()
+                                  : SessionSelectorUtility::getUnSelectedBgColor());
+    m_ctrlCircle->setVisible(m_bCompleted);
+    m_ctrlText->setText(platform::format("%d", {m_iIndex + 1}));
+}
+
+void SessionItemView::setContainerColor(const QColor& color) {
+    m_containerColor = color;
+    m_ctrlContainer->update();
+}
+
+bool SessionItemView::event(QEvent* event) {
+    if (event->type() == QEvent::TouchBegin) {
+        postTapped();
+        // Not taken: the grid behind gets the touch and scrolls with the finger.
+        event->ignore();
+        return false;
+    }
+    return QWidget::event(event);
+}
+
+void SessionItemView::mousePressEvent(QMouseEvent* event) {
+    // The base class leaves the press to the grid, which may start a drag with it.
+    QWidget::mousePressEvent(event);
+    const bool fromTouch =
+        event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+    // A press made up from a touch was heard at its touch-down already.
+    if (event->button() == Qt::LeftButton && !fromTouch) {
+        postTapped();
+    }
+}
+
+void SessionItemView::postTapped() {
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("EVENT_SESSION_ITEM_TAPPED"),
+                                                       QVariant::fromValue<QObject*>(this));
+}
+
+// The container is a plain frame; its rounded fill is drawn here so that the colour can change every
+// frame of the highlight without restyling.
+bool SessionItemView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ctrlContainer && event->type() == QEvent::Paint) {
+        QPainter painter(m_ctrlContainer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(m_ctrlContainer->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, kCornerRadius, kCornerRadius);
+        painter.fillPath(path, m_containerColor);
+        if (m_bSelected) {
+            // A light ring makes the highlighted tile stand out from its neighbours' darker shade too.
+            painter.setPen(QPen(QColor(255, 255, 255, 150), 2.0));
+            const qreal ring = std::min<qreal>(3.0, box.width() / 4);
+            painter.drawRoundedRect(box.adjusted(ring, ring, -ring, -ring), kCornerRadius - ring,
+                                    kCornerRadius - ring);
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

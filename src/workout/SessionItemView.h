@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class SessionItemView;
+}
+class QFrame;
+class QLabel;
+
+// One numbered square tile of the session selector's grid. A touch that begins on it (touch-down, not
+// release) posts "EVENT_SESSION_ITEM_TAPPED" on the default notification centre, with the tile itself as
+// the object: a QVariant holding a QObject* (read it with qvariant_cast<QObject*>, then
+// qobject_cast<SessionItemView*>). The touch then goes on to the grid, so a drag that starts on a tile
+// still scrolls it.
+class SessionItemView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SessionItemView(QWidget* parent = nullptr);
+    ~SessionItemView() override;
+
+    // Lays the container, the completion mark and the number out from the tile's current frame.
+    void arrangeItems();
+    // Puts font, colour, completion mark and number into the views.
+    void setValues();
+
+    // The container's fill; the highlight animation moves it between the two tile colours.
+    QColor containerColor() const { return m_containerColor; }
+    void setContainerColor(const QColor& color);
+
+    QFrame* m_ctrlContainer = nullptr;
+    QLabel* m_ctrlCircle = nullptr;
+    QLabel* m_ctrlText = nullptr;
+    // The tile's cell in the grid: its frame when it is not highlighted.
+    QRectF m_RectNormal;
+    int m_iIndex = 0;
+    bool m_bSelected = false;
+    bool m_bCompleted = false;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void postTapped();
+
+    std::unique_ptr<Ui::SessionItemView> ui;
+    // The completion mark's size as the interface file gives it.
+    QSize m_markSize;
+    QColor m_containerColor;
+};

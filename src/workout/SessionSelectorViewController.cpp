@@ -1,0 +1,368 @@
+#include "SessionSelectorViewController.h"
+
+#include "SessionItemView.h"
+#include "ui_SessionSelectorViewController.h"
+
+#include "SessionSelectorUtility.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Animation.h"
+#include "Bundle.h"
+#include "Device.h"
+#include "Format.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "ScrollView.h"
+#include "UserDefaults.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using platform::localized;
+
+namespace {
+
+// Space around the grid inside the scroll view, and how far a highlighted tile grows on each side.
+constexpr int kGridMargin = 2;
+constexpr int kHighlightGrowth = 4;
+
+// The gender whose plan the screen shows: the one of this run, else the stored choice as START takes it.
+int planGender() {
+    if (g_iGender == 1 || g_iGender == 2) {
+        return g_iGender;
+    }
+    const QVariant male = platform::UserDefaults::standard().object(QStringLiteral("Male"));
+    return male.isValid() && !platform::UserDefaults::boolOf(male) ? 2 : 1;
+}
+
+// Cells are real-valued so that K of them fill the grid exactly; edges are rounded, so that neighbours
+// still touch.
+QRect pixelFrame(const QRectF& r) {
+    const QPoint topLeft(static_cast<int>(std::lround(r.left())), static_cast<int>(std::lround(r.top())));
+    const QPoint bottomRight(static_cast<int>(std::lround(r.right())) - 1,
+                             static_cast<int>(std::lround(r.bottom())) - 1);
+    return QRect(topLeft, bottomRight);
+}
+
+// A view that is not shown yet keeps its children's resize events pending, so layouts further down
+// still hold the interface file's sizes. This brings every layout from `root` down to `widget` up to
+// date at once, so that the grid is measured at its real size.
+void settleLayouts(QWidget* root, QWidget* widget) {
+    std::vector<QWidget*> chain;
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        chain.push_back(w);
+        if (w == root) {
+            break;
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (QLayout* layout = (*it)->layout()) {
+            layout->activate();
+            layout->setGeometry((*it)->contentsRect());
+        }
+    }
+}
+
+QColor mixColor(const QColor& from, const QColor& to, double t) {
+    auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                  mix(from.alpha(), to.alpha()));
+}
+
+QRect mixRect(const QRect& from, const QRect& to, double t) {
+    auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
+    return QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+                 mix(from.height(), to.height()));
+}
+
+} // namespace
+
+SessionSelectorViewController::SessionSelectorViewController(QString nibName)
+    : ViewController(std::move(nibName)) {}
+
+SessionSelectorViewController::~SessionSelectorViewController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_highlight) {
+        std::shared_ptr<platform::Animation> running = std::move(m_highlight);
+        running->stop();
+    }
+    // Tiles still in the grid would go with it; those taken out belong to the array alone.
+    for (const QPointer<SessionItemView>& tile : m_arrSessionViews) {
+        delete tile.data();
+    }
+}
+
+QWidget* SessionSelectorViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::SessionSelectorViewController>();
+    ui->setupUi(view);
+    m_ctrlLblSessionNo = ui->m_ctrlLblSessionNo;
+    m_ctrlLblExer1 = ui->m_ctrlLblExer1;
+    m_ctrlLblExer2 = ui->m_ctrlLblExer2;
+    m_ctrlLblExer3 = ui->m_ctrlLblExer3;
+    m_ctrlLblExer4 = ui->m_ctrlLblExer4;
+    m_ctrlLblExer5 = ui->m_ctrlLblExer5;
+    m_ctrlLblExer6 = ui->m_ctrlLblExer6;
+    m_ctrlBtnSelect = ui->m_ctrlBtnSelect;
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlScrollView = ui->m_ctrlScrollView;
+    backButton = ui->backButton;
+
+    connect(m_ctrlBtnSelect, &QPushButton::clicked, this, [this] { BtnClickedSelect(); });
+    connect(backButton, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void SessionSelectorViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    center.addObserver(this, QStringLiteral("EVENT_SESSION_ITEM_TAPPED"),
+                       [this](const platform::Notification& n) { handleSessionItemTapped(n); });
+
+    m_ctrlBtnSelect->setText(localized("Lang_Select_Session"));
+    backButton->setText(localized("RETURN"));
+    m_ctrlLblTitle->setText(localized("Lang_Next_Session"));
+
+    m_ctrlScrollView->setShowsHorizontalScrollIndicator(false);
+    m_ctrlScrollView->setShowsVerticalScrollIndicator(true);
+    m_ctrlScrollView->setScrollsToTop(false);
+
+    m_DictSessionInfos = SessionSelectorUtility::getSessionInfos(planGender());
+    m_DictExerciseInfos = SessionSelectorUtility::getExerciseInfos();
+
+    // A negative index can only come from a damaged stored value; it is treated as past the plan.
+    if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
+        g_iStartSession = 0;
+    }
+
+    m_arrSessionViews.clear();
+    addSessions();
+    m_iSelectedIndex = g_iStartSession;
+
+    if (platform::Device::isPad()) {
+        backButton->hide();
+    }
+}
+
+void SessionSelectorViewController::viewDidLayoutSubviews() {
+    if (m_bLoaded) {
+        return;
+    }
+    m_bLoaded = true;
+    chooseArrangement();
+    arrangeSessions();
+}
+
+void SessionSelectorViewController::chooseArrangement() {
+    auto* body = ui->bodyLayout;
+    const bool landscape = view()->width() > view()->height();
+    body->setDirection(landscape ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    body->setStretch(0, landscape ? 3 : 1);
+    body->setStretch(1, landscape ? 2 : 0);
+    // Beside the grid, Select sits at the foot of the column; under it, right below the details.
+    ui->sideSpacer->changeSize(0, 0, QSizePolicy::Minimum,
+                               landscape ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    ui->sideColumn->invalidate();
+}
+
+void SessionSelectorViewController::addSessions() {
+    // Tiles that were taken out of the grid go with the array; the grid still holds the others.
+    for (const QPointer<SessionItemView>& tile : m_arrSessionViews) {
+        if (tile && !tile->parentWidget()) {
+            delete tile.data();
+        }
+    }
+    m_arrSessionViews.clear();
+    const int count = static_cast<int>(m_DictSessionInfos.size());
+    for (int i = 0; i < count; ++i) {
+        auto* tile =
+            qobject_cast<SessionItemView*>(Utility::getViewFromXib(QStringLiteral("SessionItemView")));
+        if (!tile) {
+            // The registry has said which interface file is missing.
+            continue;
+        }
+        tile->m_iIndex = i;
+        tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(i + 1);
+        m_arrSessionViews.emplace_back(tile);
+        m_ctrlScrollView->addSubview(tile);
+    }
+}
+
+void SessionSelectorViewController::arrangeSessions() {
+    settleLayouts(view(), m_ctrlScrollView);
+    const int gridWidth = m_ctrlScrollView->width();
+    const double usable = gridWidth - 2 * kGridMargin;
+
+    // A tile made only to be measured: the interface file's tile width decides the columns.
+    const std::unique_ptr<QWidget> probe(Utility::getViewFromXib(QStringLiteral("SessionItemView")));
+    const int tileWidth = probe ? probe->width() : 0;
+    // A grid narrower than one tile still gets one column, as wide as it is.
+    const int columns = tileWidth > 0 ? std::max(1, static_cast<int>(usable / tileWidth)) : 1;
+    const double side = std::max(0.0, usable / columns);
+
+    double x = kGridMargin;
+    double y = kGridMargin;
+    for (int i = 0; i < static_cast<int>(m_arrSessionViews.size()); ++i) {
+        if (i > 0 && i % columns == 0) {
+            y += side;
+            x = kGridMargin;
+        }
+        if (SessionItemView* tile = tileAt(i)) {
+            tile->m_RectNormal = QRectF(x, y, side, side);
+            if (i == m_iSelectedIndex) {
+                makeSessionFrameBigger(i);
+            } else {
+                makeSessionFrameNormal(i);
+            }
+        }
+        x += side;
+    }
+    m_ctrlScrollView->setContentSize(QSize(gridWidth, static_cast<int>(std::lround(y + side + kGridMargin))));
+}
+
+SessionItemView* SessionSelectorViewController::tileAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_arrSessionViews.size())) {
+        return nullptr;
+    }
+    return m_arrSessionViews[static_cast<std::size_t>(index)].data();
+}
+
+void SessionSelectorViewController::makeSessionFrameNormal(int index) {
+    SessionItemView* tile = tileAt(index);
+    if (!tile) {
+        return;
+    }
+    tile->setGeometry(pixelFrame(tile->m_RectNormal));
+    tile->m_bSelected = false;
+    tile->arrangeItems();
+    tile->setValues();
+}
+
+void SessionSelectorViewController::makeSessionFrameBigger(int index) {
+    SessionItemView* tile = tileAt(index);
+    if (!tile) {
+        return;
+    }
+    tile->setGeometry(pixelFrame(tile->m_RectNormal.adjusted(-kHighlightGrowth, -kHighlightGrowth,
+                                                             kHighlightGrowth, kHighlightGrowth)));
+    tile->m_bSelected = true;
+    tile->arrangeItems();
+    tile->setValues();
+    tile->raise();
+
+    m_ctrlLblSessionNo->setText(platform::format(localized("Lang_Session_Number"), {index + 1}));
+    QLabel* const labels[] = {m_ctrlLblExer1, m_ctrlLblExer2, m_ctrlLblExer3,
+                              m_ctrlLblExer4, m_ctrlLblExer5, m_ctrlLblExer6};
+    for (QLabel* label : labels) {
+        label->setText(QString());
+    }
+    const QString plan = m_DictSessionInfos.value(platform::format("%d", {index + 1}));
+    const QStringList ids = plan.isEmpty() ? QStringList() : plan.split(QLatin1Char(','));
+    for (int position = 0; position < 6; ++position) {
+        setExerciseName(ids, position, labels[position]);
+    }
+}
+
+void SessionSelectorViewController::setExerciseName(const QStringList& ids, int position, QLabel* label) {
+    if (!label || position < 0 || position >= ids.size()) {
+        return;
+    }
+    // An id without a row in the exercise table shows its position with an empty name.
+    label->setText(platform::format("%d) %@", {position + 1, m_DictExerciseInfos.value(ids.at(position))}));
+}
+
+void SessionSelectorViewController::handleSessionItemTapped(const platform::Notification& notification) {
+    auto* tapped = qobject_cast<SessionItemView*>(qvariant_cast<QObject*>(notification.object));
+    // Only this screen's own tiles move its highlight.
+    const bool ours = std::any_of(m_arrSessionViews.begin(), m_arrSessionViews.end(),
+                                  [tapped](const QPointer<SessionItemView>& t) { return t == tapped; });
+    if (!tapped || !ours) {
+        return;
+    }
+    // A tap during the highlight of the previous one first lets that one arrive.
+    if (m_highlight) {
+        std::shared_ptr<platform::Animation> running = std::move(m_highlight);
+        running->finish();
+    }
+
+    // The "animateViewChange" block: frames and colours set in it move there over the duration, fonts
+    // and texts change at once.
+    struct Change {
+        QPointer<SessionItemView> tile;
+        QRect fromFrame;
+        QRect toFrame;
+        QColor fromColor;
+        QColor toColor;
+    };
+    std::vector<Change> changes;
+    for (int index : {m_iSelectedIndex, tapped->m_iIndex}) {
+        SessionItemView* tile = tileAt(index);
+        if (tile && std::none_of(changes.begin(), changes.end(),
+                                 [tile](const Change& c) { return c.tile == tile; })) {
+            changes.push_back({tile, tile->geometry(), {}, tile->containerColor(), {}});
+        }
+    }
+    makeSessionFrameNormal(m_iSelectedIndex);
+    makeSessionFrameBigger(tapped->m_iIndex);
+    for (Change& change : changes) {
+        change.toFrame = change.tile->geometry();
+        change.toColor = change.tile->containerColor();
+        change.tile->setGeometry(change.fromFrame);
+        change.tile->arrangeItems();
+        change.tile->setContainerColor(change.fromColor);
+    }
+    auto step = [changes](double progress) {
+        const double eased = 0.5 - 0.5 * std::cos(std::numbers::pi * progress);
+        for (const Change& change : changes) {
+            if (!change.tile) {
+                continue;
+            }
+            change.tile->setGeometry(progress >= 1.0 ? change.toFrame
+                                                     : mixRect(change.fromFrame, change.toFrame, eased));
+            change.tile->arrangeItems();
+            change.tile->setContainerColor(
+                progress >= 1.0 ? change.toColor : mixColor(change.fromColor, change.toColor, eased));
+        }
+    };
+    m_highlight = platform::Animation::start(highlightDuration(), std::move(step),
+                                             [self = QPointer<SessionSelectorViewController>(this)](bool) {
+                                                 if (self) {
+                                                     self->m_highlight.reset();
+                                                 }
+                                             });
+    m_iSelectedIndex = tapped->m_iIndex;
+}
+
+void SessionSelectorViewController::removeAllViews() {
+    if (!m_ctrlScrollView) {
+        return;
+    }
+    for (QWidget* subview : m_ctrlScrollView->subviews()) {
+        if (qobject_cast<SessionItemView*>(subview)) {
+            subview->setParent(nullptr);
+        }
+    }
+}
+
+void SessionSelectorViewController::BtnClickedBack() {
+    removeAllViews();
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void SessionSelectorViewController::BtnClickedSelect() {
+    g_iStartSession = m_iSelectedIndex;
+    removeAllViews();
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

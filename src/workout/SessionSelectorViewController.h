@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ViewController.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class SessionSelectorViewController;
+}
+namespace platform {
+class Animation;
+class ScrollView;
+struct Notification;
+} // namespace platform
+class QLabel;
+class QPushButton;
+class SessionItemView;
+
+// Lets the user choose the current session from a grid of numbered tiles, one per session of the plan;
+// the highlighted session is named with its six exercises, and Select makes it the current one.
+class SessionSelectorViewController : public platform::ViewController {
+    Q_OBJECT
+public:
+    explicit SessionSelectorViewController(QString nibName = QStringLiteral("SessionSelectorViewController"));
+    ~SessionSelectorViewController() override;
+
+    void viewDidLoad() override;
+    // Lays the grid out at the first layout pass only; later size changes leave it as it is.
+    void viewDidLayoutSubviews() override;
+
+    void addSessions();
+    void arrangeSessions();
+    void makeSessionFrameNormal(int index);
+    void makeSessionFrameBigger(int index);
+    // Fills one exercise label with the name of the id at `position`; leaves it alone past the ids.
+    void setExerciseName(const QStringList& ids, int position, QLabel* label);
+    void handleSessionItemTapped(const platform::Notification& notification);
+    // Takes the tiles out of the grid; the tile array keeps them.
+    void removeAllViews();
+    void BtnClickedBack();
+    void BtnClickedSelect();
+
+    // How long a tap's change of highlight moves and recolours the two tiles.
+    static constexpr double highlightDuration() { return 0.5; }
+    // The running highlight animation, if any.
+    platform::Animation* highlightAnimation() const { return m_highlight.get(); }
+
+    QLabel* m_ctrlLblSessionNo = nullptr;
+    QLabel* m_ctrlLblExer1 = nullptr;
+    QLabel* m_ctrlLblExer2 = nullptr;
+    QLabel* m_ctrlLblExer3 = nullptr;
+    QLabel* m_ctrlLblExer4 = nullptr;
+    QLabel* m_ctrlLblExer5 = nullptr;
+    QLabel* m_ctrlLblExer6 = nullptr;
+    QPushButton* m_ctrlBtnSelect = nullptr;
+    QLabel* m_ctrlLblTitle = nullptr;
+    platform::ScrollView* m_ctrlScrollView = nullptr;
+    QPushButton* backButton = nullptr;
+    int m_iSelectedIndex = 0;
+    // Exercise id ("%d") -> name.
+    QMap<QString, QString> m_DictExerciseInfos;
+    // Session number ("%d", 1-based) -> "%d,%d,%d,%d,%d,%d" of its exercise ids.
+    QMap<QString, QString> m_DictSessionInfos;
+    // Tile i stands for session index i. Tiles in the grid belong to it; removed ones are deleted here.
+    std::vector<QPointer<SessionItemView>> m_arrSessionViews;
+    bool m_bLoaded = false;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    SessionItemView* tileAt(int index) const;
+    // Portrait stacks the details under the grid; a landscape screen sets them beside it.
+    void chooseArrangement();
+
+    std::unique_ptr<Ui::SessionSelectorViewController> ui;
+    std::shared_ptr<platform::Animation> m_highlight;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class StartPreviewDayView;
+}
+class QLabel;
+
+// One session tile of the start preview's strip: a coloured square naming the session, small connector
+// squares towards its neighbours and a round mark once the session was completed.
+class StartPreviewDayView : public QWidget {
+    Q_OBJECT
+public:
+    explicit StartPreviewDayView(QWidget* parent = nullptr);
+    ~StartPreviewDayView() override;
+
+    // Places the square, its text, the connectors and the mark for the tile's width.
+    void arrangeItems();
+    // Colours, font, text and which connectors and mark show.
+    void setValues();
+
+    QWidget* m_viewContainer = nullptr;
+    QLabel* m_ctrlText = nullptr;
+    QWidget* m_viewLeftBox = nullptr;
+    QWidget* m_viewRightBox = nullptr;
+    QLabel* m_ctrlCircle = nullptr;
+
+    int m_iIndex = 0;
+    bool m_bSelected = false;
+    bool m_bCompleted = false;
+    bool m_bLastItem = false;
+
+private:
+    std::unique_ptr<Ui::StartPreviewDayView> ui;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class StartPreviewItemCellView;
+}
+class QLabel;
+
+// A row of the start preview's table: an exercise and its target.
+class StartPreviewItemCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit StartPreviewItemCellView(QWidget* parent = nullptr);
+    ~StartPreviewItemCellView() override;
+
+    void setValues(const QString& name, const QString& target);
+
+    QLabel* m_ctrlLblItem = nullptr;
+    QLabel* m_ctrlLblValue = nullptr;
+
+private:
+    std::unique_ptr<Ui::StartPreviewItemCellView> ui;
+};

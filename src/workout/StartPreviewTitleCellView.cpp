@@ -1,0 +1,35 @@
+#include "StartPreviewTitleCellView.h"
+
+#include "ui_StartPreviewTitleCellView.h"
+
+#include "Bundle.h"
+
+StartPreviewTitleCellView::StartPreviewTitleCellView(QWidget* parent)
+    : TableViewCell(parent), ui(std::make_unique<Ui::StartPreviewTitleCellView>()) {
+    ui->setupUi(this);
+    m_ctrlLblExercise = ui->m_ctrlLblExercise;
+    m_ctrlLblTarget = ui->m_ctrlLblTarget;
+    setReuseIdentifier(QStringLiteral("StartPreviewTitleCellView"));
+    // The content's own colour; the table paints it behind the cell.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(238, 243, 250));
+    setPalette(palette);
+    for (QLabel* label : {m_ctrlLblExercise, m_ctrlLblTarget}) {
+        QFont font = label->font();
+        font.setPixelSize(14);
+        font.setBold(true);
+        font.setCapitalization(QFont::AllUppercase);
+        font.setLetterSpacing(QFont::PercentageSpacing, 104);
+        label->setFont(font);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, QColor(51, 107, 188));
+        label->setPalette(text);
+    }
+}
+
+StartPreviewTitleCellView::~StartPreviewTitleCellView() = default;
+
+void StartPreviewTitleCellView::setValues() {
+    m_ctrlLblExercise->setText(platform::localized(QStringLiteral("Lang_Exercises")));
+    m_ctrlLblTarget->setText(platform::localized(QStringLiteral("Lang_Target")));
+}

@@ -1,0 +1,434 @@
+#include "ExerciseViewController.h"
+#include "RootViewController.h"
+#include "StartPreviewDayView.h"
+#include "StartPreviewItemCellView.h"
+#include "StartPreviewTitleCellView.h"
+#include "StartPreviewViewController.h"
+#include "TestSupport.h"
+#include "WorkoutFixture.h"
+
+#include "Database.h"
+#include "SessionSelectorUtility.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "BusyOverlay.h"
+#include "Device.h"
+#include "Format.h"
+#include "NavigationController.h"
+#include "ScrollView.h"
+#include "TableView.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
+using platform::localized;
+using testsupport::advance;
+using testsupport::tap;
+
+namespace {
+
+using Row = std::pair<QString, QString>;
+
+QString sessionTitle(int number) {
+    return platform::format(localized("Lang_Session_i"), {number});
+}
+
+// The shipped bundle with its resource database changed by `statements`; the main bundle while it
+// lives. Every other resource is a link to the shipped one.
+class ChangedPlanBundle {
+public:
+    explicit ChangedPlanBundle(const QStringList& statements) : m_path(testsupport::homePath() + "/plan") {
+        const QString shipped = platform::Bundle::main().bundlePath();
+        QDir().mkpath(m_path);
+        QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QFileInfo(file).fileName();
+            if (name != "Exercise.sql" && !QFile::exists(m_path + "/" + name)) {
+                QFile::link(file, m_path + "/" + name);
+            }
+        }
+        QFile::copy(shipped + "/Exercise.sql", m_path + "/Exercise.sql");
+        QFile(m_path + "/Exercise.sql").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3* db = nullptr;
+        sqlite3_open((m_path + "/Exercise.sql").toUtf8().constData(), &db);
+        for (const QString& sql : statements) {
+            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql.toStdString();
+        }
+        sqlite3_close(db);
+        platform::Bundle::setMainPath(m_path);
+    }
+    ~ChangedPlanBundle() { platform::Bundle::setMainPath({}); }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+class StartPreview : public testsupport::WorkoutTest {
+protected:
+    // START on the home screen, as a user with a known gender does; the preview is on top, still loading.
+    StartPreviewViewController* start() {
+        platform::UserDefaults::standard().setBool("Male", true);
+        EXPECT_TRUE(tap(localized("START"), window()));
+        auto* screen = topAs<StartPreviewViewController>();
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    // START, then wait for the push and the delayed load.
+    StartPreviewViewController* open() {
+        StartPreviewViewController* screen = start();
+        advance(1);
+        return screen;
+    }
+
+    // The six exercise ids of a session of the shipped male plan.
+    std::vector<int> plan(int sessionNumber) {
+        std::vector<int> ids;
+        db::Connection connection(platform::Bundle::main().pathForResource("Exercise.sql"),
+                                  db::Connection::Mode::ReadOnly);
+        db::Statement statement = connection.prepare("select * from session where session_id=?");
+        statement.bindInt(1, sessionNumber);
+        if (statement.step()) {
+            for (int column = 1; column <= 6; ++column) {
+                ids.push_back(statement.columnInt(column));
+            }
+        }
+        return ids;
+    }
+
+    // What the table shows, row by row.
+    std::vector<Row> rows(StartPreviewViewController* screen) {
+        std::vector<Row> shown;
+        platform::TableView* table = screen->m_ctrlTable;
+        for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
+            platform::TableViewCell* cell = table->cellForRowAtIndexPath({0, r});
+            if (auto* title = qobject_cast<StartPreviewTitleCellView*>(cell)) {
+                shown.emplace_back(title->m_ctrlLblExercise->text(), title->m_ctrlLblTarget->text());
+            } else if (auto* item = qobject_cast<StartPreviewItemCellView*>(cell)) {
+                shown.emplace_back(item->m_ctrlLblItem->text(), item->m_ctrlLblValue->text());
+            } else {
+                shown.emplace_back("?", "?");
+            }
+        }
+        return shown;
+    }
+
+    // The rows a session of the shipped male plan shows when no results are stored.
+    std::vector<Row> expectedRows(int sessionNumber) {
+        std::vector<Row> expected{{localized("Lang_Exercises"), localized("Lang_Target")}};
+        for (int id : plan(sessionNumber)) {
+            expected.emplace_back(delegate().getExerciseName(id).value_or("?"),
+                                  "10 " + delegate().getExerciseUnit(id).value_or("?"));
+        }
+        return expected;
+    }
+
+    std::vector<StartPreviewDayView*> tiles(StartPreviewViewController* screen) {
+        std::vector<StartPreviewDayView*> shown;
+        for (QWidget* view : screen->m_ctrlScrollView->subviews()) {
+            if (auto* tile = qobject_cast<StartPreviewDayView*>(view)) {
+                shown.push_back(tile);
+            }
+        }
+        return shown;
+    }
+
+    std::vector<int> selectedTiles(StartPreviewViewController* screen) {
+        std::vector<int> selected;
+        for (StartPreviewDayView* tile : tiles(screen)) {
+            if (tile->m_bSelected) {
+                selected.push_back(tile->m_iIndex);
+            }
+        }
+        return selected;
+    }
+
+    // The page of the strip that shows.
+    int pageInView(StartPreviewViewController* screen) {
+        platform::ScrollView* strip = screen->m_ctrlScrollView;
+        return strip->width() > 0 ? strip->contentOffset().x() / strip->width() : -1;
+    }
+
+    // Turns the mouse wheel over the strip, one notch per page, and lets it come to rest.
+    void wheelStrip(StartPreviewViewController* screen, int pages) {
+        platform::ScrollView* strip = screen->m_ctrlScrollView;
+        const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+        for (int i = 0; i < std::abs(pages); ++i) {
+            QWheelEvent event(at, strip->mapToGlobal(at), QPoint(), QPoint(0, pages > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &event);
+        }
+        advance(1);
+    }
+
+    // Drags the strip by `dx` with the mouse, slowly, and lets it come to rest.
+    void dragStrip(StartPreviewViewController* screen, int dx) {
+        platform::ScrollView* strip = screen->m_ctrlScrollView;
+        const QPoint from(strip->width() / 2, strip->height() / 2);
+        QTest::mousePress(strip, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            advance(0.05);
+            QTest::mouseMove(strip, from + QPoint(dx * step / 8, 0));
+        }
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, from + QPoint(dx, 0));
+        advance(1);
+    }
+};
+
+TEST_F(StartPreview, LoadsBehindTheBusyOverlayThenShowsTheCurrentSession) {
+    StartPreviewViewController* screen = start();
+    EXPECT_EQ(screen->nibName(), "StartPreviewViewController");
+    EXPECT_EQ(screen->m_ctrlLblTitle->text(), localized("Lang_Settings_Sessions"));
+    EXPECT_EQ(screen->m_ctrlBtnBack->text(), localized("RETURN"));
+    EXPECT_TRUE(platform::BusyOverlay::isShowing());
+    EXPECT_EQ(platform::BusyOverlay::current()->status(), QString());
+    EXPECT_EQ(platform::BusyOverlay::current()->geometry(), window()->rect());
+    EXPECT_FALSE(screen->m_ctrlBtnStart->isEnabled());
+    EXPECT_TRUE(screen->m_ctrlTable->isHidden());
+    EXPECT_TRUE(tiles(screen).empty());
+
+    advance(StartPreviewViewController::loadDelay());
+    EXPECT_FALSE(platform::BusyOverlay::isShowing());
+    EXPECT_FALSE(screen->m_ctrlTable->isHidden());
+    EXPECT_EQ(tiles(screen).size(), 36u);
+    advance(1);
+    EXPECT_NE(testsupport::findButton(localized("Lang_Start"), window()), nullptr);
+    EXPECT_EQ(rows(screen), expectedRows(1));
+    EXPECT_EQ(selectedTiles(screen), std::vector<int>{0});
+    EXPECT_EQ(tiles(screen)[0]->m_ctrlText->text(), sessionTitle(1));
+    EXPECT_EQ(tiles(screen)[35]->m_ctrlText->text(), sessionTitle(36));
+}
+
+TEST_F(StartPreview, TargetsComeFromTheSavedResults) {
+    const int first = plan(1)[0];
+    db::Connection connection(delegate().userDataDBPath);
+    ASSERT_TRUE(connection.exec(QString("INSERT INTO Achievement (ExerciseId, ExerciseDate, ExerciseTime, "
+                                        "Achieved, CalorieBurnt) VALUES (%1, '2024-03-01', '08:00', 7, 0), "
+                                        "(%1, '2024-03-02', '08:00', 8, 0)")
+                                    .arg(first)));
+    StartPreviewViewController* screen = open();
+    EXPECT_EQ(rows(screen)[1].second, "7 " + delegate().getExerciseUnit(first).value_or("?"));
+}
+
+TEST_F(StartPreview, OpensOnTheCurrentSessionAndRestsThereAfterALayoutPass) {
+    g_iStartSession = 4;
+    StartPreviewViewController* screen = open();
+    EXPECT_EQ(pageInView(screen), 4);
+    EXPECT_EQ(selectedTiles(screen), std::vector<int>{4});
+    EXPECT_EQ(rows(screen), expectedRows(5));
+
+    // Held halfway to the next page while the window turns: the strip comes back to its page.
+    platform::ScrollView* strip = screen->m_ctrlScrollView;
+    const QPoint from(strip->width() / 2, strip->height() / 2);
+    QTest::mousePress(strip, Qt::LeftButton, {}, from);
+    advance(0.1);
+    QTest::mouseMove(strip, from - QPoint(strip->width() / 3, 0));
+    EXPECT_NE(strip->contentOffset().x(), 4 * strip->width());
+    window()->resize(430, 932);
+    EXPECT_EQ(strip->contentOffset().x(), 4 * strip->width());
+    EXPECT_EQ(selectedTiles(screen), std::vector<int>{4});
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, from);
+    advance(1);
+    EXPECT_EQ(pageInView(screen), 4);
+}
+
+TEST_F(StartPreview, ACurrentSessionPastThePlanStartsAtTheFirst) {
+    for (int stored : {36, 99, -3}) {
+        navigation().popToRootViewController(false);
+        advance(1);
+        g_iStartSession = stored;
+        StartPreviewViewController* screen = open();
+        EXPECT_EQ(g_iStartSession, 0) << stored;
+        EXPECT_EQ(pageInView(screen), 0) << stored;
+        EXPECT_EQ(selectedTiles(screen), std::vector<int>{0}) << stored;
+    }
+    // The last session itself is kept.
+    navigation().popToRootViewController(false);
+    advance(1);
+    g_iStartSession = 35;
+    StartPreviewViewController* screen = open();
+    EXPECT_EQ(g_iStartSession, 35);
+    EXPECT_EQ(pageInView(screen), 35);
+}
+
+TEST(StartPreviewPages, ThePageCoveringTheMiddleOfTheStripIsSelected) {
+    struct Case {
+        double x;
+        double width;
+        int count;
+        int page;
+    } cases[] = {
+        {0, 280, 36, 0},    {139, 280, 36, 0}, {140, 280, 36, 1}, // half a page selects the later
+        {280, 280, 36, 1},  {419, 280, 36, 1}, {420, 280, 36, 2},   {141, 281, 36, 1},
+        {140, 281, 36, 0},  {-90, 280, 36, 0}, {9800, 280, 36, 35}, // held within the plan
+        {1e6, 280, 36, 35}, {700, 280, 1, 0},  {0, 0, 36, 0},       // a strip without width
+        {50, 280, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartPreviewViewController::pageForOffset(c.x, c.width, c.count), c.page)
+            << c.x << " in " << c.width << " of " << c.count;
+    }
+}
+
+TEST_F(StartPreview, PagingChangesTheTableAndTheHighlightButNotTheCurrentSession) {
+    g_iStartSession = 1;
+    StartPreviewViewController* screen = open();
+    StartPreviewDayView* second = tiles(screen)[1];
+    EXPECT_EQ(second->m_viewContainer->palette().color(QPalette::Window), QColor(51, 107, 188));
+
+    wheelStrip(screen, 2);
+    EXPECT_EQ(pageInView(screen), 3);
+    EXPECT_EQ(selectedTiles(screen), std::vector<int>{3});
+    EXPECT_EQ(rows(screen), expectedRows(4));
+    EXPECT_EQ(second->m_viewContainer->palette().color(QPalette::Window), QColor(110, 153, 216));
+    EXPECT_EQ(tiles(screen)[3]->m_viewContainer->palette().color(QPalette::Window), QColor(51, 107, 188));
+    EXPECT_LT(second->m_ctrlText->font().pixelSize(), tiles(screen)[3]->m_ctrlText->font().pixelSize());
+
+    dragStrip(screen, -screen->m_ctrlScrollView->width() * 2 / 3);
+    EXPECT_EQ(pageInView(screen), 4);
+    EXPECT_EQ(rows(screen), expectedRows(5));
+    dragStrip(screen, screen->m_ctrlScrollView->width() / 4);
+    EXPECT_EQ(pageInView(screen), 4);
+    EXPECT_EQ(g_iStartSession, 1);
+
+    ASSERT_TRUE(tap(localized("RETURN"), window()));
+    advance(1);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+    EXPECT_EQ(g_iStartSession, 1);
+}
+
+TEST_F(StartPreview, ConnectorsLinkNeighboursOnlyAndCompletedSessionsShowTheirMark) {
+    Utility::saveInDefault("COMPLETED_SESSION_2", QStringLiteral("YES"));
+    Utility::saveInDefault("COMPLETED_SESSION_36", QStringLiteral("YES"));
+    StartPreviewViewController* screen = open();
+    const std::vector<StartPreviewDayView*> shown = tiles(screen);
+    ASSERT_EQ(shown.size(), 36u);
+    struct Case {
+        int tile;
+        bool left;
+        bool right;
+        bool mark;
+    } cases[] = {
+        {0, false, true, false}, {1, true, true, true}, {17, true, true, false}, {35, true, false, true}};
+    for (const Case& c : cases) {
+        StartPreviewDayView* tile = shown[static_cast<std::size_t>(c.tile)];
+        EXPECT_EQ(tile->m_viewLeftBox->isVisibleTo(tile), c.left) << c.tile;
+        EXPECT_EQ(tile->m_viewRightBox->isVisibleTo(tile), c.right) << c.tile;
+        EXPECT_EQ(tile->m_ctrlCircle->isVisibleTo(tile), c.mark) << c.tile;
+    }
+    // The tile's square is as wide as high, with the mark in its top corner.
+    StartPreviewDayView* tile = shown[1];
+    const int box = tile->width() / 10;
+    EXPECT_EQ(tile->m_viewContainer->geometry(),
+              QRect(box, 0, tile->width() - 2 * box, tile->width() - 2 * box));
+    EXPECT_EQ(tile->m_ctrlCircle->geometry(), QRect(tile->m_viewContainer->width() - box - 5, 5, box, box));
+}
+
+TEST_F(StartPreview, APlanOfOneSessionShowsNoConnectors) {
+    ChangedPlanBundle bundle({"DELETE FROM session WHERE session_id > 1"});
+    StartPreviewViewController* screen = open();
+    const std::vector<StartPreviewDayView*> shown = tiles(screen);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0]->m_viewLeftBox->isVisibleTo(shown[0]));
+    EXPECT_FALSE(shown[0]->m_viewRightBox->isVisibleTo(shown[0]));
+    wheelStrip(screen, 1);
+    EXPECT_EQ(pageInView(screen), 0);
+}
+
+TEST_F(StartPreview, MissingPlanEntriesAndNamesShowEmptyLabels) {
+    ChangedPlanBundle bundle({"DELETE FROM session WHERE session_id > 3",
+                              "DELETE FROM session WHERE session_id = 2",
+                              "UPDATE session SET exercise2 = 99 WHERE session_id = 1"});
+    StartPreviewViewController* screen = open();
+    ASSERT_EQ(tiles(screen).size(), 2u);
+    EXPECT_EQ(rows(screen)[2], (Row{"", ""}));
+    // The second tile stands for session number 2, which the plan lacks: only the title row.
+    wheelStrip(screen, 1);
+    EXPECT_EQ(rows(screen).size(), 1u);
+}
+
+TEST_F(StartPreview, StartOnTheThirdPageBeginsThatSessionWithEmptyResults) {
+    StartPreviewViewController* screen = open();
+    wheelStrip(screen, 2);
+    delegate().Add_Session_Result({4, 12, 0.5});
+    testsupport::clearLog();
+    ASSERT_TRUE(tap(localized("Lang_Start"), window()));
+    EXPECT_EQ(g_iStartSession, 2);
+    EXPECT_TRUE(delegate().m_arrSessionResult.empty());
+    EXPECT_EQ(testsupport::logCount("Session 2"), 1);
+    ASSERT_NE(delegate().ExerciseView, nullptr);
+    EXPECT_EQ(top(), delegate().ExerciseView.get());
+    EXPECT_EQ(delegate().ExerciseView->nibName(), "ExerciseViewController");
+    // The preview stays beneath the exercise screen.
+    ASSERT_EQ(navigation().viewControllers().size(), 3u);
+    EXPECT_EQ(navigation().viewControllers()[1].get(), screen);
+}
+
+TEST_F(StartPreview, LeavingWithinTheLoadDelayStillDismissesTheOverlay) {
+    StartPreviewViewController* screen = start();
+    advance(StartPreviewViewController::loadDelay() / 2);
+    ASSERT_TRUE(platform::BusyOverlay::isShowing());
+    ASSERT_TRUE(tap(localized("RETURN"), screen->view()));
+    EXPECT_EQ(testsupport::logCount("StartPreviewViewController dealloc"), 0);
+    advance(StartPreviewViewController::loadDelay());
+    EXPECT_FALSE(platform::BusyOverlay::isShowing());
+    advance(1);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+    EXPECT_EQ(testsupport::logCount("StartPreviewViewController dealloc"), 1);
+    // START empties the running results even when the preview is left without starting.
+    EXPECT_TRUE(delegate().m_arrSessionResult.empty());
+}
+
+TEST_F(StartPreview, ReturnTakesTheTilesAwayAndGoesHome) {
+    StartPreviewViewController* screen = open();
+    ASSERT_TRUE(tap(localized("RETURN"), window()));
+    EXPECT_TRUE(tiles(screen).empty());
+    advance(1);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+    EXPECT_EQ(testsupport::logCount("StartPreviewViewController dealloc"), 1);
+}
+
+TEST_F(StartPreview, ATappedRowIsDeselectedAndLogged) {
+    StartPreviewViewController* screen = open();
+    platform::TableViewCell* cell = screen->m_ctrlTable->cellForRowAtIndexPath({0, 2});
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    EXPECT_EQ(testsupport::logCount("didSelectRowAtIndexPath '2'"), 1);
+    EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(cell->isSelected());
+}
+
+TEST_F(StartPreview, TabletsGetTheTabletFormsAndTheFemalePlan) {
+    platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
+    platform::UserDefaults::standard().setBool("Male", false);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    advance(1);
+    auto* screen = topAs<StartPreviewViewController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->nibName(), "StartPreviewViewController_iPad");
+    EXPECT_EQ(screen->view()->objectName(), "StartPreviewViewController_iPad");
+    EXPECT_EQ(g_iGender, 2);
+    const QStringList femaleFirst = SessionSelectorUtility::getSessionInfos(2).value("1").split(',');
+    EXPECT_EQ(rows(screen)[1].first, delegate().getExerciseName(femaleFirst[0].toInt()).value_or("?"));
+    ASSERT_TRUE(tap(localized("Lang_Start"), window()));
+    EXPECT_EQ(delegate().ExerciseView->nibName(), "ExerciseViewController_iPad");
+}
