@@ -205,8 +205,9 @@ void AlertGUIView::BtnClick_Yes() {
         const QString htmlName = text(entry, "EmailHtmlBody");
         const QString recipient = text(entry, "EmailTo");
         if (!htmlName.isEmpty()) {
-            QFile file(platform::Bundle::main().pathForResource(htmlName));
-            if (file.open(QIODevice::ReadOnly)) {
+            const QString path = platform::Bundle::main().pathForResource(htmlName);
+            QFile file(path);
+            if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
                 const QString html = QString::fromUtf8(file.readAll());
                 if (!html.isEmpty()) {
                     displayComposerSheet(subject, html, recipient, true);

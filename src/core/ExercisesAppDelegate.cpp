@@ -18,7 +18,15 @@
 
 namespace {
 const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
+
+// A target reads an exercise's results in order of day and latest time; on a long history this index
+// makes that a short walk instead of a sort of every row. It changes no result.
+void addAchievementIndex(const QString& path) {
+    db::Connection connection(path);
+    connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AchievementByExerciseDateTime ON Achievement "
+                                   "(ExerciseId, ExerciseDate, ExerciseTime DESC)"));
 }
+} // namespace
 
 ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
     : window(std::make_unique<platform::Window>()),
@@ -43,6 +51,7 @@ QString ExercisesAppDelegate::standardUserDataDBPath() {
 void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
     checkAndCreateDatabase();
     Utility::checkAndAddCalorieInUserDatabase();
+    addAchievementIndex(userDataDBPath);
     setInitialBodyWeight();
     ImproveDisplayChecker::doActionWhenAppOpened();
 

@@ -122,7 +122,8 @@ QWidget* MailComposeViewController::loadView() {
     QFont bold = m_sendButton->font();
     bold.setBold(true);
     m_sendButton->setFont(bold);
-    m_title = new QLabel;
+    // The subject has its own row; a long one would not fit between the buttons.
+    m_title = new QLabel(localized(QStringLiteral("Lang_Mail_NewMessage")));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
@@ -166,8 +167,6 @@ void MailComposeViewController::showMessage() {
     if (!m_body) {
         return;
     }
-    m_title->setText(m_message.subject.isEmpty() ? localized(QStringLiteral("Lang_Mail_NewMessage"))
-                                                 : m_message.subject);
     m_recipients->setText(m_message.toRecipients.join(QStringLiteral(", ")));
     m_subject->setText(m_message.subject);
     if (m_message.isHtml) {

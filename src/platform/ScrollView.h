@@ -90,7 +90,6 @@ private:
         double time;
     };
 
-    QPoint minimumOffset() const { return {0, 0}; }
     QPoint maximumOffset() const;
     QPoint clampedOffset(const QPoint& offset) const;
     QPoint pageAlignedOffset(const QPointF& from, const QPointF& velocity) const;
@@ -136,6 +135,7 @@ private:
     std::shared_ptr<Animation> m_animation;
     // Tells a finished movement from one that was replaced.
     std::uint64_t m_motionId = 0;
+    // Wheel turns short of a notch; its address also keys the touchpad's settle perform.
     int m_wheelRemainder = 0;
 };
 

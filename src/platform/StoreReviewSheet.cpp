@@ -130,8 +130,13 @@ QWidget* StoreReviewSheet::loadView() {
     connect(m_notNow, &QPushButton::clicked, this, [this] { notNow(); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
 
+    // Centred by stretches rather than by alignment, so the card is as tall as its wrapped texts need.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     outer->addStretch(1);
     showRating();
     return backdrop;

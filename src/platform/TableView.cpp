@@ -486,7 +486,15 @@ int TableView::contentHeight() const {
     return rowsBottom() + footerHeight();
 }
 
+QSize TableView::sizeHint() const {
+    return {QScrollArea::sizeHint().width(), contentHeight() + 2 * frameWidth()};
+}
+
 void TableView::layoutContent() {
+    if (contentHeight() != m_hintedHeight) {
+        m_hintedHeight = contentHeight();
+        updateGeometry();
+    }
     const int width = viewport()->width();
     m_content->resize(width, std::max(contentHeight(), viewport()->height()));
     for (std::size_t s = 0; s < m_sections.size() && s < m_headers.size(); ++s) {

@@ -158,6 +158,9 @@ public:
     QColor separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(const QColor& color);
 
+    // As tall as its rows and footer, so a layout may give it no more than it shows.
+    QSize sizeHint() const override;
+
     // A cell waiting for reuse under that identifier, taken from the pool; nullptr when none.
     TableViewCell* dequeueReusableCell(const QString& identifier);
     // Puts a cell back into the reuse pool.
@@ -203,6 +206,7 @@ private:
     QColor m_separatorColor{200, 199, 204};
     std::vector<QPointer<TableViewCell>> m_reusable;
     bool m_laying = false;
+    int m_hintedHeight = -1;
     std::shared_ptr<Animation> m_scrollAnimation;
 };
 

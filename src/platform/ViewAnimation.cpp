@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-// Below this a view takes no touches, as on the phone platform.
+// Below this a view takes no touches, so what has faded out cannot be tapped.
 constexpr double kTouchableAlpha = 0.01;
 const char* const kAlphaBlocksTouches = "platformAlphaBlocksTouches";
 

@@ -16,7 +16,8 @@ namespace detail {
 struct ViewChange;
 }
 
-// A widget's opacity, kept in a QGraphicsOpacityEffect; 1 removes the effect.
+// A widget's opacity, kept in a QGraphicsOpacityEffect; 1 removes the effect. Below 0.01 the widget takes
+// no touches, so what has faded out cannot be tapped.
 double alphaOf(const QWidget* widget);
 void setAlpha(QWidget* widget, double alpha);
 

@@ -4,6 +4,7 @@
 
 #include "SessionSelectorUtility.h"
 
+#include "Animation.h"
 #include "Format.h"
 #include "NotificationCenter.h"
 
@@ -13,9 +14,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPointingDevice>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -42,11 +46,14 @@ SessionItemView::SessionItemView(QWidget* parent)
     m_containerColor = SessionSelectorUtility::getUnSelectedBgColor();
 }
 
-SessionItemView::~SessionItemView() = default;
+SessionItemView::~SessionItemView() {
+    stopColorAnimation();
+}
 
 void SessionItemView::arrangeItems() {
-    const int w = width();
-    m_ctrlContainer->setGeometry(kInset, kInset, w - 2 * kInset, w - 2 * kInset);
+    // A square cell rounded to whole pixels can be one pixel taller or shorter than wide; the container
+    // follows the height too, so that a row's tiles end on one line.
+    m_ctrlContainer->setGeometry(kInset, kInset, width() - 2 * kInset, height() - 2 * kInset);
     const int markWidth = m_markSize.width();
     const int markHeight = m_markSize.height();
     m_ctrlCircle->setStyleSheet(
@@ -68,8 +75,35 @@ void SessionItemView::setValues() {
 }
 
 void SessionItemView::setContainerColor(const QColor& color) {
+    stopColorAnimation();
+    applyContainerColor(color);
+}
+
+void SessionItemView::animateContainerColor(const QColor& color, double seconds) {
+    stopColorAnimation();
+    const QColor from = m_containerColor;
+    QPointer<SessionItemView> self(this);
+    m_colorAnimation = platform::Animation::start(seconds, [self, from, color](double progress) {
+        if (!self) {
+            return;
+        }
+        const double t = progress >= 1.0 ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * progress);
+        auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
+        self->applyContainerColor(QColor(mix(from.red(), color.red()), mix(from.green(), color.green()),
+                                         mix(from.blue(), color.blue()), mix(from.alpha(), color.alpha())));
+    });
+}
+
+void SessionItemView::applyContainerColor(const QColor& color) {
     m_containerColor = color;
     m_ctrlContainer->update();
+}
+
+void SessionItemView::stopColorAnimation() {
+    if (m_colorAnimation) {
+        std::shared_ptr<platform::Animation> running = std::move(m_colorAnimation);
+        running->stop();
+    }
 }
 
 bool SessionItemView::event(QEvent* event) {

@@ -10,6 +10,9 @@
 namespace Ui {
 class SessionItemView;
 }
+namespace platform {
+class Animation;
+}
 class QFrame;
 class QLabel;
 
@@ -29,9 +32,11 @@ public:
     // Puts font, colour, completion mark and number into the views.
     void setValues();
 
-    // The container's fill; the highlight animation moves it between the two tile colours.
+    // The container's fill as shown; setting it ends a running colour change.
     QColor containerColor() const { return m_containerColor; }
     void setContainerColor(const QColor& color);
+    // Moves the fill from what it shows now to `color` over `seconds` of the clock, easing in and out.
+    void animateContainerColor(const QColor& color, double seconds);
 
     QFrame* m_ctrlContainer = nullptr;
     QLabel* m_ctrlCircle = nullptr;
@@ -49,9 +54,12 @@ protected:
 
 private:
     void postTapped();
+    void applyContainerColor(const QColor& color);
+    void stopColorAnimation();
 
     std::unique_ptr<Ui::SessionItemView> ui;
     // The completion mark's size as the interface file gives it.
     QSize m_markSize;
     QColor m_containerColor;
+    std::shared_ptr<platform::Animation> m_colorAnimation;
 };

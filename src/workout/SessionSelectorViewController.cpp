@@ -7,7 +7,6 @@
 #include "Utility.h"
 #include "WorkoutState.h"
 
-#include "Animation.h"
 #include "Bundle.h"
 #include "Device.h"
 #include "Format.h"
@@ -15,6 +14,7 @@
 #include "NotificationCenter.h"
 #include "ScrollView.h"
 #include "UserDefaults.h"
+#include "ViewAnimation.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using platform::localized;
 
@@ -70,18 +69,6 @@ void settleLayouts(QWidget* root, QWidget* widget) {
     }
 }
 
-QColor mixColor(const QColor& from, const QColor& to, double t) {
-    auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
-                  mix(from.alpha(), to.alpha()));
-}
-
-QRect mixRect(const QRect& from, const QRect& to, double t) {
-    auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
-    return QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
-                 mix(from.height(), to.height()));
-}
-
 } // namespace
 
 SessionSelectorViewController::SessionSelectorViewController(QString nibName)
@@ -89,10 +76,6 @@ SessionSelectorViewController::SessionSelectorViewController(QString nibName)
 
 SessionSelectorViewController::~SessionSelectorViewController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_highlight) {
-        std::shared_ptr<platform::Animation> running = std::move(m_highlight);
-        running->stop();
-    }
     // Tiles still in the grid would go with it; those taken out belong to the array alone.
     for (const QPointer<SessionItemView>& tile : m_arrSessionViews) {
         delete tile.data();
@@ -287,57 +270,53 @@ void SessionSelectorViewController::handleSessionItemTapped(const platform::Noti
     if (!tapped || !ours) {
         return;
     }
-    // A tap during the highlight of the previous one first lets that one arrive.
-    if (m_highlight) {
-        std::shared_ptr<platform::Animation> running = std::move(m_highlight);
-        running->finish();
-    }
 
-    // The "animateViewChange" block: frames and colours set in it move there over the duration, fonts
-    // and texts change at once.
-    struct Change {
+    // The two tiles are restyled at once; their frames, inner frames and fill then move there from what
+    // they show now. Fonts and texts are not animated.
+    struct Shown {
         QPointer<SessionItemView> tile;
-        QRect fromFrame;
-        QRect toFrame;
-        QColor fromColor;
-        QColor toColor;
+        QRect frame;
+        QRect container;
+        QRect text;
+        QRect circle;
+        QColor color;
     };
-    std::vector<Change> changes;
+    auto shown = [](SessionItemView* tile) {
+        return Shown{tile,
+                     tile->geometry(),
+                     tile->m_ctrlContainer->geometry(),
+                     tile->m_ctrlText->geometry(),
+                     tile->m_ctrlCircle->geometry(),
+                     tile->containerColor()};
+    };
+    std::vector<Shown> before;
     for (int index : {m_iSelectedIndex, tapped->m_iIndex}) {
         SessionItemView* tile = tileAt(index);
-        if (tile && std::none_of(changes.begin(), changes.end(),
-                                 [tile](const Change& c) { return c.tile == tile; })) {
-            changes.push_back({tile, tile->geometry(), {}, tile->containerColor(), {}});
+        if (tile &&
+            std::none_of(before.begin(), before.end(), [tile](const Shown& s) { return s.tile == tile; })) {
+            before.push_back(shown(tile));
         }
     }
+
     makeSessionFrameNormal(m_iSelectedIndex);
     makeSessionFrameBigger(tapped->m_iIndex);
-    for (Change& change : changes) {
-        change.toFrame = change.tile->geometry();
-        change.toColor = change.tile->containerColor();
-        change.tile->setGeometry(change.fromFrame);
-        change.tile->arrangeItems();
-        change.tile->setContainerColor(change.fromColor);
+
+    platform::ViewAnimation block(QStringLiteral("animateViewChange"), highlightDuration());
+    for (const Shown& was : before) {
+        SessionItemView* tile = was.tile;
+        const Shown now = shown(tile);
+        tile->setGeometry(was.frame);
+        tile->m_ctrlContainer->setGeometry(was.container);
+        tile->m_ctrlText->setGeometry(was.text);
+        tile->m_ctrlCircle->setGeometry(was.circle);
+        block.setFrame(tile, now.frame);
+        block.setFrame(tile->m_ctrlContainer, now.container);
+        block.setFrame(tile->m_ctrlText, now.text);
+        block.setFrame(tile->m_ctrlCircle, now.circle);
+        tile->setContainerColor(was.color);
+        tile->animateContainerColor(now.color, highlightDuration());
     }
-    auto step = [changes](double progress) {
-        const double eased = 0.5 - 0.5 * std::cos(std::numbers::pi * progress);
-        for (const Change& change : changes) {
-            if (!change.tile) {
-                continue;
-            }
-            change.tile->setGeometry(progress >= 1.0 ? change.toFrame
-                                                     : mixRect(change.fromFrame, change.toFrame, eased));
-            change.tile->arrangeItems();
-            change.tile->setContainerColor(
-                progress >= 1.0 ? change.toColor : mixColor(change.fromColor, change.toColor, eased));
-        }
-    };
-    m_highlight = platform::Animation::start(highlightDuration(), std::move(step),
-                                             [self = QPointer<SessionSelectorViewController>(this)](bool) {
-                                                 if (self) {
-                                                     self->m_highlight.reset();
-                                                 }
-                                             });
+    block.commit();
     m_iSelectedIndex = tapped->m_iIndex;
 }
 

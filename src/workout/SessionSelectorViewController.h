@@ -14,7 +14,6 @@ namespace Ui {
 class SessionSelectorViewController;
 }
 namespace platform {
-class Animation;
 class ScrollView;
 struct Notification;
 } // namespace platform
@@ -46,10 +45,8 @@ public:
     void BtnClickedBack();
     void BtnClickedSelect();
 
-    // How long a tap's change of highlight moves and recolours the two tiles.
+    // How long a tap's change of highlight moves and recolours the two tiles ("animateViewChange").
     static constexpr double highlightDuration() { return 0.5; }
-    // The running highlight animation, if any.
-    platform::Animation* highlightAnimation() const { return m_highlight.get(); }
 
     QLabel* m_ctrlLblSessionNo = nullptr;
     QLabel* m_ctrlLblExer1 = nullptr;
@@ -80,5 +77,4 @@ private:
     void chooseArrangement();
 
     std::unique_ptr<Ui::SessionSelectorViewController> ui;
-    std::shared_ptr<platform::Animation> m_highlight;
 };

@@ -67,7 +67,11 @@ QPixmap completionMark(int side, qreal ratio) {
     return mark;
 }
 
+// Only a change is set: under a style sheet every new palette or font restyles the widget.
 void fill(QWidget* widget, const QColor& colour) {
+    if (widget->autoFillBackground() && widget->palette().color(QPalette::Window) == colour) {
+        return;
+    }
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
@@ -84,6 +88,11 @@ StartPreviewDayView::StartPreviewDayView(QWidget* parent)
     m_viewLeftBox = ui->m_viewLeftBox;
     m_viewRightBox = ui->m_viewRightBox;
     m_ctrlCircle = ui->m_ctrlCircle;
+    QPalette text = m_ctrlText->palette();
+    text.setColor(QPalette::WindowText, Qt::white);
+    m_ctrlText->setPalette(text);
+    fill(m_viewLeftBox, SessionSelectorUtility::getUnSelectedBgColor());
+    fill(m_viewRightBox, SessionSelectorUtility::getUnSelectedBgColor());
 }
 
 StartPreviewDayView::~StartPreviewDayView() = default;
@@ -103,14 +112,13 @@ void StartPreviewDayView::arrangeItems() {
 }
 
 void StartPreviewDayView::setValues() {
-    m_ctrlText->setFont(tileFont(m_bSelected ? 18 : 16));
+    // White text on either colour and both connectors in the normal colour are set once, at creation.
+    const QFont font = tileFont(m_bSelected ? 18 : 16);
+    if (m_ctrlText->font() != font) {
+        m_ctrlText->setFont(font);
+    }
     fill(m_viewContainer, m_bSelected ? SessionSelectorUtility::getSelectedBgColor()
                                       : SessionSelectorUtility::getUnSelectedBgColor());
-    QPalette text = m_ctrlText->palette();
-    text.setColor(QPalette::WindowText, Qt::white);
-    m_ctrlText->setPalette(text);
-    fill(m_viewLeftBox, SessionSelectorUtility::getUnSelectedBgColor());
-    fill(m_viewRightBox, SessionSelectorUtility::getUnSelectedBgColor());
     m_viewLeftBox->setHidden(m_iIndex == 0);
     m_viewRightBox->setHidden(m_bLastItem);
     m_ctrlCircle->setHidden(!m_bCompleted);

@@ -32,7 +32,11 @@ void applyStyleSheet() {
         platform::log(QStringLiteral("No style sheet in the bundle"));
         return;
     }
-    application->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    const QString text = QString::fromUtf8(sheet.readAll());
+    // Setting it again would restyle every widget for nothing.
+    if (application->styleSheet() != text) {
+        application->setStyleSheet(text);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "TestSupport.h"
 
+#include "Database.h"
 #include "SessionSelectorUtility.h"
 #include "Utility.h"
 
@@ -91,6 +92,41 @@ TEST_F(Catalogue, TargetIsTenWhenTheUserDatabaseCannotBeOpened) {
         delegate().userDataDBPath = path;
         EXPECT_EQ(delegate().getExerciseTarget(4), 10) << path.toStdString();
     }
+}
+
+TEST_F(Catalogue, TheLaunchAddsAnIndexThatChangesNoTarget) {
+    auto indexes = [this] {
+        db::Connection connection(delegate().userDataDBPath);
+        db::Statement statement = connection.prepare(
+            "select count(*) from sqlite_master where type='index' and tbl_name='Achievement'");
+        return statement.step() ? statement.columnInt(0) : -1;
+    };
+    ASSERT_EQ(indexes(), 1);
+    // Results out of order, several per day, no two of one exercise at the same day and time.
+    std::vector<Result> results;
+    const char* days[] = {"2024-03-04", "2023-12-31", "2024-03-01", "2024-01-15"};
+    const char* times[] = {"19:05", "07:30", "12:00"};
+    int achieved = 3;
+    for (int id : {0, 4, 7}) {
+        for (const char* day : days) {
+            for (const char* time : times) {
+                results.push_back({id, day, time, achieved});
+                achieved = achieved * 7 % 50 + 1;
+            }
+        }
+    }
+    save(results);
+    std::vector<int> indexed;
+    for (int id : {0, 4, 7}) {
+        indexed.push_back(delegate().getExerciseTarget(id));
+    }
+    execSql(delegate().userDataDBPath, {"DROP INDEX AchievementByExerciseDateTime"});
+    ASSERT_EQ(indexes(), 0);
+    std::vector<int> scanned;
+    for (int id : {0, 4, 7}) {
+        scanned.push_back(delegate().getExerciseTarget(id));
+    }
+    EXPECT_EQ(indexed, scanned);
 }
 
 TEST_F(Catalogue, DifficultyGivesTheLevelAndItsSeconds) {

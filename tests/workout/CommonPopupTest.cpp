@@ -9,6 +9,7 @@
 #include "Bundle.h"
 #include "Device.h"
 #include "Fakes.h"
+#include "ImageView.h"
 #include "MailComposeViewController.h"
 #include "NotificationCenter.h"
 #include "PropertyList.h"
@@ -40,7 +41,8 @@ QVariantMap entry(const QVariant& id, const QString& title, QVariantMap extra = 
     return extra;
 }
 
-QVariantMap mailEntry(int id, const QString& htmlName, const QString& to = QStringLiteral("coach@example.org")) {
+QVariantMap mailEntry(int id, const QString& htmlName,
+                      const QString& to = QStringLiteral("coach@example.org")) {
     QVariantMap mail{{"Action", "email"},
                      {"EmailTo", to},
                      {"EmailSubject", "How are you?"},
@@ -89,13 +91,16 @@ protected:
         platform::Bundle::setMainPath(m_bundle.path());
     }
 
-    RootViewController* home() { return dynamic_cast<RootViewController*>(navigation().viewControllers().front().get()); }
+    RootViewController* home() {
+        return dynamic_cast<RootViewController*>(navigation().viewControllers().front().get());
+    }
     AlertGUIView* popup() { return qobject_cast<AlertGUIView*>(home()->m_AlertGUIView); }
     QRect screen() { return home()->view()->rect(); }
     bool popupUp() { return popup()->isVisible() && popup()->geometry() == screen(); }
 
     void request(const QVariant& id) {
-        platform::NotificationCenter::defaultCenter().post(QStringLiteral("EVENT_DISPLAY_CMN_POPUP_ALERT"), id);
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("EVENT_DISPLAY_CMN_POPUP_ALERT"),
+                                                           id);
     }
     // Requested and slid fully up.
     void show(int id) {
@@ -115,7 +120,9 @@ TEST_F(CommonPopup, ContinueWithoutAPopupReturnsHomeAndShowsNothing) {
     struct Case {
         int tag;
         const char* param;
-    } cases[] = {{0, "Param '0'"}, {-1, "Param '-1'"}, {9, "Param '9'"}};
+        // Ids below 1 are not even looked up; an unknown id walks the whole list.
+        int lookedAt;
+    } cases[] = {{0, "Param '0'", 0}, {-1, "Param '-1'", 0}, {9, "Param '9'", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         testsupport::clearLog();
@@ -131,9 +138,8 @@ TEST_F(CommonPopup, ContinueWithoutAPopupReturnsHomeAndShowsNothing) {
         EXPECT_EQ(navigation().presentedViewController(), nullptr);
         EXPECT_EQ(navigation().viewControllers().size(), 1u);
         EXPECT_FALSE(popup()->isVisible());
+        EXPECT_EQ(testsupport::logLines().filter("oDictTemp").size(), c.lookedAt);
     }
-    // Ids below 1 are not even looked up.
-    EXPECT_EQ(testsupport::logLines().filter("oDictTemp").size(), 2);
 }
 
 TEST_F(CommonPopup, SlidesUpOverHalfASecondAndShowsTheEntry) {
@@ -185,8 +191,10 @@ TEST_F(CommonPopup, FirstEntryWithTheIdWinsAndTextIdsMatch) {
 }
 
 TEST_F(CommonPopup, LogsEachEntryLookedAtAsReadableText) {
-    setPopups({QVariantMap{{"Id", 2}, {"Title", "Hello \"you\""}, {"Action", "link"}, {"Tags", QVariantList{1, "a b"}}},
-               QVariantMap{{"Id", 5}}});
+    setPopups(
+        {QVariantMap{
+             {"Id", 2}, {"Title", "Hello \"you\""}, {"Action", "link"}, {"Tags", QVariantList{1, "a b"}}},
+         QVariantMap{{"Id", 5}}});
     request(QStringLiteral("5"));
     const QStringList lines = testsupport::logLines().filter("oDictTemp");
     ASSERT_EQ(lines.size(), 2);
@@ -236,7 +244,8 @@ TEST_F(CommonPopup, AnyActionButExactlyEmailOpensTheLink) {
         SCOPED_TRACE(c.action);
         testsupport::urlOpener().opened.clear();
         testsupport::clearLog();
-        setPopups({entry(6, "Six", {{"Action", c.action}, {"Link", c.link}, {"EmailTo", "coach@example.org"}})});
+        setPopups(
+            {entry(6, "Six", {{"Action", c.action}, {"Link", c.link}, {"EmailTo", "coach@example.org"}})});
         show(6);
         ASSERT_TRUE(tap("Go", window()));
         EXPECT_EQ(navigation().presentedViewController(), nullptr) << "no composer";
@@ -291,7 +300,8 @@ TEST_F(CommonPopup, EmailBodyIsTheHtmlFileOrElseThePlainBody) {
         EXPECT_TRUE(composer()->message().body.startsWith(c.bodyStart));
         if (c.isHtml) {
             // Rendered, and read as UTF-8.
-            EXPECT_EQ(composer()->bodyView()->toPlainText(), QString::fromUtf8("Dear coach,\n\xc3\xa9t\xc3\xa9"));
+            EXPECT_EQ(composer()->bodyView()->toPlainText(),
+                      QString::fromUtf8("Dear coach,\n\xc3\xa9t\xc3\xa9"));
         }
         EXPECT_EQ(composer()->tintColor(), QColor(108, 138, 213));
 
@@ -374,7 +384,8 @@ TEST_F(CommonPopup, ShowingTwiceLeavesOnePopupViewWithTheNewEntry) {
     request(QStringLiteral("2"));
     advance(AlertGUIView::slideDuration() + 0.1);
     EXPECT_EQ(home()->view()->findChildren<AlertGUIView*>().size(), 1);
-    EXPECT_EQ(home()->view()->children().last(), popup()) << "on top";
+    QWidget* onTop = home()->view()->childAt(screen().center());
+    EXPECT_TRUE(onTop == popup() || popup()->isAncestorOf(onTop));
     EXPECT_TRUE(popupUp());
     EXPECT_EQ(popup()->m_ctrlTitle->text(), "Two");
 

@@ -10,13 +10,13 @@
 #include "Utility.h"
 #include "WorkoutState.h"
 
-#include "Animation.h"
 #include "Bundle.h"
 #include "Device.h"
 #include "Format.h"
 #include "NotificationCenter.h"
 #include "ScrollView.h"
 #include "UserDefaults.h"
+#include "ViewAnimation.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +215,7 @@ TEST_F(SessionSelector, HighlightMovesOverHalfASecondOfTheClock) {
     EXPECT_TRUE(second->m_ctrlText->font().bold());
     EXPECT_EQ(second->geometry(), cellFrame(second));
     EXPECT_EQ(first->geometry(), firstBig);
-    ASSERT_NE(selector->highlightAnimation(), nullptr);
+    EXPECT_EQ(platform::ViewAnimation::running("animateViewChange").size(), 1u);
 
     advance(0.25);
     EXPECT_GT(second->width(), cellFrame(second).width());
@@ -224,21 +224,31 @@ TEST_F(SessionSelector, HighlightMovesOverHalfASecondOfTheClock) {
     EXPECT_NE(second->containerColor(), SessionSelectorUtility::getUnSelectedBgColor());
 
     advance(0.25);
-    EXPECT_EQ(selector->highlightAnimation(), nullptr);
+    EXPECT_TRUE(platform::ViewAnimation::running("animateViewChange").empty());
     EXPECT_EQ(second->geometry(), cellFrame(second).adjusted(-4, -4, 4, 4));
     EXPECT_EQ(first->geometry(), cellFrame(first));
     EXPECT_EQ(second->containerColor(), SessionSelectorUtility::getSelectedBgColor());
     EXPECT_EQ(first->containerColor(), SessionSelectorUtility::getUnSelectedBgColor());
-    EXPECT_EQ(second->m_ctrlContainer->geometry(), QRect(2, 2, second->width() - 4, second->width() - 4));
+    EXPECT_EQ(second->m_ctrlContainer->geometry(), second->rect().adjusted(2, 2, -2, -2));
 
-    // A second touch while the highlight moves first lets it arrive.
+    // A touch while the highlight still moves turns it round from where it shows.
     touch(selector, 2);
     advance(0.1);
+    SessionItemView* third = tile(selector, 2);
+    const QRect halfway = third->geometry();
     touch(selector, 3);
-    EXPECT_EQ(tile(selector, 2)->geometry(), cellFrame(tile(selector, 2)).adjusted(-4, -4, 4, 4));
+    EXPECT_EQ(third->geometry(), halfway);
+    advance(0.1);
+    EXPECT_LT(third->width(), halfway.width() + 1);
     advance(SessionSelectorViewController::highlightDuration());
+    EXPECT_TRUE(platform::ViewAnimation::running("animateViewChange").empty());
     EXPECT_EQ(highlighted(selector), 3);
-    EXPECT_EQ(tile(selector, 2)->geometry(), cellFrame(tile(selector, 2)));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(tile(selector, i)->geometry(), cellFrame(tile(selector, i))) << i;
+        EXPECT_EQ(tile(selector, i)->containerColor(), SessionSelectorUtility::getUnSelectedBgColor()) << i;
+    }
+    EXPECT_EQ(tile(selector, 3)->geometry(), cellFrame(tile(selector, 3)).adjusted(-4, -4, 4, 4));
+    EXPECT_EQ(tile(selector, 3)->containerColor(), SessionSelectorUtility::getSelectedBgColor());
 }
 
 TEST_F(SessionSelector, SelectMakesTheSessionCurrentAndBackLeavesItAlone) {

@@ -47,6 +47,9 @@ bool render(platform::UserInterfaceIdiom idiom, const QString& folder) {
     platform::UserDefaults::resetStandard();
     // The gender is known, so START goes straight to the preview.
     platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true);
+    // The first session done, so the preview shows its completion mark.
+    platform::UserDefaults::standard().setString(QStringLiteral("COMPLETED_SESSION_1"),
+                                                 QStringLiteral("YES"));
 
     std::shared_ptr<ExercisesAppDelegate> delegate = workout::makeApplicationDelegate();
     platform::Application application(delegate);

@@ -1,0 +1,142 @@
+#include "StoreReview.h"
+#include "Bundle.h"
+#include "Device.h"
+#include "Fakes.h"
+#include "RecordingController.h"
+#include "Services.h"
+#include "StoreReviewSheet.h"
+#include "TestSupport.h"
+#include "Window.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::localized;
+using platform::StoreReview;
+using platform::StoreReviewSheet;
+
+namespace {
+
+constexpr double kSlide = platform::ViewController::presentationDuration();
+const QUrl kRateUrl("https://example.org/rate");
+
+} // namespace
+
+TEST(StoreReview, RequestGoesToTheServiceWithTheLinkToOpen) {
+    StoreReview::request(kRateUrl);
+    StoreReview::request();
+    EXPECT_EQ(testsupport::storeReview().requests,
+              (QList<QUrl>{kRateUrl, StoreReview::rateUrlFor(platform::Device::systemVersion())}));
+
+    platform::Services::instance().storeReview.reset();
+    StoreReview::request(kRateUrl);
+    EXPECT_EQ(testsupport::logCount("Store review: no review service"), 1);
+}
+
+TEST(StoreReview, RateLinkFollowsTheSystemVersionComparedNumerically) {
+    struct Case {
+        const char* version;
+        const char* key;
+    } cases[] = {
+        {"9.3", "Lang_Rate_App_url"},
+        {"10.14.6", "Lang_Rate_App_url"},
+        {"0", "Lang_Rate_App_url"},
+        {"11.0", "Lang_Rate_App_url_IOS11"},
+        {"11.0.1", "Lang_Rate_App_url_IOS11"},
+        {"12", "Lang_Rate_App_url_IOS11"},
+        {"011.1", "Lang_Rate_App_url_IOS11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(StoreReview::rateUrlFor(c.version), QUrl(localized(c.key)));
+    }
+}
+
+class RatingSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Services::instance().storeReview = platform::makeStoreReviewSheetService();
+        home = testsupport::RecordingController::make("Home", &journal);
+        window = std::make_unique<platform::Window>();
+        window->setRootViewController(home);
+        window->show();
+    }
+
+    StoreReviewSheet* sheetOver(platform::ViewController* screen) {
+        return dynamic_cast<StoreReviewSheet*>(screen->presentedViewController());
+    }
+
+    testsupport::Journal journal;
+    std::shared_ptr<testsupport::RecordingController> home;
+    std::unique_ptr<platform::Window> window;
+};
+
+TEST_F(RatingSheet, SubmitOpensTheRateLinkOnceAStarIsChosen) {
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    StoreReviewSheet* sheet = sheetOver(home.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->rateUrl(), kRateUrl);
+    // The screen beneath stays in view.
+    EXPECT_TRUE(home->view()->isVisible());
+    EXPECT_FALSE(sheet->submitButton()->isEnabled());
+    ASSERT_EQ(sheet->starButtons().size(), 5u);
+
+    ASSERT_TRUE(testsupport::tap(sheet->starButtons()[3]));
+    EXPECT_EQ(sheet->rating(), 4);
+    QString stars;
+    for (const auto& star : sheet->starButtons()) {
+        stars += star->text();
+    }
+    EXPECT_EQ(stars, QString::fromUtf8("\u2605\u2605\u2605\u2605\u2606"));
+
+    ASSERT_TRUE(testsupport::tap(localized("Lang_Review_Submit")));
+    EXPECT_EQ(testsupport::urlOpener().opened, QList<QUrl>{kRateUrl});
+    testsupport::advance(kSlide);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST_F(RatingSheet, NotNowClosesWithoutOpeningAnything) {
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    ASSERT_NE(sheetOver(home.get()), nullptr);
+    ASSERT_TRUE(testsupport::tap(sheetOver(home.get())->starButtons()[0]));
+    ASSERT_TRUE(testsupport::tap(localized("Lang_Review_NotNow")));
+    testsupport::advance(kSlide);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_TRUE(testsupport::urlOpener().opened.isEmpty());
+}
+
+TEST_F(RatingSheet, OneSheetPerRequestAndNeverTwoAtOnce) {
+    StoreReview::request(kRateUrl);
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    StoreReviewSheet* sheet = sheetOver(home.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_EQ(testsupport::logCount("Store review: a rating sheet is already shown"), 1);
+
+    ASSERT_TRUE(testsupport::tap(localized("Lang_Review_NotNow")));
+    testsupport::advance(kSlide);
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    EXPECT_NE(sheetOver(home.get()), nullptr);
+}
+
+TEST_F(RatingSheet, ShowsOverWhatTheScreenPresents) {
+    auto cover = testsupport::RecordingController::make("Cover", &journal);
+    home->presentViewController(cover, false);
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    EXPECT_NE(sheetOver(cover.get()), nullptr);
+}
+
+TEST(StoreReviewWithoutWindow, ShowsNothing) {
+    platform::Services::instance().storeReview = platform::makeStoreReviewSheetService();
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    EXPECT_EQ(testsupport::logCount("Store review: no window to show the rating sheet in"), 1);
+}

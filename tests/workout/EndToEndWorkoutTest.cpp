@@ -1,0 +1,166 @@
+#include "AlertGUIView.h"
+#include "ExerciseViewController.h"
+#include "RestpageViewController.h"
+#include "RootViewController.h"
+#include "SessionEndCellView.h"
+#include "SessionEndViewController.h"
+#include "StartPreviewViewController.h"
+#include "TestSupport.h"
+#include "WorkoutFixture.h"
+
+#include "SessionSelectorUtility.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "AlertController.h"
+#include "Application.h"
+#include "Bundle.h"
+#include "Format.h"
+#include "TableView.h"
+#include "UserDefaults.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+using platform::localized;
+using testsupport::advance;
+using testsupport::tap;
+
+namespace {
+
+struct Row {
+    int exerciseId;
+    QString date;
+    QString time;
+    int achieved;
+    double calories;
+};
+
+std::vector<Row> savedRows(const QString& path) {
+    std::vector<Row> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT ExerciseId, ExerciseDate, ExerciseTime, Achieved, CalorieBurnt FROM Achievement "
+            "ORDER BY AchievementId",
+            -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.push_back({sqlite3_column_int(stmt, 0),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))),
+                            sqlite3_column_int(stmt, 3), sqlite3_column_double(stmt, 4)});
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Advances in small steps until the condition holds, as long as a user would wait.
+template <typename F> bool waitFor(F condition, double seconds = 5.0) {
+    for (double waited = 0; waited < seconds; waited += 0.05) {
+        if (condition()) {
+            return true;
+        }
+        advance(0.05);
+    }
+    return condition();
+}
+
+} // namespace
+
+class EndToEndWorkout : public testsupport::WorkoutTest {};
+
+TEST_F(EndToEndWorkout, OneWholeSessionFromLaunchToHome) {
+    // Home screen: START, then the gender question.
+    ASSERT_TRUE(tap(localized("START"), window()));
+    ASSERT_TRUE(waitFor([&] { return navigation().presentedViewController() != nullptr; }));
+    ASSERT_TRUE(tap(localized("Lang_Male"), window()));
+
+    // Start preview, loaded 0.1 s after it opens.
+    ASSERT_TRUE(waitFor([&] {
+        auto* preview = topAs<StartPreviewViewController>();
+        return preview && preview->m_ctrlBtnStart->isEnabled() && preview->m_ctrlBtnStart->isVisible();
+    }));
+    ASSERT_TRUE(tap(topAs<StartPreviewViewController>()->m_ctrlBtnStart));
+
+    // Exercise screen of session 1 with its hint.
+    ASSERT_TRUE(waitFor([&] { return topAs<ExerciseViewController>() != nullptr; }));
+    auto* exercise = topAs<ExerciseViewController>();
+    ASSERT_TRUE(waitFor([&] { return testsupport::findButton(localized("Lang_OK"), window()) != nullptr; }));
+    ASSERT_TRUE(tap(localized("Lang_OK"), window()));
+    ASSERT_TRUE(waitFor([&] { return navigation().presentedViewController() == nullptr; }));
+
+    const QDateTime started = testsupport::clock().currentTime();
+    std::vector<int> exerciseIds;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(
+            waitFor([&] { return exercise->startT_o->isVisible() && exercise->startT_o->isEnabled(); }));
+        exerciseIds.push_back(g_iCurrentExerciseId);
+        ASSERT_TRUE(tap(exercise->startT_o));
+        advance(3.0); // count-down
+        EXPECT_EQ(exercise->times_left->text(), platform::format(localized("Lang_TimeLeft_i_Sec"), {35}));
+        advance(35.0); // medium difficulty
+        ASSERT_TRUE(waitFor([&] { return topAs<RestpageViewController>() != nullptr; }));
+        auto* rest = topAs<RestpageViewController>();
+        advance(0.5);
+        ASSERT_TRUE(tap(rest->save_o));
+        ASSERT_TRUE(tap(rest->nextexe_o));
+        if (i < 5) {
+            ASSERT_TRUE(waitFor([&] { return top() == exercise; }));
+        }
+    }
+
+    // Session end: six results with their calories, session 1 marked completed.
+    ASSERT_TRUE(waitFor([&] {
+        return dynamic_cast<SessionEndViewController*>(navigation().presentedViewController()) != nullptr;
+    }));
+    auto* end = dynamic_cast<SessionEndViewController*>(navigation().presentedViewController());
+    advance(1);
+    EXPECT_EQ(end->m_ctrlTable->numberOfRowsInSection(0), 6);
+    EXPECT_TRUE(SessionSelectorUtility::isSessionCompleted(1));
+    EXPECT_EQ(g_iStartSession, 1);
+    EXPECT_EQ(g_iExerciseIndex, 0);
+
+    const auto rows = savedRows(delegate().userDataDBPath);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].exerciseId, exerciseIds[i]);
+        EXPECT_EQ(rows[i].date, started.date().toString("yyyy-MM-dd"));
+        EXPECT_EQ(rows[i].time.size(), 5);
+        EXPECT_EQ(rows[i].achieved, 10); // the target without earlier results
+        const double expected = Utility::getCalorie(rows[i].exerciseId) * 150.0 * 10 / 10000.0;
+        EXPECT_NEAR(rows[i].calories, std::round(expected * 1000) / 1000, 1e-9);
+    }
+
+    // Continue returns home; the session has moved on in the stored value too.
+    ASSERT_TRUE(tap(end->m_ctrlBtnContinue));
+    ASSERT_TRUE(waitFor([&] {
+        return navigation().presentedViewController() == nullptr && topAs<RootViewController>() != nullptr &&
+               navigation().viewControllers().size() == 1;
+    }));
+
+    // The session's pop-up slides up over the home screen; No slides it away.
+    auto* home = topAs<RootViewController>();
+    auto* popup = qobject_cast<AlertGUIView*>(home->m_AlertGUIView.data());
+    ASSERT_NE(popup, nullptr);
+    advance(1);
+    EXPECT_EQ(popup->m_iAlertTag, 1);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry(), home->view()->rect());
+    EXPECT_FALSE(popup->m_ctrlTitle->text().isEmpty());
+    ASSERT_TRUE(tap(popup->m_ctrlBtnNo));
+    advance(1);
+    EXPECT_FALSE(popup->isVisible() && home->view()->rect().intersects(popup->geometry()));
+
+    platform::Application::shared()->enterBackground();
+    EXPECT_EQ(Utility::getFromDefault("StartSession"), "1");
+}
