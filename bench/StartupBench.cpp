@@ -1,5 +1,7 @@
-// Each iteration starts a fresh process (this program in a child role) on a fresh home and measures the
-// time from fork to the first paint of its window, and the child's peak resident memory.
+// Each iteration starts a fresh process on its own home, the trainer (this program in its child role) or
+// the bare reference window, and measures the time from fork to the first paint of its window and the
+// child's peak resident memory.
+#include "FirstPaint.h"
 #include "WorkoutInterfaces.h"
 
 #include "ExercisesAppDelegate.h"
@@ -25,44 +27,10 @@
 
 namespace {
 
-long long monotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-// Reports the first paint of a watched top-level window through the pipe, then ends the process.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(int fd) : m_fd(fd) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow() && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [fd = m_fd] {
-                const long long now = monotonicNs();
-                [[maybe_unused]] auto written = write(fd, &now, sizeof now);
-                _exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    int m_fd;
-    bool m_seen = false;
-};
-
-int runChild(const std::string& role, int fd, int argc, char** argv) {
+int runTrainer(int fd, int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     FirstPaint watcher(fd);
     qtApplication.installEventFilter(&watcher);
-    if (role == "bare") {
-        QWidget window;
-        window.resize(390, 844);
-        window.show();
-        return QApplication::exec();
-    }
     platform::Services::instance().installDefaults();
     platform::Application application(workout::makeApplicationDelegate());
     return application.exec();
@@ -78,7 +46,7 @@ Run startChild(const char* self, const char* role, const QString& home) {
     if (pipe(fds) != 0) {
         return {};
     }
-    const long long start = monotonicNs();
+    const long long start = FirstPaint::monotonicNs();
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -89,7 +57,11 @@ Run startChild(const char* self, const char* role, const QString& home) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 1);
         const std::string fd = std::to_string(fds[1]);
-        execl(self, self, "--child", role, fd.c_str(), static_cast<char*>(nullptr));
+        if (std::strcmp(role, "bare") == 0) {
+            execl(WT_BARE_WINDOW, WT_BARE_WINDOW, fd.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(self, self, "--child", role, fd.c_str(), static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     close(fds[1]);
@@ -146,7 +118,7 @@ BENCHMARK(BM_TrainerFirstLaunchFirstPaint)->UseManualTime()->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
-        return runChild(argv[2], std::atoi(argv[3]), childArgc, argv);
+        return runTrainer(std::atoi(argv[3]), childArgc, argv);
     }
     g_self = "/proc/self/exe";
     benchmark::Initialize(&argc, argv);

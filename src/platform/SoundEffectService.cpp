@@ -1,16 +1,9 @@
 #include "SoundEffectService.h"
 
 #include "Log.h"
+#include "MediaModule.h"
 
-#include <QAudioDevice>
-#include <QCoreApplication>
 #include <QFile>
-#include <QHash>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSet>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -37,112 +30,44 @@ constexpr quint16 kFormatExtensible = 0xFFFE;
 // A sound effect file has a handful of chunks; more means damage, not a reason to read on.
 constexpr int kMaxChunks = 64;
 
-class QtSoundEffectService final : public SoundEffectService {
+// Forwards to the media module, loaded when the first sound is prepared or played.
+class ModuleSoundEffectService final : public SoundEffectService {
 public:
-    QtSoundEffectService() : m_context(new QObject) {}
-
-    ~QtSoundEffectService() override {
-        if (QCoreApplication::instance()) {
-            delete m_context;
-        }
-        // Without the application Qt Multimedia has shut down and the effects cannot be torn down
-        // safely; the process is ending, so they are left to it.
-    }
-
     void play(const QString& path, double volume) override {
-        QSoundEffect* sound = effect(path);
-        if (!sound) {
-            return;
+        if (SoundEffectService* backend = load()) {
+            backend->play(path, volume);
         }
-        sound->setVolume(static_cast<float>(std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 1.0));
-        if (sound->isPlaying()) {
-            sound->stop();
-        }
-        sound->play();
     }
-
     void stop(const QString& path) override {
-        if (QSoundEffect* sound = m_effects.value(path)) {
-            sound->stop();
+        if (m_backend) {
+            m_backend->stop(path);
         }
     }
-
-    void prepare(const QString& path) override { effect(path); }
+    void prepare(const QString& path) override {
+        if (SoundEffectService* backend = load()) {
+            backend->prepare(path);
+        }
+    }
 
 private:
-    QSoundEffect* effect(const QString& path) {
-        if (path.isEmpty() || m_broken.contains(path)) {
-            return nullptr;
-        }
-        if (QSoundEffect* sound = m_effects.value(path)) {
-            return sound;
-        }
-        // Qt waits forever on a file it cannot decode, so look at it first.
-        if (!waveFileDuration(path)) {
-            giveUp(path);
-            return nullptr;
-        }
-        // Without a device Qt warns at every turn; the effect is made once there is one.
-        if (!hasOutput()) {
-            return nullptr;
-        }
-        auto* sound = new QSoundEffect(m_context);
-        QObject::connect(sound, &QSoundEffect::statusChanged, m_context, [this, path, sound] {
-            if (sound->status() == QSoundEffect::Error && m_effects.value(path) == sound) {
-                m_effects.remove(path);
-                sound->deleteLater();
-                giveUp(path);
+    SoundEffectService* load() {
+        if (!m_backend && !m_failed) {
+            if (auto create = MediaModule::soundEffectFactory()) {
+                m_backend.reset(create(&MediaModule::host()));
             }
-        });
-        sound->setSource(QUrl::fromLocalFile(path));
-        m_effects.insert(path, sound);
-        return sound;
+            m_failed = !m_backend;
+        }
+        return m_backend.get();
     }
 
-    void giveUp(const QString& path) {
-        if (!m_broken.contains(path)) {
-            m_broken.insert(path);
-            log(QStringLiteral("Cannot play the sound '%1'").arg(path));
-        }
-    }
-
-    // Asked once, then kept up to date as devices come and go.
-    bool hasOutput() {
-        if (!m_devices) {
-            m_devices = new QMediaDevices(m_context);
-            QObject::connect(m_devices, &QMediaDevices::audioOutputsChanged, m_context,
-                             [this] { updateOutput(); });
-            updateOutput();
-        }
-        return m_hasOutput;
-    }
-
-    void updateOutput() {
-        // An effect keeps the device it was made for; new ones follow the new default device.
-        for (QSoundEffect* sound : std::as_const(m_effects)) {
-            sound->stop();
-            sound->deleteLater();
-        }
-        m_effects.clear();
-        m_hasOutput = !QMediaDevices::audioOutputs().isEmpty();
-        if (!m_hasOutput && !m_silenceLogged) {
-            m_silenceLogged = true;
-            log(QStringLiteral("No audio output: sound effects are silent"));
-        }
-    }
-
-    QObject* m_context;
-    QHash<QString, QSoundEffect*> m_effects;
-    QSet<QString> m_broken;
-    QPointer<QMediaDevices> m_devices;
-    bool m_hasOutput = false;
-    bool m_silenceLogged = false;
+    std::unique_ptr<SoundEffectService> m_backend;
+    bool m_failed = false;
 };
 
 } // namespace
 
 std::unique_ptr<SoundEffectService> makeQtSoundEffectService() {
-    return std::make_unique<QtSoundEffectService>();
+    return std::make_unique<ModuleSoundEffectService>();
 }
 
 std::optional<double> waveFileDuration(const QString& path) {

@@ -1,0 +1,28 @@
+#include "FirstPaint.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <ctime>
+#include <unistd.h>
+
+long long FirstPaint::monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool FirstPaint::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && !m_seen) {
+        m_seen = true;
+        // After this paint has been flushed.
+        QTimer::singleShot(0, [fd = m_fd] {
+            const long long now = monotonicNs();
+            [[maybe_unused]] auto written = write(fd, &now, sizeof now);
+            _exit(0);
+        });
+    }
+    return false;
+}
