@@ -220,6 +220,18 @@
         <translation>How are you enjoying your workouts?</translation>
     </message>
     <message>
+        <source>Lang_Enjoy_Answer_Red</source>
+        <translation>Not really</translation>
+    </message>
+    <message>
+        <source>Lang_Enjoy_Answer_Orange</source>
+        <translation>It's okay</translation>
+    </message>
+    <message>
+        <source>Lang_Enjoy_Answer_Green</source>
+        <translation>I love them!</translation>
+    </message>
+    <message>
         <source>Lang_Results</source>
         <translation>Results</translation>
     </message>
@@ -393,7 +405,7 @@ here is my suggestion for Workout Trainer:
     </message>
     <message>
         <source>Lang_Rate_App_url_IOS11</source>
-        <translation>appstream://org.workouttrainer.WorkoutTrainer</translation>
+        <translation>appstream:org.workouttrainer.WorkoutTrainer</translation>
     </message>
     <message>
         <source>Lang_OtherAppList_Title</source>
@@ -457,7 +469,7 @@ here is my suggestion for Workout Trainer:
     </message>
     <message>
         <source>Lang_Improve_Url</source>
-        <translation>appstream://org.workouttrainer.WorkoutTrainer</translation>
+        <translation>appstream:org.workouttrainer.WorkoutTrainer</translation>
     </message>
     <message>
         <source>Lang_Settings_Title</source>

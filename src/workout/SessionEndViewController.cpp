@@ -1,6 +1,8 @@
 #include "SessionEndViewController.h"
 
+#include "EndSessionUtility.h"
 #include "SessionEndCellView.h"
+#include "SessionEndHowView.h"
 #include "ui_SessionEndViewController.h"
 #include "ui_SessionEndViewController_iPad.h"
 
@@ -16,7 +18,9 @@
 #include "InterfaceRegistry.h"
 #include "Log.h"
 #include "NotificationCenter.h"
+#include "StoreReview.h"
 #include "Timer.h"
+#include "ViewAnimation.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,53 +31,6 @@ using platform::localized;
 namespace {
 
 const QString kCellName = QStringLiteral("SessionEndCellView");
-
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Compares texts as the platform's numeric search does: runs of digits by their value, everything
-// else character by character; a text that is a prefix of the other is the smaller.
-int compareNumerically(const QString& a, const QString& b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
-            const qsizetype startA = i;
-            const qsizetype startB = j;
-            while (i < a.size() && isAsciiDigit(a[i])) {
-                ++i;
-            }
-            while (j < b.size() && isAsciiDigit(b[j])) {
-                ++j;
-            }
-            QStringView x = QStringView(a).mid(startA, i - startA);
-            QStringView y = QStringView(b).mid(startB, j - startB);
-            while (x.size() > 1 && x.front() == QLatin1Char('0')) {
-                x = x.mid(1);
-            }
-            while (y.size() > 1 && y.front() == QLatin1Char('0')) {
-                y = y.mid(1);
-            }
-            if (x.size() != y.size()) {
-                return x.size() < y.size() ? -1 : 1;
-            }
-            if (const int order = x.compare(y); order != 0) {
-                return order < 0 ? -1 : 1;
-            }
-            continue;
-        }
-        if (a[i] != b[j]) {
-            return a[i] < b[j] ? -1 : 1;
-        }
-        ++i;
-        ++j;
-    }
-    if (i < a.size()) {
-        return 1;
-    }
-    return j < b.size() ? -1 : 0;
-}
 
 const std::vector<ST_SessionResult>& runningResults() {
     static const std::vector<ST_SessionResult> none;
@@ -247,12 +204,73 @@ void SessionEndViewController::BtnClick_Support() {
 }
 
 QString SessionEndViewController::rateAppUrl(const QString& systemVersion) {
-    return compareNumerically(systemVersion, QStringLiteral("11.0")) < 0
-               ? localized(QStringLiteral("Lang_Rate_App_url"))
-               : localized(QStringLiteral("Lang_Rate_App_url_IOS11"));
+    return platform::StoreReview::rateUrlFor(systemVersion).toString();
 }
 
-// The enjoy prompt and the review request come with their own rules.
-void SessionEndViewController::doEnjoyPromptStep(int) {}
+void SessionEndViewController::doEnjoyPromptStep(int index) {
+    if (!EndSessionUtility::canDisplayEnjoy(index)) {
+        return;
+    }
+    // Stored before any answer: a prompt left unanswered counts as shown too.
+    EndSessionUtility::setEnjoyShown();
+    auto* prompt =
+        qobject_cast<SessionEndHowView*>(Utility::getViewFromXib(QStringLiteral("SessionEndHowView")));
+    if (!prompt) {
+        platform::log(QStringLiteral("Session end: no enjoy prompt to show"));
+        return;
+    }
+    m_SessionEndHowView = prompt;
+    prompt->setDelegate(this);
+    prompt->setValues();
+    prompt->setParent(view());
+    prompt->setGeometry(view()->rect());
+    prompt->raise();
+    prompt->show();
+    prompt->doApplyShadow();
+}
 
-void SessionEndViewController::doReviewRequestStep(int) {}
+void SessionEndViewController::doReviewRequestStep(int index) {
+    if (!EndSessionUtility::canShowReviewController(index)) {
+        return;
+    }
+    // The flag stays set whatever the review service then shows.
+    EndSessionUtility::setReviewControllerShown();
+    platform::StoreReview::request();
+}
+
+void SessionEndViewController::viewDidLayoutSubviews() {
+    if (m_SessionEndHowView) {
+        m_SessionEndHowView->setGeometry(view()->rect());
+        m_SessionEndHowView->doApplyShadow();
+    }
+}
+
+void SessionEndViewController::onSessionEndHowViewbtnTap(int answer) {
+    platform::log(platform::format(QStringLiteral("onSessionEndHowViewbtnTap %d"), {answer}));
+    if (answer == 3) {
+        EndSessionUtility::markForGreenReview();
+    }
+    if (!m_SessionEndHowView) {
+        return;
+    }
+    // Answered: touches go through the fading prompt to the screen beneath, as they do once it is gone.
+    m_SessionEndHowView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<SessionEndViewController> self(this);
+    platform::animateAlpha(m_SessionEndHowView, 0.0, enjoyFadeDuration(), [self](bool finished) {
+        if (self) {
+            self->rateDismissAnimationDidStop(finished);
+        }
+    });
+}
+
+void SessionEndViewController::rateDismissAnimationDidStop(bool) {
+    if (!m_SessionEndHowView) {
+        return;
+    }
+    QWidget* prompt = m_SessionEndHowView;
+    m_SessionEndHowView = nullptr;
+    prompt->hide();
+    prompt->setParent(nullptr);
+    // Destroyed at the next turn of the run loop, out of the animation that reported here.
+    platform::releaseLater(std::shared_ptr<QWidget>(prompt));
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SessionEndHowView.h"
 #include "TableView.h"
 #include "ViewController.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -12,16 +15,20 @@ class SessionEndViewController_iPad;
 class QLabel;
 class QPushButton;
 
-// Closes a session: its results, the calories burnt, the completion mark, and the ways back home.
+// Closes a session: its results, the calories burnt, the completion mark, and the ways back home. Once
+// per installation it asks how the workouts are going, and a green answer earns a later review request.
 class SessionEndViewController : public platform::ViewController,
                                  public platform::TableViewDataSource,
-                                 public platform::TableViewDelegate {
+                                 public platform::TableViewDelegate,
+                                 public SessionEndHowViewDelegate {
     Q_OBJECT
 public:
     explicit SessionEndViewController(QString nibName);
     ~SessionEndViewController() override;
 
     void viewDidLoad() override;
+    // Spreads the enjoy prompt, while it shows, over the whole screen.
+    void viewDidLayoutSubviews() override;
 
     // Titles More with the session's calories.
     void setMoreResultsBtn();
@@ -42,6 +49,12 @@ public:
     void doEnjoyPromptStep(int index);
     // Asks the store for a review when the user has answered the prompt well.
     void doReviewRequestStep(int index);
+    // Any answer fades the prompt out; green also marks the installation for a review request.
+    void onSessionEndHowViewbtnTap(int answer) override;
+    // The fade has stopped: the prompt goes.
+    void rateDismissAnimationDidStop(bool finished);
+
+    static constexpr double enjoyFadeDuration() { return 2.3; }
 
     // The rate-app link for a system version: the older one below "11.0", compared number by number.
     static QString rateAppUrl(const QString& systemVersion);
@@ -53,6 +66,8 @@ public:
     QPushButton* m_ctrlBtnMore = nullptr;
     platform::TableView* m_ctrlTable = nullptr;
     int m_iPopupTag = 0;
+    // The enjoy prompt while it shows; owned by the view it lies on.
+    QPointer<SessionEndHowView> m_SessionEndHowView;
 
 protected:
     QWidget* loadView() override;

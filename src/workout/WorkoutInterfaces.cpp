@@ -2,6 +2,7 @@
 
 #include "RootViewController.h"
 #include "SessionEndCellView.h"
+#include "SessionEndHowView.h"
 #include "SessionItemView.h"
 #include "StartPreviewDayView.h"
 #include "StartPreviewItemCellView.h"
@@ -45,6 +46,8 @@ void registerInterfaces() {
     core::registerInterfaces();
     platform::InterfaceRegistry::add(QStringLiteral("SessionEndCellView"),
                                      [] { return new SessionEndCellView; });
+    platform::InterfaceRegistry::add(QStringLiteral("SessionEndHowView"),
+                                     [] { return new SessionEndHowView; });
     platform::InterfaceRegistry::add(QStringLiteral("SessionItemView"), [] { return new SessionItemView; });
     platform::InterfaceRegistry::add(QStringLiteral("StartPreviewDayView"),
                                      [] { return new StartPreviewDayView; });

@@ -65,6 +65,27 @@ TEST_P(Screens, RestAndSessionEnd) {
     shoot(QStringLiteral("session-end"));
 }
 
+// The session end of the plan's second session, with the enjoy prompt over it.
+TEST_P(Screens, SessionEndWithEnjoyPrompt) {
+    window()->resize(platform::Device::isPad() ? QSize(1024, 768) : QSize(390, 844));
+    g_iGender = 1;
+    g_iCurrentExerciseId = 0;
+    g_iStartSession = 2;
+    g_bSessionFinished = true;
+    auto page = std::make_shared<RestpageViewController>(
+        platform::Device::interfaceName(QStringLiteral("RestpageViewController")));
+    delegate().Restpage = page;
+    navigation().pushViewController(page, false);
+    delegate().m_arrSessionResult.clear();
+    for (const ST_SessionResult& result :
+         std::vector<ST_SessionResult>{{4, 30, 10.584}, {2, 20, 16.537}, {0, 40, 5.027}}) {
+        delegate().Add_Session_Result(result);
+    }
+    page->alertshow();
+    testsupport::advance(1.0);
+    shoot(QStringLiteral("session-end-enjoy"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, Screens, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
 

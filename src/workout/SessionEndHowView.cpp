@@ -1,0 +1,103 @@
+#include "SessionEndHowView.h"
+
+#include "ui_SessionEndHowView.h"
+
+#include "Bundle.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+// Marks a view rounded by applyShadow; its own style sheet rounds only the views that carry it.
+const char* const kShadowed = "sessionEndShadowed";
+
+} // namespace
+
+SessionEndHowView::SessionEndHowView(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SessionEndHowView>()) {
+    ui->setupUi(this);
+    // The dimmed backdrop is drawn from the form's style sheet.
+    setAttribute(Qt::WA_StyledBackground, true);
+    m_viewContainer = ui->m_viewContainer;
+    m_lblTitle = ui->m_lblTitle;
+    m_btnRed = ui->m_btnRed;
+    m_btnOrange = ui->m_btnOrange;
+    m_btnGreen = ui->m_btnGreen;
+    connect(m_btnRed, &QPushButton::clicked, this, [this] { btnClickRed(); });
+    connect(m_btnOrange, &QPushButton::clicked, this, [this] { btnClickOrange(); });
+    connect(m_btnGreen, &QPushButton::clicked, this, [this] { btnClickGreen(); });
+}
+
+SessionEndHowView::~SessionEndHowView() = default;
+
+void SessionEndHowView::setValues() {
+    m_lblTitle->setText(localized(QStringLiteral("Lang_How_Are_You_Enjoying")));
+    m_btnRed->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Red")));
+    m_btnOrange->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Orange")));
+    m_btnGreen->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Green")));
+}
+
+void SessionEndHowView::applyShadow(QWidget* view) {
+    if (!view) {
+        return;
+    }
+    if (!view->property(kShadowed).toBool()) {
+        view->setProperty(kShadowed, true);
+        view->setAttribute(Qt::WA_StyledBackground, true);
+        view->setStyleSheet(view->styleSheet() + QStringLiteral("\n*[%1=\"true\"] { border-radius: %2px; }")
+                                                     .arg(QLatin1String(kShadowed))
+                                                     .arg(cornerRadius()));
+    }
+    // Laid out again and again: the one shadow is kept and only set anew. It follows the view's own
+    // rounded shape and is drawn outside its bounds, so nothing of it is clipped.
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(view->graphicsEffect());
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(view);
+        view->setGraphicsEffect(shadow);
+    }
+    QColor black(Qt::black);
+    black.setAlphaF(0.7f);
+    shadow->setColor(black);
+    shadow->setBlurRadius(2.0);
+    shadow->setOffset(0.0, 2.0);
+}
+
+void SessionEndHowView::doApplyShadow() {
+    applyShadow(m_viewContainer);
+}
+
+void SessionEndHowView::btnClickRed() {
+    doOnBtnTap(1);
+}
+
+void SessionEndHowView::btnClickOrange() {
+    doOnBtnTap(2);
+}
+
+void SessionEndHowView::btnClickGreen() {
+    doOnBtnTap(3);
+}
+
+void SessionEndHowView::doOnBtnTap(int answer) {
+    if (SessionEndHowViewDelegate* listener = delegate()) {
+        listener->onSessionEndHowViewbtnTap(answer);
+    }
+}
+
+void SessionEndHowView::setDelegate(SessionEndHowViewDelegate* delegate) {
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+SessionEndHowViewDelegate* SessionEndHowView::delegate() const {
+    if (m_delegateIsObject && !m_delegateObject) {
+        return nullptr;
+    }
+    return m_delegate;
+}
