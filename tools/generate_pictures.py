@@ -36,15 +36,15 @@ ICON = 120
 
 def exercise_figures(stem):
     """The figures of an exercise's pictures, placed so that its anchor joint stays put."""
-    spec = poses.POSES[stem]
-    start, end = spec["start"], spec["end"]
-    middle = spec.get("middle", "lerp")
+    entry = poses.POSES[stem]
+    start, end = entry["start"], entry["end"]
+    middle = entry.get("middle", "lerp")
     frames = [start, end]
     if middle == "lerp":
         frames.append(figure.lerp_pose(start, end, 0.5))
     elif isinstance(middle, dict):
         frames.append(middle)
-    anchor = spec.get("anchor", "hip")
+    anchor = entry.get("anchor", "hip")
     anchors = anchor if isinstance(anchor, tuple) else (anchor,) * len(frames)
     figs = []
     for pose, name in zip(frames, anchors):

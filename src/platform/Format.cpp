@@ -91,7 +91,7 @@ long long truncated(double v) {
     return static_cast<long long>(std::trunc(v));
 }
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -133,73 +133,73 @@ Conversion classify(QChar c) {
     }
 }
 
-QString padded(const QString& prefix, const QString& body, const Spec& spec, bool zeroPadding) {
+QString padded(const QString& prefix, const QString& body, const Directive& directive, bool zeroPadding) {
     const int length = static_cast<int>(prefix.size() + body.size());
-    if (spec.width <= length) {
+    if (directive.width <= length) {
         return prefix + body;
     }
-    const int fill = spec.width - length;
-    if (spec.left) {
+    const int fill = directive.width - length;
+    if (directive.left) {
         return prefix + body + QString(fill, u' ');
     }
-    if (zeroPadding && spec.zero) {
+    if (zeroPadding && directive.zero) {
         return prefix + QString(fill, u'0') + body;
     }
     return QString(fill, u' ') + prefix + body;
 }
 
-QString withPrecisionDigits(QString digits, const Spec& spec) {
-    if (spec.precision == 0 && digits == u"0") {
+QString withPrecisionDigits(QString digits, const Directive& directive) {
+    if (directive.precision == 0 && digits == u"0") {
         return {};
     }
-    if (spec.precision > digits.size()) {
-        digits.prepend(QString(spec.precision - digits.size(), u'0'));
+    if (directive.precision > digits.size()) {
+        digits.prepend(QString(directive.precision - digits.size(), u'0'));
     }
     return digits;
 }
 
-QString renderSigned(const FormatArg& arg, const Spec& spec) {
+QString renderSigned(const FormatArg& arg, const Directive& directive) {
     const long long v = arg.integer();
     const bool negative = v < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    const QString digits = withPrecisionDigits(QString::number(magnitude), spec);
-    const QString sign = negative     ? QStringLiteral("-")
-                         : spec.plus  ? QStringLiteral("+")
-                         : spec.space ? QStringLiteral(" ")
-                                      : QString();
-    return padded(sign, digits, spec, spec.precision < 0);
+    const QString digits = withPrecisionDigits(QString::number(magnitude), directive);
+    const QString sign = negative          ? QStringLiteral("-")
+                         : directive.plus  ? QStringLiteral("+")
+                         : directive.space ? QStringLiteral(" ")
+                                           : QString();
+    return padded(sign, digits, directive, directive.precision < 0);
 }
 
-QString renderUnsigned(const FormatArg& arg, const Spec& spec) {
+QString renderUnsigned(const FormatArg& arg, const Directive& directive) {
     const long long v = arg.integer();
     // A negative value wraps as the C library would for the value's size.
-    const unsigned long long u = v < 0 && !spec.wide
+    const unsigned long long u = v < 0 && !directive.wide
                                      ? static_cast<unsigned long long>(static_cast<unsigned int>(v))
                                      : static_cast<unsigned long long>(v);
-    const QChar c = spec.conversion;
+    const QChar c = directive.conversion;
     const int base = c == u'o' ? 8 : (c == u'x' || c == u'X') ? 16 : 10;
-    QString digits = withPrecisionDigits(QString::number(u, base), spec);
+    QString digits = withPrecisionDigits(QString::number(u, base), directive);
     QString prefix;
-    if (spec.alternate && base == 8 && !digits.startsWith(u'0')) {
+    if (directive.alternate && base == 8 && !digits.startsWith(u'0')) {
         digits.prepend(u'0');
-    } else if (spec.alternate && base == 16 && u != 0) {
+    } else if (directive.alternate && base == 16 && u != 0) {
         prefix = QStringLiteral("0x");
     }
     if (c == u'X') {
         digits = digits.toUpper();
         prefix = prefix.toUpper();
     }
-    return padded(prefix, digits, spec, spec.precision < 0);
+    return padded(prefix, digits, directive, directive.precision < 0);
 }
 
-QString renderReal(const FormatArg& arg, const Spec& spec) {
+QString renderReal(const FormatArg& arg, const Directive& directive) {
     const double v = arg.real();
-    const QChar c = spec.conversion;
+    const QChar c = directive.conversion;
     const bool upper = c.isUpper();
     const bool negative = std::signbit(v) && !std::isnan(v);
     const double magnitude = std::fabs(v);
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = directive.precision < 0 ? 6 : directive.precision;
     QString body;
     const bool finite = std::isfinite(v);
     if (std::isnan(v)) {
@@ -212,29 +212,29 @@ QString renderReal(const FormatArg& arg, const Spec& spec) {
             precision = 1;
         }
         body = QString::number(magnitude, style, precision);
-        if (spec.alternate && style == 'f' && precision == 0) {
+        if (directive.alternate && style == 'f' && precision == 0) {
             body.append(u'.');
         }
     }
     if (upper) {
         body = body.toUpper();
     }
-    const QString sign = negative     ? QStringLiteral("-")
-                         : spec.plus  ? QStringLiteral("+")
-                         : spec.space ? QStringLiteral(" ")
-                                      : QString();
-    return padded(sign, body, spec, finite);
+    const QString sign = negative          ? QStringLiteral("-")
+                         : directive.plus  ? QStringLiteral("+")
+                         : directive.space ? QStringLiteral(" ")
+                                           : QString();
+    return padded(sign, body, directive, finite);
 }
 
-QString renderText(const FormatArg& arg, const Spec& spec) {
+QString renderText(const FormatArg& arg, const Directive& directive) {
     QString text = arg.text();
-    if (spec.precision >= 0) {
-        text.truncate(spec.precision);
+    if (directive.precision >= 0) {
+        text.truncate(directive.precision);
     }
-    return padded({}, text, spec, false);
+    return padded({}, text, directive, false);
 }
 
-QString renderCharacter(const FormatArg& arg, const Spec& spec) {
+QString renderCharacter(const FormatArg& arg, const Directive& directive) {
     QString text;
     if (arg.kind() == FormatArg::Kind::Text) {
         const QString source = arg.text();
@@ -249,7 +249,7 @@ QString renderCharacter(const FormatArg& arg, const Spec& spec) {
             text = QString::fromUcs4(&c, 1);
         }
     }
-    return padded({}, text, spec, false);
+    return padded({}, text, directive, false);
 }
 
 int parseNumber(const QString& fmt, int& i) {
@@ -263,40 +263,40 @@ int parseNumber(const QString& fmt, int& i) {
 
 // Reads the specifier starting at fmt[start] == '%'; returns the index after it, or -1 when the format
 // ends inside it.
-int parseSpec(const QString& fmt, int start, Spec& spec) {
+int parseSpec(const QString& fmt, int start, Directive& directive) {
     const int n = static_cast<int>(fmt.size());
     int i = start + 1;
     int j = i;
     const int position = parseNumber(fmt, j);
     if (j > i && j < n && fmt[j] == u'$' && position > 0) {
-        spec.position = position;
+        directive.position = position;
         i = j + 1;
     }
     for (; i < n; ++i) {
         const QChar c = fmt[i];
         if (c == u'-') {
-            spec.left = true;
+            directive.left = true;
         } else if (c == u'0') {
-            spec.zero = true;
+            directive.zero = true;
         } else if (c == u'+') {
-            spec.plus = true;
+            directive.plus = true;
         } else if (c == u' ') {
-            spec.space = true;
+            directive.space = true;
         } else if (c == u'#') {
-            spec.alternate = true;
+            directive.alternate = true;
         } else {
             break;
         }
     }
-    spec.width = parseNumber(fmt, i);
+    directive.width = parseNumber(fmt, i);
     if (i < n && fmt[i] == u'.') {
         ++i;
-        spec.precision = parseNumber(fmt, i);
+        directive.precision = parseNumber(fmt, i);
     }
     for (int lengths = 0; i < n && lengths < 2; ++i, ++lengths) {
         const QChar c = fmt[i];
         if (c == u'l' || c == u'j' || c == u'z' || c == u't') {
-            spec.wide = true;
+            directive.wide = true;
         } else if (c != u'h' && c != u'L') {
             break;
         }
@@ -304,7 +304,7 @@ int parseSpec(const QString& fmt, int start, Spec& spec) {
     if (i >= n) {
         return -1;
     }
-    spec.conversion = fmt[i];
+    directive.conversion = fmt[i];
     return i + 1;
 }
 
@@ -368,20 +368,21 @@ QString format(const QString& fmt, const std::vector<FormatArg>& args) {
             i = percent + 2;
             continue;
         }
-        Spec spec;
-        const int end = parseSpec(fmt, percent, spec);
+        Directive directive;
+        const int end = parseSpec(fmt, percent, directive);
         if (end < 0) {
             out.append(QStringView(fmt).mid(percent));
             break;
         }
         const QStringView written = QStringView(fmt).mid(percent, end - percent);
         i = end;
-        const Conversion conversion = classify(spec.conversion);
+        const Conversion conversion = classify(directive.conversion);
         if (conversion == Conversion::Unknown) {
             out.append(written);
             continue;
         }
-        const std::size_t index = spec.position > 0 ? static_cast<std::size_t>(spec.position - 1) : nextArg++;
+        const std::size_t index =
+            directive.position > 0 ? static_cast<std::size_t>(directive.position - 1) : nextArg++;
         if (index >= args.size()) {
             out.append(written);
             continue;
@@ -389,19 +390,19 @@ QString format(const QString& fmt, const std::vector<FormatArg>& args) {
         const FormatArg& arg = args[index];
         switch (conversion) {
         case Conversion::Signed:
-            out.append(renderSigned(arg, spec));
+            out.append(renderSigned(arg, directive));
             break;
         case Conversion::Unsigned:
-            out.append(renderUnsigned(arg, spec));
+            out.append(renderUnsigned(arg, directive));
             break;
         case Conversion::Real:
-            out.append(renderReal(arg, spec));
+            out.append(renderReal(arg, directive));
             break;
         case Conversion::Text:
-            out.append(renderText(arg, spec));
+            out.append(renderText(arg, directive));
             break;
         case Conversion::Character:
-            out.append(renderCharacter(arg, spec));
+            out.append(renderCharacter(arg, directive));
             break;
         case Conversion::Unknown:
             break;

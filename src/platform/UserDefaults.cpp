@@ -25,7 +25,7 @@ std::unique_ptr<UserDefaults>& standardStore() {
 }
 
 QString configHome() {
-    // The base directory spec ignores a relative value.
+    // The XDG base directory rules ignore a relative value.
     const QString env = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!env.isEmpty() && QDir::isAbsolutePath(env)) {
         return env;

@@ -130,9 +130,9 @@ QStringList specifiers(const QString& text) {
         QStringLiteral("%(%|[-+ #0]*\\d*(?:\\.\\d+)?(?:hh|h|ll|l|L)?[diouxXeEfFgGcs@])"));
     QStringList out;
     for (auto it = re.globalMatch(text); it.hasNext();) {
-        const QString spec = it.next().captured(0);
-        if (spec != QStringLiteral("%%")) {
-            out << spec;
+        const QString specifier = it.next().captured(0);
+        if (specifier != QStringLiteral("%%")) {
+            out << specifier;
         }
     }
     return out;
