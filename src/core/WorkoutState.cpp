@@ -6,3 +6,12 @@ int g_iGender = 0;
 int g_iCurrentExerciseId = 0;
 QString g_strNextExerciseName;
 bool g_bSessionFinished = false;
+
+void resetWorkoutState() {
+    g_iStartSession = 0;
+    g_iExerciseIndex = 0;
+    g_iGender = 0;
+    g_iCurrentExerciseId = 0;
+    g_strNextExerciseName.clear();
+    g_bSessionFinished = false;
+}

@@ -9,3 +9,6 @@ extern int g_iGender;            // 0 not yet known, 1 male, 2 female
 extern int g_iCurrentExerciseId; // exercise shown on the exercise screen
 extern QString g_strNextExerciseName;
 extern bool g_bSessionFinished;
+
+// Back to the values a new process starts with.
+void resetWorkoutState();

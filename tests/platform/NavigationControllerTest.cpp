@@ -12,52 +12,17 @@
 using platform::NavigationController;
 using platform::ViewController;
 using platform::Window;
-using testsupport::join;
 using testsupport::Journal;
 using testsupport::RecordingController;
 
 namespace {
 
-class NavigationFixture : public ::testing::Test {
+class NavigationFixture : public testsupport::RecordingStackFixture {
 protected:
-    void SetUp() override {
-        root = RecordingController::make("Root", &journal);
-        nav = std::make_shared<NavigationController>(root);
-        window = std::make_unique<Window>();
-        window->setRootViewController(nav);
-        window->show();
-        journal.clear();
-    }
+    NavigationFixture() : RecordingStackFixture(QStringLiteral("Root")) {}
 
-    virtual bool animated() const { return false; }
-
-    // The calls of one transition: a trailing '*' marks a call that carries the animated flag.
-    Journal calls(const Journal& marked) const {
-        Journal out;
-        for (std::string call : marked) {
-            if (!call.empty() && call.back() == '*') {
-                call.pop_back();
-                if (animated()) {
-                    call += " animated";
-                }
-            }
-            out.push_back(call);
-        }
-        return out;
-    }
-
-    // The will-calls come at once; the did-calls when the transition ends, which takes its time when
-    // animated.
     void expectTransition(const Journal& willCalls, const Journal& didCalls) {
-        const Journal will = calls(willCalls);
-        if (animated()) {
-            EXPECT_EQ(journal, will);
-            testsupport::advance(NavigationController::transitionDuration() - 0.01);
-            EXPECT_EQ(journal, will);
-            testsupport::advance(0.02);
-        }
-        EXPECT_EQ(journal, join(will, calls(didCalls)));
-        journal.clear();
+        expectCalls(willCalls, didCalls, NavigationController::transitionDuration());
     }
 
     std::shared_ptr<RecordingController> pushed(const QString& name) {
@@ -65,17 +30,9 @@ protected:
         nav->pushViewController(vc, false);
         return vc;
     }
-
-    Journal journal;
-    std::shared_ptr<RecordingController> root;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
 };
 
-class NavigationControllerTest : public NavigationFixture, public ::testing::WithParamInterface<bool> {
-protected:
-    bool animated() const override { return GetParam(); }
-};
+using NavigationControllerTest = testsupport::AnimatedOrNot<NavigationFixture>;
 
 TEST(NavigationControllerLaunch, ShowingTheWindowShowsTheRootOnce) {
     Journal journal;
@@ -179,9 +136,7 @@ TEST_P(NavigationControllerTest, PopToAMiddleScreenKeepsTheScreensBelowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimatedAndNot, NavigationControllerTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Animated") : std::string("Immediate");
-                         });
+                         testsupport::animatedOrImmediate);
 
 using NavigationControllerEdgeTest = NavigationFixture;
 

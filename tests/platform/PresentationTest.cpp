@@ -10,11 +10,9 @@
 #include <string>
 #include <utility>
 
-using platform::NavigationController;
 using platform::PresentationStyle;
 using platform::ViewController;
 using platform::Window;
-using testsupport::join;
 using testsupport::Journal;
 using testsupport::RecordingController;
 
@@ -22,60 +20,24 @@ namespace {
 
 constexpr double kSlide = ViewController::presentationDuration();
 
-class PresentationFixture : public ::testing::Test {
+class PresentationFixture : public testsupport::RecordingStackFixture {
 protected:
-    void SetUp() override {
-        home = RecordingController::make("Home", &journal);
-        nav = std::make_shared<NavigationController>(home);
-        window = std::make_unique<Window>();
-        window->setRootViewController(nav);
-        window->show();
-        journal.clear();
-    }
-
-    virtual bool animated() const { return false; }
-
-    // A trailing '*' marks a call that carries the animated flag.
-    Journal calls(const Journal& marked) const {
-        Journal out;
-        for (std::string call : marked) {
-            if (!call.empty() && call.back() == '*') {
-                call.pop_back();
-                if (animated()) {
-                    call += " animated";
-                }
-            }
-            out.push_back(call);
-        }
-        return out;
-    }
+    PresentationFixture() : RecordingStackFixture(QStringLiteral("Home")) {}
 
     // The will-calls at once, the did-calls and the completion when the slide has ended.
     void expectSlide(const Journal& willCalls, const Journal& endCalls) {
-        if (animated()) {
-            EXPECT_EQ(journal, calls(willCalls));
-            testsupport::advance(kSlide - 0.01);
-            EXPECT_EQ(journal, calls(willCalls));
-            testsupport::advance(0.02);
-        }
-        EXPECT_EQ(journal, join(calls(willCalls), calls(endCalls)));
-        journal.clear();
+        expectCalls(willCalls, endCalls, kSlide);
     }
 
     std::function<void()> noting(const std::string& line) {
         return [this, line] { journal.push_back(line); };
     }
 
-    Journal journal;
-    std::shared_ptr<RecordingController> home;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
+    // The screen at the bottom of the stack, under the name the presentation tests give it.
+    const std::shared_ptr<RecordingController>& home = root;
 };
 
-class PresentationTest : public PresentationFixture, public ::testing::WithParamInterface<bool> {
-protected:
-    bool animated() const override { return GetParam(); }
-};
+using PresentationTest = testsupport::AnimatedOrNot<PresentationFixture>;
 
 TEST_P(PresentationTest, FullScreenCoversTheWindowAndDisappearsThePresenter) {
     auto cover = RecordingController::make("Cover", &journal);
@@ -133,9 +95,7 @@ TEST_P(PresentationTest, OverFullScreenLeavesThePresenterShowing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimatedAndNot, PresentationTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Animated") : std::string("Immediate");
-                         });
+                         testsupport::animatedOrImmediate);
 
 using PresentationEdgeTest = PresentationFixture;
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "NavigationController.h"
+#include "TestSupport.h"
 #include "ViewController.h"
+#include "Window.h"
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
+#include <string>
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -50,5 +56,69 @@ private:
     QString m_name;
     Journal* m_journal;
 };
+
+// A shown window whose navigation stack holds one recording screen, `root`; the journal starts empty.
+class RecordingStackFixture : public ::testing::Test {
+protected:
+    explicit RecordingStackFixture(QString rootName) : m_rootName(std::move(rootName)) {}
+
+    void SetUp() override {
+        root = RecordingController::make(m_rootName, &journal);
+        nav = std::make_shared<platform::NavigationController>(root);
+        window = std::make_unique<platform::Window>();
+        window->setRootViewController(nav);
+        window->show();
+        journal.clear();
+    }
+
+    virtual bool animated() const { return false; }
+
+    // The calls of one transition: a trailing '*' marks a call that carries the animated flag.
+    Journal calls(const Journal& marked) const {
+        Journal out;
+        for (std::string call : marked) {
+            if (!call.empty() && call.back() == '*') {
+                call.pop_back();
+                if (animated()) {
+                    call += " animated";
+                }
+            }
+            out.push_back(call);
+        }
+        return out;
+    }
+
+    // The will-calls come at once; the did-calls when the transition ends, `duration` later when
+    // animated.
+    void expectCalls(const Journal& willCalls, const Journal& didCalls, double duration) {
+        const Journal will = calls(willCalls);
+        if (animated()) {
+            EXPECT_EQ(journal, will);
+            testsupport::advance(duration - 0.01);
+            EXPECT_EQ(journal, will);
+            testsupport::advance(0.02);
+        }
+        EXPECT_EQ(journal, join(will, calls(didCalls)));
+        journal.clear();
+    }
+
+    Journal journal;
+    std::shared_ptr<RecordingController> root;
+    std::shared_ptr<platform::NavigationController> nav;
+    std::unique_ptr<platform::Window> window;
+
+private:
+    QString m_rootName;
+};
+
+// Runs a recording fixture's tests once with animated transitions and once without.
+template <typename Fixture> class AnimatedOrNot : public Fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    bool animated() const override { return GetParam(); }
+};
+
+inline std::string animatedOrImmediate(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Animated") : std::string("Immediate");
+}
 
 } // namespace testsupport

@@ -10,12 +10,7 @@
 namespace testsupport {
 
 void WorkoutTest::SetUp() {
-    g_iStartSession = 0;
-    g_iExerciseIndex = 0;
-    g_iGender = 0;
-    g_iCurrentExerciseId = 0;
-    g_strNextExerciseName.clear();
-    g_bSessionFinished = false;
+    resetWorkoutState();
     m_delegate = workout::makeApplicationDelegate();
     m_application = std::make_unique<platform::Application>(m_delegate);
     m_application->launch();

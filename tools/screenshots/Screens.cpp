@@ -1,0 +1,190 @@
+#include "Screens.h"
+
+#include "Stage.h"
+
+#include "ExerciseViewController.h"
+#include "RestpageViewController.h"
+#include "RootViewController.h"
+#include "SessionItemView.h"
+#include "SessionSelectorViewController.h"
+#include "StartPreviewViewController.h"
+
+#include "ExercisesAppDelegate.h"
+#include "ST_SessionResult.h"
+#include "Utility.h"
+#include "WorkoutState.h"
+
+#include "Bundle.h"
+#include "Device.h"
+#include "NavigationController.h"
+#include "ScrollView.h"
+#include "UserDefaults.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace screenshots {
+namespace {
+
+QString named(const QString& screen, const QString& device, const QString& state = {}) {
+    return state.isEmpty() ? screen + QLatin1Char('-') + device
+                           : screen + QLatin1Char('-') + device + QLatin1Char('-') + state;
+}
+
+// The gender known, so START goes straight to the preview; the first session done, so the preview
+// shows its completion mark.
+void launchReturning(Stage& stage) {
+    platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true);
+    platform::UserDefaults::standard().setString(QStringLiteral("COMPLETED_SESSION_1"),
+                                                 QStringLiteral("YES"));
+    stage.launch();
+}
+
+bool home(Stage& stage) {
+    launchReturning(stage);
+    stage.advance(0.3);
+    return stage.shoot(named(QStringLiteral("home"), stage.form().idiomName));
+}
+
+bool startPreview(Stage& stage) {
+    launchReturning(stage);
+    stage.advance(0.3);
+    auto* root = dynamic_cast<RootViewController*>(stage.top());
+    if (!root) {
+        return fail(QStringLiteral("no home screen"));
+    }
+    root->start_o->click();
+    stage.advance(0.8);
+    if (!dynamic_cast<StartPreviewViewController*>(stage.top())) {
+        return fail(QStringLiteral("START did not open the start preview"));
+    }
+    return stage.shoot(named(QStringLiteral("start-preview"), stage.form().idiomName));
+}
+
+// The third exercise of the sixth session: before START, in the countdown, and counting.
+bool exercise(Stage& stage) {
+    stage.launch();
+    g_iGender = 1;
+    g_iStartSession = 5;
+    g_iExerciseIndex = 2;
+    stage.delegate().loadData();
+    auto screen = std::make_shared<ExerciseViewController>(
+        platform::Device::interfaceName(QStringLiteral("ExerciseViewController")));
+    stage.delegate().ExerciseView = screen;
+    stage.navigation().pushViewController(screen, false);
+    stage.advance(0.5);
+    const QString device = stage.form().name;
+    bool written = stage.shoot(named(QStringLiteral("exercise"), device, QStringLiteral("idle")));
+    if (!stage.tap(platform::localized(QStringLiteral("Lang_START")), screen->view())) {
+        return false;
+    }
+    stage.advance(1.0);
+    written = stage.shoot(named(QStringLiteral("exercise"), device, QStringLiteral("countdown"))) && written;
+    stage.advance(2.0 + 12.0);
+    return stage.shoot(named(QStringLiteral("exercise"), device, QStringLiteral("running"))) && written;
+}
+
+// Six sessions done; a later tile pressed, while it highlights and once the tap has gone through.
+bool sessionSelector(Stage& stage) {
+    stage.launch();
+    stage.advance(0.5);
+    g_iGender = 1;
+    g_iStartSession = 6;
+    for (int session : {1, 2, 3, 4, 5, 6}) {
+        Utility::saveInDefault(QStringLiteral("COMPLETED_SESSION_%1").arg(session), QStringLiteral("YES"));
+    }
+    auto screen = std::make_shared<SessionSelectorViewController>();
+    stage.navigation().pushViewController(screen, false);
+    stage.advance(0.5);
+    const QString device = stage.form().name;
+    bool written = stage.shoot(named(QStringLiteral("selector"), device, QStringLiteral("opened")));
+    if (screen->m_arrSessionViews.size() <= 9 || !screen->m_arrSessionViews.at(9)) {
+        return fail(QStringLiteral("the selector has no tenth session"));
+    }
+    SessionItemView* tile = screen->m_arrSessionViews.at(9).data();
+    screen->m_ctrlScrollView->scrollRectToVisible(tile->geometry(), false);
+    QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+    stage.advance(0.2);
+    written =
+        stage.shoot(named(QStringLiteral("selector"), device, QStringLiteral("highlighting"))) && written;
+    stage.advance(0.5);
+    return stage.shoot(named(QStringLiteral("selector"), device, QStringLiteral("tapped"))) && written;
+}
+
+std::shared_ptr<RestpageViewController> pushRestPage(Stage& stage) {
+    auto page = std::make_shared<RestpageViewController>(
+        platform::Device::interfaceName(QStringLiteral("RestpageViewController")));
+    stage.delegate().Restpage = page;
+    stage.navigation().pushViewController(page, false);
+    return page;
+}
+
+void endSession(Stage& stage, RestpageViewController& page, const std::vector<ST_SessionResult>& results) {
+    stage.delegate().m_arrSessionResult.clear();
+    for (const ST_SessionResult& result : results) {
+        stage.delegate().Add_Session_Result(result);
+    }
+    page.alertshow();
+    stage.advance(1.0);
+}
+
+void launchAfterExercise(Stage& stage, int exerciseId) {
+    stage.launch();
+    g_iGender = 1;
+    g_iCurrentExerciseId = exerciseId;
+}
+
+// The rest after the fifth exercise, a few seconds in.
+std::shared_ptr<RestpageViewController> showRest(Stage& stage) {
+    launchAfterExercise(stage, 4);
+    g_strNextExerciseName = QStringLiteral("Squat");
+    auto page = pushRestPage(stage);
+    stage.advance(3.0);
+    return page;
+}
+
+bool rest(Stage& stage) {
+    showRest(stage);
+    return stage.shoot(named(QStringLiteral("rest"), stage.form().name));
+}
+
+// A whole session of six exercises, ended from the rest page.
+bool sessionEnd(Stage& stage) {
+    auto page = showRest(stage);
+    endSession(stage, *page,
+               {{4, 32, 10.584},
+                {2, 18, 16.537},
+                {14, 12, 10.055},
+                {3, 25, 7.409},
+                {7, 15, 13.892},
+                {0, 45, 5.027}});
+    return stage.shoot(named(QStringLiteral("session-end"), stage.form().name));
+}
+
+// The session end of the plan's second session, with the enjoy prompt over it.
+bool sessionEndWithEnjoyPrompt(Stage& stage) {
+    launchAfterExercise(stage, 0);
+    g_iStartSession = 2;
+    g_bSessionFinished = true;
+    auto page = pushRestPage(stage);
+    endSession(stage, *page, {{4, 30, 10.584}, {2, 20, 16.537}, {0, 40, 5.027}});
+    return stage.shoot(named(QStringLiteral("session-end-enjoy"), stage.form().name));
+}
+
+} // namespace
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all{
+        {"home", home},
+        {"start-preview", startPreview},
+        {"exercise", exercise},
+        {"selector", sessionSelector},
+        {"rest", rest},
+        {"session-end", sessionEnd},
+        {"session-end-enjoy", sessionEndWithEnjoyPrompt},
+    };
+    return all;
+}
+
+} // namespace screenshots
