@@ -1,53 +1,26 @@
 #include "AlertController.h"
 
+#include "ModalCard.h"
 #include "Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace platform {
 
 namespace {
 
-// Dims the whole window behind the card and takes every touch meant for what lies beneath.
-class AlertBackdrop : public QWidget {
-public:
-    AlertBackdrop() { setAttribute(Qt::WA_NoSystemBackground); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 100));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void mouseReleaseEvent(QMouseEvent*) override {}
-};
-
-const char* kCardStyle = R"(
-#alertCard { background: #ffffff; border-radius: 14px; }
-#alertTitle { color: #000000; font-size: 17px; font-weight: 600; }
-#alertMessage { color: #1c1c1e; font-size: 14px; }
-#alertSeparator { background: #d1d1d6; border: none; }
-QPushButton { background: transparent; border: none; color: #007aff; font-size: 17px; min-height: 44px;
-              padding: 0 12px; }
-QPushButton:pressed { background: #e5e5ea; }
-QPushButton:disabled { color: #8e8e93; }
+QString cardStyle() {
+    return modalCardStyle(QStringLiteral("alert")) + QStringLiteral(R"(
 QPushButton[actionStyle="cancel"] { font-weight: 600; }
 QPushButton[actionStyle="destructive"] { color: #ff3b30; }
-)";
+)");
+}
 
 QFrame* separator(Qt::Orientation orientation) {
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("alertSeparator"));
-    if (orientation == Qt::Horizontal) {
-        line->setFixedHeight(1);
-    } else {
-        line->setFixedWidth(1);
-    }
-    return line;
+    return modalSeparator(QStringLiteral("alert"), orientation);
 }
 
 } // namespace
@@ -70,13 +43,13 @@ void AlertController::addAction(const QString& title, ActionStyle style, std::fu
 }
 
 QWidget* AlertController::loadView() {
-    auto* backdrop = new AlertBackdrop;
+    auto* backdrop = new ModalBackdrop;
     auto* outer = new QVBoxLayout(backdrop);
     outer->setContentsMargins(16, 16, 16, m_style == Style::ActionSheet ? 24 : 16);
 
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("alertCard"));
-    card->setStyleSheet(QString::fromUtf8(kCardStyle));
+    card->setStyleSheet(cardStyle());
     card->setFixedWidth(m_style == Style::ActionSheet ? 358 : 280);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);

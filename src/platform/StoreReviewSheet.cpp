@@ -2,13 +2,13 @@
 
 #include "Application.h"
 #include "Bundle.h"
+#include "ModalCard.h"
 #include "Services.h"
 #include "Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -20,43 +20,16 @@ namespace {
 
 constexpr int kStarCount = 5;
 
-// Dims the screen behind the card and keeps touches from what lies beneath.
-class ReviewBackdrop : public QWidget {
-public:
-    ReviewBackdrop() { setAttribute(Qt::WA_NoSystemBackground); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 100));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void mouseReleaseEvent(QMouseEvent*) override {}
-};
-
-const char* kCardStyle = R"(
-#reviewCard { background: #ffffff; border-radius: 14px; }
-#reviewTitle { color: #000000; font-size: 17px; font-weight: 600; }
-#reviewMessage { color: #1c1c1e; font-size: 14px; }
-#reviewSeparator { background: #d1d1d6; border: none; }
-QPushButton { background: transparent; border: none; color: #007aff; font-size: 17px; min-height: 44px;
-              padding: 0 12px; }
-QPushButton:pressed { background: #e5e5ea; }
-QPushButton:disabled { color: #8e8e93; }
+QString cardStyle() {
+    return modalCardStyle(QStringLiteral("review")) + QStringLiteral(R"(
 QPushButton#reviewSubmit { font-weight: 600; }
 QPushButton[star="true"] { font-size: 30px; min-width: 40px; padding: 0; color: #c7c7cc; }
 QPushButton[star="true"][chosen="true"] { color: #ffb400; }
-)";
+)");
+}
 
 QFrame* separator(Qt::Orientation orientation) {
-    auto* line = new QFrame;
-    line->setObjectName(QStringLiteral("reviewSeparator"));
-    if (orientation == Qt::Horizontal) {
-        line->setFixedHeight(1);
-    } else {
-        line->setFixedWidth(1);
-    }
-    return line;
+    return modalSeparator(QStringLiteral("review"), orientation);
 }
 
 } // namespace
@@ -69,13 +42,13 @@ StoreReviewSheet::StoreReviewSheet(QUrl rateUrl)
 StoreReviewSheet::~StoreReviewSheet() = default;
 
 QWidget* StoreReviewSheet::loadView() {
-    auto* backdrop = new ReviewBackdrop;
+    auto* backdrop = new ModalBackdrop;
     auto* outer = new QVBoxLayout(backdrop);
     outer->setContentsMargins(16, 16, 16, 16);
 
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("reviewCard"));
-    card->setStyleSheet(QString::fromUtf8(kCardStyle));
+    card->setStyleSheet(cardStyle());
     card->setFixedWidth(290);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,46 @@
+#include "ModalCard.h"
+
+#include <QFrame>
+#include <QPainter>
+
+namespace platform {
+
+ModalBackdrop::ModalBackdrop() {
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ModalBackdrop::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+void ModalBackdrop::mousePressEvent(QMouseEvent*) {}
+
+void ModalBackdrop::mouseReleaseEvent(QMouseEvent*) {}
+
+QString modalCardStyle(const QString& prefix) {
+    return QStringLiteral(R"(
+#%1Card { background: #ffffff; border-radius: 14px; }
+#%1Title { color: #000000; font-size: 17px; font-weight: 600; }
+#%1Message { color: #1c1c1e; font-size: 14px; }
+#%1Separator { background: #d1d1d6; border: none; }
+QPushButton { background: transparent; border: none; color: #007aff; font-size: 17px; min-height: 44px;
+              padding: 0 12px; }
+QPushButton:pressed { background: #e5e5ea; }
+QPushButton:disabled { color: #8e8e93; }
+)")
+        .arg(prefix);
+}
+
+QFrame* modalSeparator(const QString& prefix, Qt::Orientation orientation) {
+    auto* line = new QFrame;
+    line->setObjectName(prefix + QStringLiteral("Separator"));
+    if (orientation == Qt::Horizontal) {
+        line->setFixedHeight(1);
+    } else {
+        line->setFixedWidth(1);
+    }
+    return line;
+}
+
+} // namespace platform
