@@ -483,19 +483,7 @@ void ExerciseViewController::next_a() {
         delegate->Add_Session_Result(result);
     }
     stopRunningExercise();
-    ++g_iExerciseIndex;
-    if (g_iExerciseIndex == 5) {
-        next_o->setText(localized("Lang_FINISH"));
-    }
-    if (g_iExerciseIndex >= 6) {
-        g_iExerciseIndex = 0;
-        advanceSession();
-        alertshow();
-    } else {
-        Session_no->setText(platform::format(localized("Lang_Session_i"), {g_iStartSession + 1}));
-        readexrcisetable();
-    }
-    showExercise(g_iCurrentExerciseId, false);
+    stepToNextExercise(false);
 }
 
 void ExerciseViewController::previous_a() {
@@ -528,6 +516,11 @@ void ExerciseViewController::finis_a() {
 }
 
 void ExerciseViewController::NextExercise() {
+    // The timer's end left START titled STOP.
+    stepToNextExercise(true);
+}
+
+void ExerciseViewController::stepToNextExercise(bool retitleStart) {
     ++g_iExerciseIndex;
     if (g_iExerciseIndex == 5) {
         next_o->setText(localized("Lang_FINISH"));
@@ -537,7 +530,9 @@ void ExerciseViewController::NextExercise() {
         advanceSession();
         alertshow();
     } else {
-        setStartButton(false);
+        if (retitleStart) {
+            setStartButton(false);
+        }
         Session_no->setText(platform::format(localized("Lang_Session_i"), {g_iStartSession + 1}));
         readexrcisetable();
     }

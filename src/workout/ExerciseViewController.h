@@ -109,6 +109,8 @@ private:
     void pushRestpage();
     // Moves the session on after its sixth exercise, back to the first after the last.
     void advanceSession();
+    // One exercise on, or the session end after the sixth.
+    void stepToNextExercise(bool retitleStart);
 
     std::unique_ptr<Ui::ExerciseViewController> ui;
     std::unique_ptr<Ui::ExerciseViewController_iPad> uiPad;
