@@ -36,19 +36,8 @@ QString sessionTitle(int number) {
     return platform::format(localized("Lang_Session_i"), {number});
 }
 
-// The six exercise ids of a session of the shipped male plan (1-based session number).
 std::vector<int> sessionPlan(int sessionNumber) {
-    std::vector<int> ids;
-    db::Connection connection(platform::Bundle::main().pathForResource("Exercise.sql"),
-                              db::Connection::Mode::ReadOnly);
-    db::Statement statement = connection.prepare("select * from session where session_id=?");
-    statement.bindInt(1, sessionNumber);
-    if (statement.step()) {
-        for (int column = 1; column <= 6; ++column) {
-            ids.push_back(statement.columnInt(column));
-        }
-    }
-    return ids;
+    return testsupport::shippedMalePlan(sessionNumber);
 }
 
 int soundsPlayed(const QString& name) {

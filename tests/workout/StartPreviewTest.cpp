@@ -99,20 +99,7 @@ protected:
         return screen;
     }
 
-    // The six exercise ids of a session of the shipped male plan.
-    std::vector<int> plan(int sessionNumber) {
-        std::vector<int> ids;
-        db::Connection connection(platform::Bundle::main().pathForResource("Exercise.sql"),
-                                  db::Connection::Mode::ReadOnly);
-        db::Statement statement = connection.prepare("select * from session where session_id=?");
-        statement.bindInt(1, sessionNumber);
-        if (statement.step()) {
-            for (int column = 1; column <= 6; ++column) {
-                ids.push_back(statement.columnInt(column));
-            }
-        }
-        return ids;
-    }
+    std::vector<int> plan(int sessionNumber) { return testsupport::shippedMalePlan(sessionNumber); }
 
     // What the table shows, row by row.
     std::vector<Row> rows(StartPreviewViewController* screen) {

@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 #include "WorkoutInterfaces.h"
 
+#include "Database.h"
 #include "WorkoutState.h"
 
+#include "Bundle.h"
 #include "Window.h"
 
 namespace testsupport {
@@ -26,6 +28,20 @@ void WorkoutTest::TearDown() {
 
 QWidget* WorkoutTest::window() {
     return m_delegate->window.get();
+}
+
+std::vector<int> shippedMalePlan(int sessionNumber) {
+    std::vector<int> ids;
+    db::Connection connection(platform::Bundle::main().pathForResource("Exercise.sql"),
+                              db::Connection::Mode::ReadOnly);
+    db::Statement statement = connection.prepare("select * from session where session_id=?");
+    statement.bindInt(1, sessionNumber);
+    if (statement.step()) {
+        for (int column = 1; column <= 6; ++column) {
+            ids.push_back(statement.columnInt(column));
+        }
+    }
+    return ids;
 }
 
 } // namespace testsupport

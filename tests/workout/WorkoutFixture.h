@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,5 +29,8 @@ private:
     std::shared_ptr<ExercisesAppDelegate> m_delegate;
     std::unique_ptr<platform::Application> m_application;
 };
+
+// The six exercise ids of a session (1-based) of the shipped male plan.
+std::vector<int> shippedMalePlan(int sessionNumber);
 
 } // namespace testsupport
