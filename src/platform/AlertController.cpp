@@ -85,8 +85,13 @@ QWidget* AlertController::loadView() {
         addButton(i);
     }
 
+    // Centred by stretches rather than by alignment, so the card is as tall as its wrapped texts need.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     if (m_style == Style::Alert) {
         outer->addStretch(1);
     }

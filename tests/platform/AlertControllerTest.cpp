@@ -99,6 +99,20 @@ TEST_F(AlertControllerTest, ShowsACentredCardOverTheDimmedWindow) {
     }
 }
 
+TEST_F(AlertControllerTest, ALongMessageWrapsAndShowsWhole) {
+    auto alert =
+        AlertController::create("", "Which training plan should we prepare for you? You can change it "
+                                    "later in the settings, whenever you like.");
+    alert->addAction("Male", AlertController::ActionStyle::Default);
+    alert->addAction("Female", AlertController::ActionStyle::Default);
+    home->presentViewController(alert, false);
+    alert->view()->layout()->activate();
+    auto* message = alert->view()->findChild<QLabel*>("alertMessage");
+    ASSERT_TRUE(message);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_GT(message->height(), 2 * message->fontMetrics().height());
+}
+
 TEST_F(AlertControllerTest, AnEmptyTitleIsHidden) {
     auto alert = AlertController::create("", "Cannot send mail");
     alert->addAction("OK", AlertController::ActionStyle::Default);
