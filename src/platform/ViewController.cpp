@@ -338,18 +338,7 @@ void ViewController::presentOver(ViewController* presenter, std::shared_ptr<View
         done();
         return;
     }
-    QPointer<QWidget> target(view);
-    Animation::Step step;
-    if (fullScreen) {
-        step = [target](double p) { placeSliding(target, 1.0 - easeOut(p)); };
-    } else {
-        step = [target](double p) { setOpacity(target, easeOut(p)); };
-    }
-    step(0.0);
-    controller->m_transition = std::make_unique<PresentationTransition>();
-    s_moving = controller.get();
-    controller->m_transition->animation =
-        Animation::start(presentationDuration(), std::move(step), [done](bool) { done(); });
+    animatePresentation(*controller, view, fullScreen, true, std::move(done));
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -458,17 +447,28 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         done();
         return;
     }
+    animatePresentation(*dismissed, view, fullScreen, false, std::move(done));
+}
+
+void ViewController::animatePresentation(ViewController& moving, QWidget* view, bool fullScreen,
+                                         bool appearing, std::function<void()> done) {
     QPointer<QWidget> target(view);
     Animation::Step step;
+    // A full-screen presentation slides up from below; one over the screen fades.
     if (fullScreen) {
-        step = [target](double p) { placeSliding(target, easeOut(p)); };
+        step = [target, appearing](double p) {
+            placeSliding(target, appearing ? 1.0 - easeOut(p) : easeOut(p));
+        };
     } else {
-        step = [target](double p) { setOpacity(target, 1.0 - easeOut(p)); };
+        step = [target, appearing](double p) {
+            setOpacity(target, appearing ? easeOut(p) : 1.0 - easeOut(p));
+        };
     }
-    dismissed->m_transition = std::make_unique<PresentationTransition>();
-    s_moving = dismissed.get();
-    dismissed->m_transition->animation =
-        Animation::start(presentationDuration(), std::move(step), [done](bool) { done(); });
+    step(0.0);
+    moving.m_transition = std::make_unique<PresentationTransition>();
+    s_moving = &moving;
+    moving.m_transition->animation =
+        Animation::start(presentationDuration(), std::move(step), [done = std::move(done)](bool) { done(); });
 }
 
 void ViewController::addChildViewController(std::shared_ptr<ViewController> child) {

@@ -81,6 +81,9 @@ private:
 
     ViewController* presentationRoot();
     static void finishRunningPresentation();
+    // Slides or fades a presented view in or out on the clock, then calls done.
+    static void animatePresentation(ViewController& moving, QWidget* view, bool fullScreen, bool appearing,
+                                    std::function<void()> done);
     void presentOver(ViewController* presenter, std::shared_ptr<ViewController> controller, bool animated,
                      std::function<void()> completion);
     void dismissPresented(bool animated, std::function<void()> completion);
