@@ -166,3 +166,20 @@ TEST(AppDelegate, ScreenDimTimerTogglesTheIdleFlagEveryFiveSeconds) {
     EXPECT_EQ(fake.calls.size(), 2u * 121u);
     EXPECT_TRUE(app.application().isIdleTimerDisabled());
 }
+
+TEST(AppDelegate, DamagedUserDatabaseIsLeftAsItIsAndGivesDefaults) {
+    const QString path = userDatabase();
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray garbage("this is not a database, but it may be the user's only copy\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    LaunchedApp app;
+    EXPECT_EQ(app.delegate().getExerciseTarget(1), 10);
+    EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}

@@ -11,6 +11,8 @@
 #include "UserDefaults.h"
 #include "ViewController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 TEST(Utility, ReadsEveryStoredValueAsText) {
@@ -138,4 +140,16 @@ TEST(Utility, OneButtonAlertWithEmptyTitle) {
     ASSERT_TRUE(testsupport::tap("OK"));
     testsupport::advance(1);
     EXPECT_EQ(navigation.presentedViewController(), nullptr);
+}
+
+TEST(Utility, DamagedResourceDatabaseGivesDefaults) {
+    const QString folder = testsupport::homePath() + "/damaged-bundle";
+    QDir().mkpath(folder);
+    QFile file(folder + "/Exercise.sql");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    platform::Bundle::setMainPath(folder);
+    EXPECT_DOUBLE_EQ(Utility::getCalorie(1), 0.0);
+    platform::Bundle::setMainPath({});
 }
