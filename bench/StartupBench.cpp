@@ -7,7 +7,6 @@
 #include "ExercisesAppDelegate.h"
 
 #include "Application.h"
-#include "Services.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -31,7 +30,6 @@ int runTrainer(int fd, int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     FirstPaint watcher(fd);
     qtApplication.installEventFilter(&watcher);
-    platform::Services::instance().installDefaults();
     platform::Application application(workout::makeApplicationDelegate());
     return application.exec();
 }

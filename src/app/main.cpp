@@ -4,7 +4,6 @@
 
 #include "Application.h"
 #include "Device.h"
-#include "Services.h"
 
 #include <QApplication>
 
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
 
     platform::Device::parseArguments(QApplication::arguments());
-    platform::Services::instance().installDefaults();
 
     platform::Application application(workout::makeApplicationDelegate());
     return application.exec();

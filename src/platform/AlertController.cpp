@@ -47,13 +47,9 @@ QWidget* AlertController::loadView() {
     auto* outer = new QVBoxLayout(backdrop);
     outer->setContentsMargins(16, 16, 16, m_style == Style::ActionSheet ? 24 : 16);
 
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("alertCard"));
-    card->setStyleSheet(cardStyle());
-    card->setFixedWidth(m_style == Style::ActionSheet ? 358 : 280);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeModalCard(QStringLiteral("alert"), m_style == Style::ActionSheet ? 358 : 280,
+                                 cardStyle(), &column);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(16, 20, 16, 18);
@@ -85,16 +81,7 @@ QWidget* AlertController::loadView() {
         addButton(i);
     }
 
-    // Centred by stretches rather than by alignment, so the card is as tall as its wrapped texts need.
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(card);
-    row->addStretch(1);
-    outer->addStretch(1);
-    outer->addLayout(row);
-    if (m_style == Style::Alert) {
-        outer->addStretch(1);
-    }
+    placeModalCard(outer, card, m_style == Style::Alert);
     return backdrop;
 }
 

@@ -1,5 +1,6 @@
 #include "ModalCard.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QPainter>
 
@@ -30,6 +31,30 @@ QPushButton:pressed { background: #e5e5ea; }
 QPushButton:disabled { color: #8e8e93; }
 )")
         .arg(prefix);
+}
+
+QFrame* makeModalCard(const QString& prefix, int width, const QString& style, QVBoxLayout** column) {
+    auto* card = new QFrame;
+    card->setObjectName(prefix + QStringLiteral("Card"));
+    card->setStyleSheet(style);
+    card->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    *column = layout;
+    return card;
+}
+
+void placeModalCard(QVBoxLayout* outer, QWidget* card, bool middle) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
+    outer->addStretch(1);
+    outer->addLayout(row);
+    if (middle) {
+        outer->addStretch(1);
+    }
 }
 
 QFrame* modalSeparator(const QString& prefix, Qt::Orientation orientation) {

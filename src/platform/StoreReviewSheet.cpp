@@ -46,13 +46,8 @@ QWidget* StoreReviewSheet::loadView() {
     auto* outer = new QVBoxLayout(backdrop);
     outer->setContentsMargins(16, 16, 16, 16);
 
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("reviewCard"));
-    card->setStyleSheet(cardStyle());
-    card->setFixedWidth(290);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeModalCard(QStringLiteral("review"), 290, cardStyle(), &column);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(16, 20, 16, 8);
@@ -103,14 +98,7 @@ QWidget* StoreReviewSheet::loadView() {
     connect(m_notNow, &QPushButton::clicked, this, [this] { notNow(); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
 
-    // Centred by stretches rather than by alignment, so the card is as tall as its wrapped texts need.
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(card);
-    row->addStretch(1);
-    outer->addStretch(1);
-    outer->addLayout(row);
-    outer->addStretch(1);
+    placeModalCard(outer, card, true);
     showRating();
     return backdrop;
 }
