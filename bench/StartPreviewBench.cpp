@@ -1,16 +1,16 @@
 // The start preview's delayed load (the targets of the whole catalogue and the session tiles) for a
 // user with 100,000 saved results over ten years. The user database is made once per run in a temporary
 // home; the trainer is launched on it offscreen and the preview opened as START opens it.
-#include "StartPreviewViewController.h"
-#include "WorkoutInterfaces.h"
+#include "workout/StartPreviewViewController.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "ExercisesAppDelegate.h"
-#include "SessionSelectorUtility.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/SessionSelectorUtility.h"
 
-#include "Application.h"
-#include "NavigationController.h"
-#include "UserDefaults.h"
-#include "Window.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QDate>

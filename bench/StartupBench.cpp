@@ -2,12 +2,12 @@
 // the bare reference window, and measures the time from fork to the first paint of its window and the
 // child's peak resident memory.
 #include "FirstPaint.h"
-#include "WorkoutInterfaces.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "ExercisesAppDelegate.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Application.h"
-#include "Window.h"
+#include "platform/Application.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>

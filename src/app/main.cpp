@@ -1,9 +1,9 @@
-#include "WorkoutInterfaces.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "ExercisesAppDelegate.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Application.h"
-#include "Device.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
-#include "AlertGUIView.h"
+#include "core/AlertGUIView.h"
 
-#include "Utility.h"
+#include "core/Utility.h"
 #include "ui_AlertGUIView.h"
 
-#include "Application.h"
-#include "Bundle.h"
-#include "ImageView.h"
-#include "Log.h"
-#include "UserDefaults.h"
-#include "ViewAnimation.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/ImageView.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewAnimation.h"
 
 #include <QDateTime>
 #include <QEvent>

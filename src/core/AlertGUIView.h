@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailComposeViewController.h"
-#include "ViewController.h"
+#include "platform/MailComposeViewController.h"
+#include "platform/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

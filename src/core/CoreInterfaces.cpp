@@ -1,8 +1,8 @@
-#include "CoreInterfaces.h"
+#include "core/CoreInterfaces.h"
 
-#include "AlertGUIView.h"
+#include "core/AlertGUIView.h"
 
-#include "InterfaceRegistry.h"
+#include "platform/InterfaceRegistry.h"
 
 namespace core {
 

@@ -1,16 +1,16 @@
-#include "ExercisesAppDelegate.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Database.h"
-#include "ImproveDisplayChecker.h"
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/Database.h"
+#include "core/ImproveDisplayChecker.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "Log.h"
-#include "NavigationController.h"
-#include "Timer.h"
-#include "UserDefaults.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFileInfo>

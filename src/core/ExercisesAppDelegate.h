@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ExerciseProperties.h"
-#include "ST_SessionResult.h"
+#include "core/ExerciseProperties.h"
+#include "core/ST_SessionResult.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "ImproveDisplayChecker.h"
+#include "core/ImproveDisplayChecker.h"
 
 // The Improve page and its launch count come with the information screens; until then the button stays
 // hidden and nothing is counted.

@@ -1,10 +1,10 @@
-#include "SessionSelectorUtility.h"
+#include "core/SessionSelectorUtility.h"
 
-#include "Database.h"
-#include "ExercisesAppDelegate.h"
-#include "Utility.h"
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
 
-#include "Format.h"
+#include "platform/Format.h"
 
 namespace {
 QString completionKey(int sessionNumber) {

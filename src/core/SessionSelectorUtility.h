@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ST_SessionResult.h"
+#include "core/ST_SessionResult.h"
 
 #include <QColor>
 #include <QMap>

@@ -1,14 +1,14 @@
-#include "Utility.h"
+#include "core/Utility.h"
 
-#include "Database.h"
-#include "ExercisesAppDelegate.h"
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "AlertController.h"
-#include "Bundle.h"
-#include "InterfaceRegistry.h"
-#include "Log.h"
-#include "TableView.h"
-#include "UserDefaults.h"
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
+#include "platform/Log.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 
 #include <QRegularExpression>
 

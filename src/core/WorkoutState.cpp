@@ -1,4 +1,4 @@
-#include "WorkoutState.h"
+#include "core/WorkoutState.h"
 
 int g_iStartSession = 0;
 int g_iExerciseIndex = 0;

@@ -1,7 +1,7 @@
-#include "AlertController.h"
+#include "platform/AlertController.h"
 
-#include "ModalCard.h"
-#include "Timer.h"
+#include "platform/ModalCard.h"
+#include "platform/Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "Animation.h"
+#include "platform/Animation.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cmath>

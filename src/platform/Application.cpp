@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Log.h"
-#include "Services.h"
-#include "Timer.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Timer.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -1,9 +1,9 @@
-#include "AudioPlayer.h"
+#include "platform/AudioPlayer.h"
 
-#include "Clock.h"
-#include "Log.h"
-#include "Services.h"
-#include "SoundEffectService.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/SoundEffectService.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "Bundle.h"
+#include "platform/Bundle.h"
 
-#include "Log.h"
-#include "PropertyList.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "BusyOverlay.h"
+#include "platform/BusyOverlay.h"
 
-#include "Log.h"
-#include "Timer.h"
-#include "Window.h"
+#include "platform/Log.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "Device.h"
+#include "platform/Device.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "ImageView.h"
+#include "platform/ImageView.h"
 
-#include "Timer.h"
+#include "platform/Timer.h"
 
 #include <QPainter>
 

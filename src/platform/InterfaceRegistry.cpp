@@ -1,6 +1,6 @@
-#include "InterfaceRegistry.h"
+#include "platform/InterfaceRegistry.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QHash>
 

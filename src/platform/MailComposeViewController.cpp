@@ -1,9 +1,9 @@
-#include "MailComposeViewController.h"
+#include "platform/MailComposeViewController.h"
 
-#include "Bundle.h"
-#include "Log.h"
-#include "Services.h"
-#include "Timer.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailComposer.h"
-#include "ViewController.h"
+#include "platform/MailComposer.h"
+#include "platform/ViewController.h"
 
 #include <QColor>
 #include <QLabel>

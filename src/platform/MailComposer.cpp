@@ -1,6 +1,6 @@
-#include "MailComposer.h"
+#include "platform/MailComposer.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QDesktopServices>
 #include <QProcess>

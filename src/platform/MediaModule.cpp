@@ -1,7 +1,7 @@
-#include "MediaModule.h"
+#include "platform/MediaModule.h"
 
-#include "Bundle.h"
-#include "Log.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundEffectService.h"
+#include "platform/SoundEffectService.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ModalCard.h"
+#include "platform/ModalCard.h"
 
 #include <QBoxLayout>
 #include <QFrame>

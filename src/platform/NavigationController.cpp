@@ -1,8 +1,8 @@
-#include "NavigationController.h"
+#include "platform/NavigationController.h"
 
-#include "Animation.h"
-#include "Log.h"
-#include "Timer.h"
+#include "platform/Animation.h"
+#include "platform/Log.h"
+#include "platform/Timer.h"
 
 #include <QEvent>
 

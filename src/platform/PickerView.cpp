@@ -1,6 +1,6 @@
-#include "PickerView.h"
+#include "platform/PickerView.h"
 
-#include "Animation.h"
+#include "platform/Animation.h"
 
 #include <QApplication>
 #include <QFontMetrics>

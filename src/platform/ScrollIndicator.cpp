@@ -1,6 +1,6 @@
-#include "ScrollIndicator.h"
+#include "platform/ScrollIndicator.h"
 
-#include "Timer.h"
+#include "platform/Timer.h"
 
 #include <QPainter>
 

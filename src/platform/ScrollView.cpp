@@ -1,9 +1,9 @@
-#include "ScrollView.h"
+#include "platform/ScrollView.h"
 
-#include "Animation.h"
-#include "Clock.h"
-#include "ScrollIndicator.h"
-#include "Timer.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/ScrollIndicator.h"
+#include "platform/Timer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "Services.h"
+#include "platform/Services.h"
 
-#include "Log.h"
-#include "Timer.h"
+#include "platform/Log.h"
+#include "platform/Timer.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MailComposer.h"
-#include "SoundEffectService.h"
-#include "StoreReview.h"
+#include "platform/MailComposer.h"
+#include "platform/SoundEffectService.h"
+#include "platform/StoreReview.h"
 
 #include <QString>
 #include <QUrl>

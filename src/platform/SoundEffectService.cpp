@@ -1,7 +1,7 @@
-#include "SoundEffectService.h"
+#include "platform/SoundEffectService.h"
 
-#include "Log.h"
-#include "MediaModule.h"
+#include "platform/Log.h"
+#include "platform/MediaModule.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
-#include "StoreReview.h"
+#include "platform/StoreReview.h"
 
-#include "Bundle.h"
-#include "Device.h"
-#include "Log.h"
-#include "Services.h"
-#include "StoreReviewSheet.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/StoreReviewSheet.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "StoreReviewSheet.h"
+#include "platform/StoreReviewSheet.h"
 
-#include "Application.h"
-#include "Bundle.h"
-#include "ModalCard.h"
-#include "Services.h"
-#include "Timer.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/ModalCard.h"
+#include "platform/Services.h"
+#include "platform/Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>

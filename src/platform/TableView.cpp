@@ -1,9 +1,9 @@
-#include "TableView.h"
+#include "platform/TableView.h"
 
-#include "Animation.h"
-#include "Clock.h"
-#include "Log.h"
-#include "ScrollIndicator.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/ScrollIndicator.h"
 
 #include <QLabel>
 #include <QLayout>

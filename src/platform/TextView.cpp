@@ -1,4 +1,4 @@
-#include "TextView.h"
+#include "platform/TextView.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
-#include "Clock.h"
-#include "Log.h"
-#include "PropertyList.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>

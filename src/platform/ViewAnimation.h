@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Animation.h"
+#include "platform/Animation.h"
 
 #include <QRect>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "ViewController.h"
+#include "platform/ViewController.h"
 
-#include "Animation.h"
-#include "Log.h"
-#include "NavigationController.h"
-#include "Timer.h"
-#include "Window.h"
+#include "platform/Animation.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "VirtualClock.h"
+#include "platform/VirtualClock.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "Window.h"
+#include "platform/Window.h"
 
-#include "Application.h"
-#include "Device.h"
-#include "Timer.h"
-#include "ViewController.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/Timer.h"
+#include "platform/ViewController.h"
 
 #include <QCloseEvent>
 #include <QEvent>

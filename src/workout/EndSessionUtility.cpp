@@ -1,6 +1,6 @@
-#include "EndSessionUtility.h"
+#include "workout/EndSessionUtility.h"
 
-#include "Utility.h"
+#include "core/Utility.h"
 
 namespace {
 

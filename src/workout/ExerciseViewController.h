@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewController.h"
+#include "platform/ViewController.h"
 
 #include <QString>
 #include <QStringList>

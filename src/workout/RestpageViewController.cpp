@@ -1,22 +1,22 @@
-#include "RestpageViewController.h"
+#include "workout/RestpageViewController.h"
 
-#include "ExerciseViewController.h"
-#include "SessionEndViewController.h"
 #include "ui_RestpageViewController.h"
 #include "ui_RestpageViewController_iPad.h"
+#include "workout/ExerciseViewController.h"
+#include "workout/SessionEndViewController.h"
 
-#include "Database.h"
-#include "ExercisesAppDelegate.h"
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "Clock.h"
-#include "Device.h"
-#include "Format.h"
-#include "Log.h"
-#include "NavigationController.h"
-#include "Timer.h"
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Timer.h"
 
 #include <QPushButton>
 

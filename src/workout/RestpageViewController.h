@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PickerView.h"
-#include "ViewController.h"
+#include "platform/PickerView.h"
+#include "platform/ViewController.h"
 
 #include <memory>
 

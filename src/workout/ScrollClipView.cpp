@@ -1,4 +1,4 @@
-#include "ScrollClipView.h"
+#include "workout/ScrollClipView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "SessionEndCellView.h"
+#include "workout/SessionEndCellView.h"
 
 #include "ui_SessionEndCellView.h"
 

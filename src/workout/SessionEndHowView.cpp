@@ -1,8 +1,8 @@
-#include "SessionEndHowView.h"
+#include "workout/SessionEndHowView.h"
 
 #include "ui_SessionEndHowView.h"
 
-#include "Bundle.h"
+#include "platform/Bundle.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SessionEndHowView.h"
-#include "TableView.h"
-#include "ViewController.h"
+#include "platform/TableView.h"
+#include "platform/ViewController.h"
+#include "workout/SessionEndHowView.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
-#include "SessionItemView.h"
+#include "workout/SessionItemView.h"
 
 #include "ui_SessionItemView.h"
 
-#include "SessionSelectorUtility.h"
+#include "core/SessionSelectorUtility.h"
 
-#include "Animation.h"
-#include "Format.h"
-#include "NotificationCenter.h"
+#include "platform/Animation.h"
+#include "platform/Format.h"
+#include "platform/NotificationCenter.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,20 +1,20 @@
-#include "SessionSelectorViewController.h"
+#include "workout/SessionSelectorViewController.h"
 
-#include "SessionItemView.h"
 #include "ui_SessionSelectorViewController.h"
+#include "workout/SessionItemView.h"
 
-#include "SessionSelectorUtility.h"
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/SessionSelectorUtility.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "Device.h"
-#include "Format.h"
-#include "NavigationController.h"
-#include "NotificationCenter.h"
-#include "ScrollView.h"
-#include "UserDefaults.h"
-#include "ViewAnimation.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScrollView.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewAnimation.h"
 
 #include <QBoxLayout>
 #include <QLabel>

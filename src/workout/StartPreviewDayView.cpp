@@ -1,11 +1,11 @@
-#include "StartPreviewDayView.h"
+#include "workout/StartPreviewDayView.h"
 
 #include "ui_StartPreviewDayView.h"
 
-#include "SessionSelectorUtility.h"
+#include "core/SessionSelectorUtility.h"
 
-#include "Bundle.h"
-#include "Format.h"
+#include "platform/Bundle.h"
+#include "platform/Format.h"
 
 #include <QFontDatabase>
 #include <QHash>

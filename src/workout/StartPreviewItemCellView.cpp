@@ -1,4 +1,4 @@
-#include "StartPreviewItemCellView.h"
+#include "workout/StartPreviewItemCellView.h"
 
 #include "ui_StartPreviewItemCellView.h"
 

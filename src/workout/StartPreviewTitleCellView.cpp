@@ -1,8 +1,8 @@
-#include "StartPreviewTitleCellView.h"
+#include "workout/StartPreviewTitleCellView.h"
 
 #include "ui_StartPreviewTitleCellView.h"
 
-#include "Bundle.h"
+#include "platform/Bundle.h"
 
 StartPreviewTitleCellView::StartPreviewTitleCellView(QWidget* parent)
     : TableViewCell(parent), ui(std::make_unique<Ui::StartPreviewTitleCellView>()) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScrollView.h"
-#include "TableView.h"
-#include "ViewController.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/ViewController.h"
 
 #include <QMap>
 #include <QPointer>

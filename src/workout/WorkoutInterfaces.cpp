@@ -1,19 +1,19 @@
-#include "WorkoutInterfaces.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "RootViewController.h"
-#include "SessionEndCellView.h"
-#include "SessionEndHowView.h"
-#include "SessionItemView.h"
-#include "StartPreviewDayView.h"
-#include "StartPreviewItemCellView.h"
-#include "StartPreviewTitleCellView.h"
+#include "workout/RootViewController.h"
+#include "workout/SessionEndCellView.h"
+#include "workout/SessionEndHowView.h"
+#include "workout/SessionItemView.h"
+#include "workout/StartPreviewDayView.h"
+#include "workout/StartPreviewItemCellView.h"
+#include "workout/StartPreviewTitleCellView.h"
 
-#include "CoreInterfaces.h"
-#include "ExercisesAppDelegate.h"
+#include "core/CoreInterfaces.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Bundle.h"
-#include "InterfaceRegistry.h"
-#include "Log.h"
+#include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 #include <QFile>

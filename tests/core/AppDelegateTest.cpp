@@ -2,13 +2,13 @@
 #include "Fakes.h"
 #include "TestSupport.h"
 
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "NavigationController.h"
-#include "UserDefaults.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "CoreFixture.h"
 #include "TestSupport.h"
 
-#include "Database.h"
-#include "SessionSelectorUtility.h"
-#include "Utility.h"
+#include "core/Database.h"
+#include "core/SessionSelectorUtility.h"
+#include "core/Utility.h"
 
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 

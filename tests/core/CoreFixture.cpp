@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "Bundle.h"
-#include "ViewController.h"
+#include "platform/Bundle.h"
+#include "platform/ViewController.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExercisesAppDelegate.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "CoreFixture.h"
 #include "TestSupport.h"
 
-#include "Database.h"
-#include "Utility.h"
+#include "core/Database.h"
+#include "core/Utility.h"
 
 #include <QDir>
 

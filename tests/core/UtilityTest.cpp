@@ -1,15 +1,15 @@
 #include "CoreFixture.h"
 #include "TestSupport.h"
 
-#include "Utility.h"
+#include "core/Utility.h"
 
-#include "AlertController.h"
-#include "Bundle.h"
-#include "InterfaceRegistry.h"
-#include "NavigationController.h"
-#include "TableView.h"
-#include "UserDefaults.h"
-#include "ViewController.h"
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
 
 #include <QDir>
 #include <QFile>

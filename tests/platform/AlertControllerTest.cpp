@@ -1,7 +1,7 @@
-#include "AlertController.h"
+#include "platform/AlertController.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QLabel>

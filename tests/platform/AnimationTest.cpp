@@ -1,4 +1,4 @@
-#include "Animation.h"
+#include "platform/Animation.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

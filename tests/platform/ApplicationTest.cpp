@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "platform/Application.h"
 #include "Fakes.h"
-#include "Services.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Services.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "AudioPlayer.h"
-#include "Bundle.h"
+#include "platform/AudioPlayer.h"
 #include "Fakes.h"
-#include "Services.h"
-#include "SoundEffectService.h"
 #include "TestSupport.h"
+#include "platform/Bundle.h"
+#include "platform/Services.h"
+#include "platform/SoundEffectService.h"
 
 #include <gtest/gtest.h>
 

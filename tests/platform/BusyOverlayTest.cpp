@@ -1,7 +1,7 @@
-#include "BusyOverlay.h"
+#include "platform/BusyOverlay.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Window.h"
 
 #include <QPushButton>
 

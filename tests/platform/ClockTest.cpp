@@ -1,7 +1,7 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "TestSupport.h"
-#include "Timer.h"
-#include "VirtualClock.h"
+#include "platform/Timer.h"
+#include "platform/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

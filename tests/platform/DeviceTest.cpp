@@ -1,6 +1,6 @@
-#include "Device.h"
+#include "platform/Device.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Window.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "ImageView.h"
+#include "platform/ImageView.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "InterfaceRegistry.h"
+#include "platform/InterfaceRegistry.h"
 #include "TestSupport.h"
 
 #include <QLabel>

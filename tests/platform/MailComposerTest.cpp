@@ -1,11 +1,11 @@
-#include "MailComposer.h"
-#include "Bundle.h"
+#include "platform/MailComposer.h"
 #include "Fakes.h"
-#include "MailComposeViewController.h"
 #include "RecordingController.h"
-#include "Services.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/MailComposeViewController.h"
+#include "platform/Services.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>

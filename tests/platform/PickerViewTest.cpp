@@ -1,6 +1,6 @@
-#include "PickerView.h"
-#include "Bundle.h"
+#include "platform/PickerView.h"
 #include "TestSupport.h"
+#include "platform/Bundle.h"
 
 #include <gtest/gtest.h>
 

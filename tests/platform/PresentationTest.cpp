@@ -1,7 +1,7 @@
-#include "NavigationController.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "NavigationController.h"
 #include "TestSupport.h"
-#include "ViewController.h"
-#include "Window.h"
+#include "platform/NavigationController.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "ScrollView.h"
-#include "ScrollIndicator.h"
+#include "platform/ScrollView.h"
 #include "TestSupport.h"
+#include "platform/ScrollIndicator.h"
 
 #include <QApplication>
 #include <QPointingDevice>

@@ -1,12 +1,12 @@
-#include "StoreReview.h"
-#include "Bundle.h"
-#include "Device.h"
+#include "platform/StoreReview.h"
 #include "Fakes.h"
 #include "RecordingController.h"
-#include "Services.h"
-#include "StoreReviewSheet.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Services.h"
+#include "platform/StoreReviewSheet.h"
+#include "platform/Window.h"
 
 #include <QPushButton>
 

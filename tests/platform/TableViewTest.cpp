@@ -1,4 +1,4 @@
-#include "TableView.h"
+#include "platform/TableView.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TextView.h"
+#include "platform/TextView.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "UserDefaults.h"
-#include "Clock.h"
-#include "PropertyList.h"
+#include "platform/UserDefaults.h"
 #include "TestSupport.h"
+#include "platform/Clock.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ViewAnimation.h"
+#include "platform/ViewAnimation.h"
 #include "TestSupport.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "Window.h"
+#include "platform/Window.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "Fakes.h"
 
-#include "Timer.h"
+#include "platform/Timer.h"
 
 namespace testsupport {
 

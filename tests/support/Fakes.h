@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services.h"
-#include "SoundEffectService.h"
+#include "platform/Services.h"
+#include "platform/SoundEffectService.h"
 
 #include <QList>
 #include <QStringList>

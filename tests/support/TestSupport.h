@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VirtualClock.h"
+#include "platform/VirtualClock.h"
 
 #include <QString>
 #include <QStringList>

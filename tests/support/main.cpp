@@ -1,11 +1,11 @@
-#include "Bundle.h"
-#include "Device.h"
 #include "Fakes.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "Services.h"
 #include "TestSupport.h"
-#include "UserDefaults.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Services.h"
+#include "platform/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QApplication>

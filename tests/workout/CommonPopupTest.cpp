@@ -1,19 +1,19 @@
-#include "RootViewController.h"
-#include "SessionEndViewController.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
+#include "workout/RootViewController.h"
+#include "workout/SessionEndViewController.h"
 
-#include "AlertGUIView.h"
+#include "core/AlertGUIView.h"
 
-#include "AlertController.h"
-#include "Bundle.h"
-#include "Device.h"
 #include "Fakes.h"
-#include "ImageView.h"
-#include "MailComposeViewController.h"
-#include "NotificationCenter.h"
-#include "PropertyList.h"
-#include "UserDefaults.h"
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/ImageView.h"
+#include "platform/MailComposeViewController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QDirIterator>

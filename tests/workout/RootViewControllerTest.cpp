@@ -1,15 +1,15 @@
-#include "RootViewController.h"
-#include "StartPreviewViewController.h"
+#include "workout/RootViewController.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
+#include "workout/StartPreviewViewController.h"
 
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "AlertController.h"
-#include "Bundle.h"
-#include "NotificationCenter.h"
-#include "UserDefaults.h"
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QLabel>

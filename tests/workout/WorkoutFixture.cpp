@@ -1,13 +1,13 @@
 #include "WorkoutFixture.h"
 
 #include "TestSupport.h"
-#include "WorkoutInterfaces.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "Database.h"
-#include "WorkoutState.h"
+#include "core/Database.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "Window.h"
+#include "platform/Bundle.h"
+#include "platform/Window.h"
 
 namespace testsupport {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ExercisesAppDelegate.h"
+#include "core/ExercisesAppDelegate.h"
 
-#include "Application.h"
-#include "NavigationController.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
 
 #include <gtest/gtest.h>
 

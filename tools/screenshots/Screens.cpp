@@ -2,23 +2,23 @@
 
 #include "Stage.h"
 
-#include "ExerciseViewController.h"
-#include "RestpageViewController.h"
-#include "RootViewController.h"
-#include "SessionItemView.h"
-#include "SessionSelectorViewController.h"
-#include "StartPreviewViewController.h"
+#include "workout/ExerciseViewController.h"
+#include "workout/RestpageViewController.h"
+#include "workout/RootViewController.h"
+#include "workout/SessionItemView.h"
+#include "workout/SessionSelectorViewController.h"
+#include "workout/StartPreviewViewController.h"
 
-#include "ExercisesAppDelegate.h"
-#include "ST_SessionResult.h"
-#include "Utility.h"
-#include "WorkoutState.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/ST_SessionResult.h"
+#include "core/Utility.h"
+#include "core/WorkoutState.h"
 
-#include "Bundle.h"
-#include "Device.h"
-#include "NavigationController.h"
-#include "ScrollView.h"
-#include "UserDefaults.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/UserDefaults.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,17 +1,17 @@
 #include "Stage.h"
 
-#include "WorkoutInterfaces.h"
+#include "workout/WorkoutInterfaces.h"
 
-#include "ExercisesAppDelegate.h"
-#include "WorkoutState.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/WorkoutState.h"
 
-#include "Application.h"
-#include "NavigationController.h"
-#include "NotificationCenter.h"
-#include "Services.h"
-#include "UserDefaults.h"
-#include "VirtualClock.h"
-#include "Window.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "platform/VirtualClock.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

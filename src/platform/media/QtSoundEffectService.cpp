@@ -1,4 +1,4 @@
-#include "MediaModule.h"
+#include "platform/MediaModule.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
