@@ -26,7 +26,7 @@ public:
     explicit AlertGUIView(QWidget* parent = nullptr);
     ~AlertGUIView() override;
 
-    static constexpr double slideDuration() { return 0.5; }
+    static constexpr platform::Seconds slideDuration() { return platform::Seconds(0.5); }
 
     // The first entry of "Popup.plist", read afresh, whose "Id" has that value; empty when none. Logs
     // each entry it looks at.

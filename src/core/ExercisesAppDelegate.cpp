@@ -71,7 +71,7 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
 
     m_arrSessionResult.clear();
 
-    platform::Timer::scheduled(5.0, true, [](platform::Timer&) {
+    platform::Timer::scheduled(platform::Seconds(5), true, [](platform::Timer&) {
         if (auto* delegate = shared()) {
             delegate->ScreenDimTimerCalled();
         }

@@ -14,14 +14,14 @@ constexpr double kFrameRate = 60.0;
 
 } // namespace
 
-Animation::Animation(double seconds, Step step, Completion completion)
-    : m_duration(std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0), m_step(std::move(step)),
-      m_completion(std::move(completion)) {}
+Animation::Animation(Seconds duration, Step step, Completion completion)
+    : m_duration(std::isfinite(duration.count()) && duration.count() > 0.0 ? duration.count() : 0.0),
+      m_step(std::move(step)), m_completion(std::move(completion)) {}
 
 Animation::~Animation() = default;
 
-std::shared_ptr<Animation> Animation::start(double seconds, Step step, Completion completion) {
-    std::shared_ptr<Animation> animation(new Animation(seconds, std::move(step), std::move(completion)));
+std::shared_ptr<Animation> Animation::start(Seconds duration, Step step, Completion completion) {
+    std::shared_ptr<Animation> animation(new Animation(duration, std::move(step), std::move(completion)));
     animation->m_start = Clock::current().uptime().count();
     animation->scheduleFrame();
     return animation;
@@ -90,7 +90,7 @@ void Animation::end(bool finished) {
     }
 }
 
-std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, double seconds,
+std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, Seconds duration,
                                         Animation::Completion completion) {
     QPointer<QWidget> target(widget);
     const QRect from = widget ? widget->geometry() : to;
@@ -107,7 +107,7 @@ std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, double
         target->setGeometry(QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
                                   mix(from.height(), to.height())));
     };
-    return Animation::start(seconds, std::move(step), std::move(completion));
+    return Animation::start(duration, std::move(step), std::move(completion));
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -19,7 +21,7 @@ public:
     using Step = std::function<void(double progress)>;
     using Completion = std::function<void(bool finished)>;
 
-    static std::shared_ptr<Animation> start(double seconds, Step step, Completion completion = {});
+    static std::shared_ptr<Animation> start(Seconds duration, Step step, Completion completion = {});
     ~Animation();
 
     // Jumps to the end: last step and completion(true).
@@ -27,10 +29,10 @@ public:
     // Ends without the last step: completion(false).
     void stop();
     bool isRunning() const { return m_running; }
-    double duration() const { return m_duration; }
+    Seconds duration() const { return Seconds(m_duration); }
 
 private:
-    Animation(double seconds, Step step, Completion completion);
+    Animation(Seconds duration, Step step, Completion completion);
     void scheduleFrame();
     void tick();
     void end(bool finished);
@@ -46,9 +48,9 @@ private:
     int m_frame = 0;
 };
 
-// Moves and resizes a widget from its current geometry to `to` over `seconds`, easing in and out. A
+// Moves and resizes a widget from its current geometry to `to` over `duration`, easing in and out. A
 // widget destroyed on the way is left alone; the completion still comes.
-std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, double seconds,
+std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, Seconds duration,
                                         Animation::Completion completion = {});
 
 } // namespace platform

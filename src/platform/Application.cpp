@@ -160,7 +160,7 @@ void Application::openURL(const QUrl& url, std::function<void(bool)> completion)
     if (!url.isValid() || url.isEmpty() || !opener) {
         log(QStringLiteral("openURL: cannot open \"%1\"").arg(url.toString()));
         if (completion) {
-            performAfterDelay(this, 0.0, [completion] { completion(false); });
+            performAfterDelay(this, Seconds(0), [completion] { completion(false); });
         }
         return;
     }

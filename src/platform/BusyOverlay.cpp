@@ -75,7 +75,7 @@ BusyOverlay::BusyOverlay(QWidget* window, QString status)
         raise();
     }
     QPointer<BusyOverlay> self(this);
-    m_spinner = Timer::scheduled(1.0 / kSpokes, true, [self](Timer&) {
+    m_spinner = Timer::scheduled(Seconds(1.0) / kSpokes, true, [self](Timer&) {
         if (self) {
             self->m_phase = (self->m_phase + 1) % kSpokes;
             self->update();
@@ -105,7 +105,7 @@ bool BusyOverlay::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ChildAdded) {
             // A screen presented meanwhile shows up on top; the overlay goes back over it.
             cancelPreviousPerformRequests(this);
-            performAfterDelay(this, 0.0, [this] { raise(); });
+            performAfterDelay(this, Seconds(0), [this] { raise(); });
         }
     }
     return QWidget::eventFilter(watched, event);

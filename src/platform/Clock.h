@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QDateTime>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 
 namespace platform {
-
-using Seconds = std::chrono::duration<double>;
 
 // Source of local time and scheduler of the main run loop. The program runs on SystemClock (Qt's event
 // loop); tests install a VirtualClock and advance it instead of sleeping.

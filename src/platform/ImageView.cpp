@@ -43,7 +43,8 @@ void ImageView::setAnimationImages(std::vector<QPixmap> frames) {
     }
 }
 
-void ImageView::setAnimationDuration(double seconds) {
+void ImageView::setAnimationDuration(Seconds duration) {
+    const double seconds = duration.count();
     m_duration = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
 }
 
@@ -64,7 +65,7 @@ void ImageView::startAnimating() {
     const double perFrame =
         m_duration > 0.0 ? m_duration / static_cast<double>(m_frames.size()) : kDefaultFrameSeconds;
     // The view invalidates the timer before it goes, so the callback never sees a dead view.
-    m_timer = Timer::scheduled(perFrame, true, [this](Timer&) { advanceFrame(); });
+    m_timer = Timer::scheduled(Seconds(perFrame), true, [this](Timer&) { advanceFrame(); });
     update();
 }
 

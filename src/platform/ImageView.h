@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -27,10 +29,10 @@ public:
     // (or stops it when there are none).
     const std::vector<QPixmap>& animationImages() const { return m_frames; }
     void setAnimationImages(std::vector<QPixmap> frames);
-    // Seconds for one pass through all frames; zero or less means 1/30 s per frame. Takes effect at the
+    // Time for one pass through all frames; zero or less means 1/30 s per frame. Takes effect at the
     // next start.
-    double animationDuration() const { return m_duration; }
-    void setAnimationDuration(double seconds);
+    Seconds animationDuration() const { return Seconds(m_duration); }
+    void setAnimationDuration(Seconds duration);
     // Number of passes before the animation stops by itself; 0 repeats without end. Takes effect at the
     // next start.
     int animationRepeatCount() const { return m_repeatCount; }

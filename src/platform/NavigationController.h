@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Duration.h"
 #include "platform/ViewController.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
     ~NavigationController() override;
 
-    static constexpr double transitionDuration() { return 0.35; }
+    static constexpr Seconds transitionDuration() { return Seconds(0.35); }
 
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
     std::shared_ptr<ViewController> popViewController(bool animated);

@@ -19,9 +19,9 @@ namespace {
 // A data source gone wrong must not make the picker lay out thousands of columns.
 constexpr int kMaxComponents = 16;
 constexpr int kWheelNotch = 120;
-constexpr double kKeyStepSeconds = 0.2;
-constexpr double kSelectSeconds = 0.3;
-constexpr double kTapSeconds = 0.3;
+constexpr Seconds kKeyStep(0.2);
+constexpr Seconds kSelect(0.3);
+constexpr Seconds kTap(0.3);
 // A flick carries on for about this long at its release speed, then the wheel settles on a row.
 constexpr double kFlingSeconds = 0.35;
 constexpr double kMaxFlingSpeed = 8000.0; // pixels per second
@@ -137,7 +137,7 @@ void PickerView::selectRow(int row, int component, bool animated) {
     row = std::clamp(row, 0, c->rows - 1);
     c->selected = row;
     c->wheelRemainder = 0;
-    turnTo(component, row, animated ? kSelectSeconds : 0.0, false);
+    turnTo(component, row, animated ? kSelect : Seconds(0), false);
 }
 
 int PickerView::selectedRow(int component) const {
@@ -255,7 +255,7 @@ void PickerView::stopTurning(Component& c) {
     }
 }
 
-void PickerView::turnTo(int component, int row, double seconds, bool byUser) {
+void PickerView::turnTo(int component, int row, Seconds duration, bool byUser) {
     Component* c = componentAt(component);
     if (!c) {
         return;
@@ -264,7 +264,7 @@ void PickerView::turnTo(int component, int row, double seconds, bool byUser) {
     c->target = row;
     const double from = c->offset;
     const double to = row * static_cast<double>(rowHeight());
-    if (seconds <= 0.0 || std::abs(to - from) < 0.5) {
+    if (duration <= Seconds(0) || std::abs(to - from) < 0.5) {
         c->offset = to;
         update();
         if (byUser) {
@@ -284,7 +284,7 @@ void PickerView::turnTo(int component, int row, double seconds, bool byUser) {
             chooseByUser(component, row);
         }
     };
-    c->animation = Animation::start(seconds, std::move(step), std::move(done));
+    c->animation = Animation::start(duration, std::move(step), std::move(done));
 }
 
 void PickerView::chooseByUser(int component, int row) {
@@ -311,7 +311,7 @@ void PickerView::stepBy(int component, int delta) {
     if (row == from && row == c->selected && !(c->animation && c->animation->isRunning())) {
         return;
     }
-    turnTo(component, row, kKeyStepSeconds, false);
+    turnTo(component, row, kKeyStep, false);
     chooseByUser(component, row);
 }
 
@@ -437,7 +437,7 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event) {
         // A tap turns the tapped row into the band.
         const double y = m_caught ? 0.0 : event->position().y() - height() / 2.0;
         const int row = std::clamp(static_cast<int>(std::lround((c->offset + y) / h)), 0, c->rows - 1);
-        turnTo(component, row, kTapSeconds, true);
+        turnTo(component, row, kTap, true);
         return;
     }
     m_dragging = false;
@@ -454,7 +454,7 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event) {
     const double projected = c->offset - speed * kFlingSeconds;
     const int row = std::clamp(static_cast<int>(std::lround(projected / h)), 0, c->rows - 1);
     const double rows = std::abs(row * h - c->offset) / h;
-    turnTo(component, row, std::clamp(0.25 + 0.05 * rows, 0.25, 1.2), true);
+    turnTo(component, row, Seconds(std::clamp(0.25 + 0.05 * rows, 0.25, 1.2)), true);
 }
 
 void PickerView::focusInEvent(QFocusEvent* event) {

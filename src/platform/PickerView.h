@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -123,7 +125,7 @@ private:
     double maxOffset(const Component& c) const;
     void stopTurning(Component& c);
     // Moves the wheel to the row; commits it when settled if `byUser`.
-    void turnTo(int component, int row, double seconds, bool byUser);
+    void turnTo(int component, int row, Seconds duration, bool byUser);
     // A key's or wheel's step: selects at once and tells the delegate.
     void stepBy(int component, int delta);
     void chooseByUser(int component, int row);

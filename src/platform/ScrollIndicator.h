@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QWidget>
 
 namespace platform {
@@ -17,7 +19,7 @@ public:
     // Shows the bar (when the content is longer than what is seen) and hides it a moment later.
     void flash();
 
-    static constexpr double lingerSeconds() { return 0.6; }
+    static constexpr Seconds lingerSeconds() { return Seconds(0.6); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

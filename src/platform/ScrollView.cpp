@@ -24,7 +24,7 @@ constexpr int kWheelStep = 120;
 // Pixels per notch when the view does not page.
 constexpr int kWheelPixels = 60;
 // Quiet time after which a touchpad's pixel scrolling counts as let go.
-constexpr double kWheelQuiet = 0.15;
+constexpr Seconds kWheelQuiet(0.15);
 
 double easeOut(double progress) {
     const double p = std::clamp(progress, 0.0, 1.0);
@@ -174,7 +174,7 @@ void ScrollView::moveTo(const QPoint& offset, bool flash) {
     }
 }
 
-void ScrollView::animateTo(const QPoint& target, double seconds, Motion motion) {
+void ScrollView::animateTo(const QPoint& target, Seconds duration, Motion motion) {
     stopMotion();
     m_motion = motion;
     m_motionTarget = target;
@@ -199,7 +199,7 @@ void ScrollView::animateTo(const QPoint& target, double seconds, Motion motion) 
             self->endMotion(motion);
         }
     };
-    m_animation = Animation::start(seconds, std::move(step), std::move(done));
+    m_animation = Animation::start(duration, std::move(step), std::move(done));
 }
 
 void ScrollView::stopMotion() {
@@ -263,7 +263,7 @@ void ScrollView::settle(const QPointF& velocity) {
         }
         return;
     }
-    animateTo(target, m_paging ? pageDuration() : 0.5, Motion::Settle);
+    animateTo(target, m_paging ? pageDuration() : Seconds(0.5), Motion::Settle);
 }
 
 void ScrollView::pointerPressed(const QPointF& global) {

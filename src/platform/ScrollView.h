@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -71,7 +73,7 @@ public:
     // The offset a running movement is heading for, else the current one.
     QPoint targetContentOffset() const;
 
-    static constexpr double pageDuration() { return 0.3; }
+    static constexpr Seconds pageDuration() { return Seconds(0.3); }
     // Finger speed (pixels per second) above which letting go turns to the next page.
     static constexpr double flickSpeed() { return 300.0; }
 
@@ -94,7 +96,7 @@ private:
     QPoint clampedOffset(const QPoint& offset) const;
     QPoint pageAlignedOffset(const QPointF& from, const QPointF& velocity) const;
     void moveTo(const QPoint& offset, bool flash = true);
-    void animateTo(const QPoint& target, double seconds, Motion motion);
+    void animateTo(const QPoint& target, Seconds duration, Motion motion);
     void stopMotion();
     void endMotion(Motion motion);
 

@@ -59,7 +59,7 @@ public:
             // The trainer lifts and renews the inhibition in one go; let a renewal on the same turn of the
             // run loop cancel the lifting, so the screen saver never sees a gap.
             cancelPreviousPerformRequests(this);
-            performAfterDelay(this, 0.0, [this] { apply(); });
+            performAfterDelay(this, Seconds(0), [this] { apply(); });
         }
     }
 
@@ -145,7 +145,7 @@ public:
             log(QStringLiteral("Cannot open the link %1").arg(url.toString()));
         }
         if (completion) {
-            performAfterDelay(this, 0.0,
+            performAfterDelay(this, Seconds(0),
                               [completion = std::move(completion), opened] { completion(opened); });
         }
     }

@@ -405,7 +405,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated
     }
     const int from = bar->value();
     QPointer<QScrollBar> guard(bar);
-    m_scrollAnimation = Animation::start(0.3, [guard, from, target](double p) {
+    m_scrollAnimation = Animation::start(Seconds(0.3), [guard, from, target](double p) {
         if (guard) {
             const double e = 1.0 - (1.0 - p) * (1.0 - p);
             guard->setValue(from + static_cast<int>(std::lround((target - from) * e)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -55,7 +57,7 @@ public:
     bool isSelected() const { return m_selected; }
     // Animated, the highlight fades out over fadeDuration() instead of going at once.
     virtual void setSelected(bool selected, bool animated);
-    static constexpr double fadeDuration() { return 0.3; }
+    static constexpr Seconds fadeDuration() { return Seconds(0.3); }
 
     AccessoryType accessoryType() const { return m_accessory; }
     void setAccessoryType(AccessoryType type);

@@ -20,13 +20,14 @@ double sanitizedInterval(double seconds, bool repeats) {
 
 } // namespace
 
-Timer::Timer(double seconds, bool repeats, Callback callback)
-    : m_interval(sanitizedInterval(seconds, repeats)), m_repeats(repeats), m_callback(std::move(callback)) {}
+Timer::Timer(Seconds interval, bool repeats, Callback callback)
+    : m_interval(sanitizedInterval(interval.count(), repeats)), m_repeats(repeats),
+      m_callback(std::move(callback)) {}
 
 Timer::~Timer() = default;
 
-std::shared_ptr<Timer> Timer::scheduled(double seconds, bool repeats, Callback callback) {
-    std::shared_ptr<Timer> timer(new Timer(seconds, repeats, std::move(callback)));
+std::shared_ptr<Timer> Timer::scheduled(Seconds interval, bool repeats, Callback callback) {
+    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(callback)));
     timer->m_due = Clock::current().uptime().count() + timer->m_interval;
     timer->arm();
     return timer;
@@ -132,14 +133,14 @@ struct PerformToken {
 
 } // namespace
 
-void performAfterDelay(const void* target, double seconds, std::function<void()> fn) {
+void performAfterDelay(const void* target, Seconds delay, std::function<void()> fn) {
     static std::uint64_t nextKey = 1;
     const std::uint64_t key = nextKey++;
-    if (!std::isfinite(seconds) || seconds < 0.0) {
-        seconds = 0.0;
+    if (!std::isfinite(delay.count()) || delay.count() < 0.0) {
+        delay = Seconds(0);
     }
     auto token = std::make_shared<PerformToken>(target, key);
-    const Clock::TaskId task = Clock::current().schedule(Seconds(seconds), [token, fn = std::move(fn)] {
+    const Clock::TaskId task = Clock::current().schedule(delay, [token, fn = std::move(fn)] {
         forgetPerform(token->target, token->key);
         if (fn) {
             fn();

@@ -13,18 +13,18 @@ class Timer : public std::enable_shared_from_this<Timer> {
 public:
     using Callback = std::function<void(Timer&)>;
 
-    static std::shared_ptr<Timer> scheduled(double seconds, bool repeats, Callback callback);
+    static std::shared_ptr<Timer> scheduled(Seconds interval, bool repeats, Callback callback);
     ~Timer();
 
     void invalidate();
     bool isValid() const { return m_valid; }
-    double interval() const { return m_interval; }
+    Seconds interval() const { return Seconds(m_interval); }
     bool repeats() const { return m_repeats; }
     // Fires now, as if due; a one-shot timer is then invalidated.
     void fire();
 
 private:
-    Timer(double seconds, bool repeats, Callback callback);
+    Timer(Seconds interval, bool repeats, Callback callback);
     // Schedules the next firing at m_due on the current clock; the task holds the timer.
     void arm();
     void due();
@@ -39,7 +39,7 @@ private:
 };
 
 // Delayed performs, cancellable by the target they were made for (an object's address).
-void performAfterDelay(const void* target, double seconds, std::function<void()> fn);
+void performAfterDelay(const void* target, Seconds delay, std::function<void()> fn);
 void cancelPreviousPerformRequests(const void* target);
 std::size_t pendingPerformCount(const void* target);
 

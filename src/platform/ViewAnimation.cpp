@@ -170,7 +170,8 @@ std::shared_ptr<ViewChange> pending(std::vector<std::shared_ptr<ViewChange>>& ch
 
 } // namespace
 
-ViewAnimation::ViewAnimation(QString name, double seconds) : m_name(std::move(name)), m_seconds(seconds) {}
+ViewAnimation::ViewAnimation(QString name, Seconds duration)
+    : m_name(std::move(name)), m_duration(duration) {}
 
 void ViewAnimation::setFrame(QWidget* widget, const QRect& frame) {
     if (widget && !m_committed) {
@@ -237,7 +238,7 @@ std::shared_ptr<Animation> ViewAnimation::commit(DidStop didStop) {
         }
     };
     std::shared_ptr<Animation> animation =
-        Animation::start(m_seconds, std::move(step), std::move(completion));
+        Animation::start(m_duration, std::move(step), std::move(completion));
     run->animation = animation;
     namedRuns().push_back({m_name, animation});
 
@@ -284,9 +285,9 @@ double ViewAnimation::targetAlpha(const QWidget* widget) {
     return alphaOf(widget);
 }
 
-std::shared_ptr<Animation> animateAlpha(QWidget* widget, double to, double seconds,
+std::shared_ptr<Animation> animateAlpha(QWidget* widget, double to, Seconds duration,
                                         Animation::Completion completion) {
-    ViewAnimation fade(QString(), seconds);
+    ViewAnimation fade(QString(), duration);
     fade.setAlpha(widget, to);
     return fade.commit([completion = std::move(completion)](const QString&, bool finished) {
         if (completion) {

@@ -21,13 +21,13 @@ struct ViewChange;
 double alphaOf(const QWidget* widget);
 void setAlpha(QWidget* widget, double alpha);
 
-// Fades a widget from its current opacity to `to` over `seconds`, easing in and out; completion(finished).
-std::shared_ptr<Animation> animateAlpha(QWidget* widget, double to, double seconds,
+// Fades a widget from its current opacity to `to` over `duration`, easing in and out; completion(finished).
+std::shared_ptr<Animation> animateAlpha(QWidget* widget, double to, Seconds duration,
                                         Animation::Completion completion = {});
 
 // Frame and opacity changes animated together under a name, on the current clock:
 //
-//     ViewAnimation slide(QStringLiteral("animateDestination"), 0.5);
+//     ViewAnimation slide(QStringLiteral("animateDestination"), 500ms);
 //     slide.setFrame(view, target);
 //     slide.commit();
 //
@@ -38,7 +38,7 @@ class ViewAnimation {
 public:
     using DidStop = std::function<void(const QString& name, bool finished)>;
 
-    ViewAnimation(QString name, double seconds);
+    ViewAnimation(QString name, Seconds duration);
 
     void setFrame(QWidget* widget, const QRect& frame);
     void setAlpha(QWidget* widget, double alpha);
@@ -54,7 +54,7 @@ public:
 
 private:
     QString m_name;
-    double m_seconds;
+    Seconds m_duration;
     std::vector<std::shared_ptr<detail::ViewChange>> m_changes;
     bool m_committed = false;
 };

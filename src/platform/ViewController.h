@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,7 +65,7 @@ public:
     void endAppearanceTransition();
 
     // How long a presentation slides.
-    static constexpr double presentationDuration() { return 0.3; }
+    static constexpr Seconds presentationDuration() { return Seconds(0.3); }
 
 protected:
     // Builds the view; screens override it to set up their form. The default makes a plain widget.

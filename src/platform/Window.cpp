@@ -155,7 +155,7 @@ void Window::showEvent(QShowEvent* event) {
         m_shownOnce = true;
         // Some platforms (offscreen, some compositors) never report activation; the application still
         // becomes active right after the launch, on the next turn of the run loop.
-        performAfterDelay(this, 0.0, [this] {
+        performAfterDelay(this, Seconds(0), [this] {
             Application* app = Application::shared();
             if (app && app->state() == Application::State::Inactive && isVisible() && !isMinimized()) {
                 app->becomeActive();

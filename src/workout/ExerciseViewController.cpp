@@ -123,7 +123,7 @@ void ExerciseViewController::viewDidLoad() {
     showExercise(g_iCurrentExerciseId, true);
     Session_no->setText(platform::format(localized("Lang_Session_i"), {g_iStartSession + 1}));
     QPointer<ExerciseViewController> self(this);
-    m_MusicStartTimer = platform::Timer::scheduled(0.0, false, [self](platform::Timer&) {
+    m_MusicStartTimer = platform::Timer::scheduled(platform::Seconds(0), false, [self](platform::Timer&) {
         if (self) {
             self->MusicStartTimerCalled();
         }
@@ -253,7 +253,7 @@ void ExerciseViewController::imageshow() {
     exercise_TransparentImage->stopAnimating();
     // Only the latest exercise's pictures matter.
     platform::cancelPreviousPerformRequests(this);
-    platform::performAfterDelay(this, 0.0, [this] { Start_Image_Show(); });
+    platform::performAfterDelay(this, platform::Seconds(0), [this] { Start_Image_Show(); });
 }
 
 void ExerciseViewController::Start_Image_Show() {
@@ -265,7 +265,7 @@ void ExerciseViewController::Start_Image_Show() {
         }
     }
     exercise_TransparentImage->setAnimationImages(std::move(frames));
-    exercise_TransparentImage->setAnimationDuration(2.0);
+    exercise_TransparentImage->setAnimationDuration(platform::Seconds(2.0));
     exercise_TransparentImage->setAnimationRepeatCount(0);
     if (!m_bCovered) {
         exercise_TransparentImage->startAnimating();
@@ -361,7 +361,7 @@ void ExerciseViewController::StartTimer() {
     m_ctrlStartCountDown->raise();
     m_iStartCountDownNo = 0;
     QPointer<ExerciseViewController> self(this);
-    m_StartCountDownTimer = platform::Timer::scheduled(1.0, true, [self](platform::Timer&) {
+    m_StartCountDownTimer = platform::Timer::scheduled(platform::Seconds(1), true, [self](platform::Timer&) {
         if (self) {
             self->StartCountDownTimerCalled();
         }
@@ -395,7 +395,7 @@ void ExerciseViewController::Do_Start_Timer() {
     times_left->show();
     playEffect(QStringLiteral("start"));
     QPointer<ExerciseViewController> self(this);
-    timer = platform::Timer::scheduled(1.0, true, [self](platform::Timer&) {
+    timer = platform::Timer::scheduled(platform::Seconds(1), true, [self](platform::Timer&) {
         if (self) {
             self->timeractive();
         }

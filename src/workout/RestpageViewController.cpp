@@ -98,7 +98,7 @@ void RestpageViewController::viewDidLoad() {
     sec = rest;
     remtime_o->setText(platform::format(QStringLiteral("%i"), {sec}));
     QPointer<RestpageViewController> page(this);
-    timer = platform::Timer::scheduled(1.0, true, [page](platform::Timer&) {
+    timer = platform::Timer::scheduled(platform::Seconds(1), true, [page](platform::Timer&) {
         if (page) {
             page->timeractive();
         }

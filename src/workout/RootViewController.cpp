@@ -115,7 +115,7 @@ void RootViewController::start_a() {
         auto& defaults = platform::UserDefaults::standard();
         defaults.setBool(QStringLiteral("Male"), isMale);
         defaults.synchronize();
-        platform::performAfterDelay(this, 0.2, [this] { Do_Delayed_AfterAlert_Start(); });
+        platform::performAfterDelay(this, platform::Seconds(0.2), [this] { Do_Delayed_AfterAlert_Start(); });
     };
     alert->addAction(localized("Lang_Male"), platform::AlertController::ActionStyle::Default,
                      [answer] { answer(true); });
@@ -181,7 +181,7 @@ void RootViewController::Handle_Event_Display_Cmn_Popup_Alert(const platform::No
     if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
         popup->m_iAlertTag = popupId;
     }
-    platform::performAfterDelay(this, 0.0, [this] { Show_CMNAlert_Screen(); });
+    platform::performAfterDelay(this, platform::Seconds(0), [this] { Show_CMNAlert_Screen(); });
 }
 
 QVariantMap RootViewController::Get_Popup_Dict(int popupId) {

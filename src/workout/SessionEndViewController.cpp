@@ -101,7 +101,7 @@ void SessionEndViewController::viewDidLoad() {
     m_ctrlBtnSupport->setText(localized(QStringLiteral("Lang_Support_Review")));
 
     m_ctrlBtnContinue->hide();
-    platform::performAfterDelay(this, 0.0, [this] { MakeContinueVisible(); });
+    platform::performAfterDelay(this, platform::Seconds(0), [this] { MakeContinueVisible(); });
 
     doReviewRequestStep(g_iStartSession);
     m_ctrlTable->reloadData();

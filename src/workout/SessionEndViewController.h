@@ -54,7 +54,7 @@ public:
     // The fade has stopped: the prompt goes.
     void rateDismissAnimationDidStop(bool finished);
 
-    static constexpr double enjoyFadeDuration() { return 2.3; }
+    static constexpr platform::Seconds enjoyFadeDuration() { return platform::Seconds(2.3); }
 
     // The rate-app link for a system version: the older one below "11.0", compared number by number.
     static QString rateAppUrl(const QString& systemVersion);

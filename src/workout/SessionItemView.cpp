@@ -79,11 +79,11 @@ void SessionItemView::setContainerColor(const QColor& color) {
     applyContainerColor(color);
 }
 
-void SessionItemView::animateContainerColor(const QColor& color, double seconds) {
+void SessionItemView::animateContainerColor(const QColor& color, platform::Seconds duration) {
     stopColorAnimation();
     const QColor from = m_containerColor;
     QPointer<SessionItemView> self(this);
-    m_colorAnimation = platform::Animation::start(seconds, [self, from, color](double progress) {
+    m_colorAnimation = platform::Animation::start(duration, [self, from, color](double progress) {
         if (!self) {
             return;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QSize>
@@ -35,8 +37,8 @@ public:
     // The container's fill as shown; setting it ends a running colour change.
     QColor containerColor() const { return m_containerColor; }
     void setContainerColor(const QColor& color);
-    // Moves the fill from what it shows now to `color` over `seconds` of the clock, easing in and out.
-    void animateContainerColor(const QColor& color, double seconds);
+    // Moves the fill from what it shows now to `color` over `duration` of the clock, easing in and out.
+    void animateContainerColor(const QColor& color, platform::Seconds duration);
 
     QFrame* m_ctrlContainer = nullptr;
     QLabel* m_ctrlCircle = nullptr;

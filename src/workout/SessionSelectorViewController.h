@@ -46,7 +46,7 @@ public:
     void BtnClickedSelect();
 
     // How long a tap's change of highlight moves and recolours the two tiles ("animateViewChange").
-    static constexpr double highlightDuration() { return 0.5; }
+    static constexpr platform::Seconds highlightDuration() { return platform::Seconds(0.5); }
 
     QLabel* m_ctrlLblSessionNo = nullptr;
     QLabel* m_ctrlLblExer1 = nullptr;

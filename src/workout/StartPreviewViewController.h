@@ -34,7 +34,7 @@ public:
     explicit StartPreviewViewController(QString nibName);
     ~StartPreviewViewController() override;
 
-    static constexpr double loadDelay() { return 0.1; }
+    static constexpr platform::Seconds loadDelay() { return platform::Seconds(0.1); }
     // The page covering the middle of a strip `width` wide scrolled to `x`, held within 0 to count - 1;
     // half a page exactly selects the later page.
     static int pageForOffset(double x, double width, int count);

@@ -19,7 +19,7 @@ using testsupport::RecordingController;
 
 namespace {
 
-constexpr double kSlide = ViewController::presentationDuration();
+constexpr platform::Seconds kSlide = ViewController::presentationDuration();
 
 class AlertControllerTest : public ::testing::Test {
 protected:

@@ -17,7 +17,7 @@ struct Recording {
 
     std::shared_ptr<Animation> start(double seconds) {
         return Animation::start(
-            seconds, [this](double p) { steps.push_back(p); },
+            platform::Seconds(seconds), [this](double p) { steps.push_back(p); },
             [this](bool finished) {
                 stepsBeforeCompletion = static_cast<int>(steps.size());
                 completions.push_back(finished);
@@ -33,7 +33,7 @@ TEST(AnimationTest, StepsSixtyTimesASecondThenCompletes) {
     // The run loop keeps it alive.
     ASSERT_FALSE(watch.expired());
     EXPECT_TRUE(watch.lock()->isRunning());
-    EXPECT_DOUBLE_EQ(watch.lock()->duration(), 0.25);
+    EXPECT_DOUBLE_EQ(watch.lock()->duration().count(), 0.25);
 
     testsupport::advance(0.1);
     EXPECT_EQ(r.steps.size(), 6u);
@@ -90,7 +90,7 @@ TEST(AnimationTest, StopFromAStepAndZeroDuration) {
     std::vector<bool> completions;
     std::shared_ptr<Animation> self;
     self = Animation::start(
-        1.0,
+        platform::Seconds(1),
         [&](double p) {
             steps.push_back(p);
             if (steps.size() == 3) {
@@ -117,7 +117,7 @@ TEST(AnimateFrameTest, MovesTheWidgetToItsNewFrame) {
     const QRect to(200, 100, 50, 250);
     std::vector<bool> completions;
     std::vector<QRect> frames;
-    platform::animateFrame(&widget, to, 0.3, [&](bool finished) {
+    platform::animateFrame(&widget, to, platform::Seconds(0.3), [&](bool finished) {
         completions.push_back(finished);
         frames.push_back(widget.geometry());
     });
@@ -141,14 +141,15 @@ TEST(AnimateFrameTest, WidgetDestroyedOnTheWay) {
     auto* widget = new QWidget;
     widget->setGeometry(0, 0, 10, 10);
     std::vector<bool> completions;
-    platform::animateFrame(widget, QRect(100, 100, 10, 10), 0.5,
+    platform::animateFrame(widget, QRect(100, 100, 10, 10), platform::Seconds(0.5),
                            [&](bool finished) { completions.push_back(finished); });
     testsupport::advance(0.2);
     delete widget;
     testsupport::advance(0.5);
     EXPECT_EQ(completions, std::vector<bool>{true});
 
-    platform::animateFrame(nullptr, QRect(), 0.1, [&](bool finished) { completions.push_back(finished); });
+    platform::animateFrame(nullptr, QRect(), platform::Seconds(0.1),
+                           [&](bool finished) { completions.push_back(finished); });
     testsupport::advance(0.1);
     EXPECT_EQ(completions, (std::vector<bool>{true, true}));
 }

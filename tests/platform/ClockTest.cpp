@@ -140,8 +140,8 @@ TEST(VirtualClockTest, InstallsItselfAndRestoresThePreviousClock) {
 TEST(TimerTest, RepeatingAndOneShotTimers) {
     int repeating = 0;
     int once = 0;
-    std::weak_ptr<Timer> repeatingTimer = Timer::scheduled(1.0, true, [&](Timer&) { ++repeating; });
-    std::weak_ptr<Timer> oneShot = Timer::scheduled(2.5, false, [&](Timer& t) {
+    std::weak_ptr<Timer> repeatingTimer = Timer::scheduled(Seconds(1.0), true, [&](Timer&) { ++repeating; });
+    std::weak_ptr<Timer> oneShot = Timer::scheduled(Seconds(2.5), false, [&](Timer& t) {
         ++once;
         EXPECT_EQ(msSinceStart(), 2500);
         EXPECT_FALSE(t.repeats());
@@ -166,7 +166,7 @@ TEST(TimerTest, RepeatingAndOneShotTimers) {
 
 TEST(TimerTest, RepeatingTimerKeepsItsPace) {
     std::vector<double> fired;
-    auto timer = Timer::scheduled(0.3, true, [&](Timer&) { fired.push_back(uptime()); });
+    auto timer = Timer::scheduled(Seconds(0.3), true, [&](Timer&) { fired.push_back(uptime()); });
     testsupport::advance(0.1);
     testsupport::advance(0.25); // the first firing is at 0.3, the next one due at 0.6 not 0.65
     testsupport::advance(2.65);
@@ -181,7 +181,7 @@ TEST(TimerTest, InvalidateCancelsAndReleasesTheCallback) {
     auto owner = std::make_shared<int>(7);
     std::weak_ptr<int> watch = owner;
     int fired = 0;
-    auto timer = Timer::scheduled(1.0, false, [owner, &fired](Timer&) { ++fired; });
+    auto timer = Timer::scheduled(Seconds(1.0), false, [owner, &fired](Timer&) { ++fired; });
     owner.reset();
     testsupport::advance(0.5);
     timer->invalidate();
@@ -195,7 +195,7 @@ TEST(TimerTest, InvalidateCancelsAndReleasesTheCallback) {
 
 TEST(TimerTest, InvalidateInsideItsOwnCallback) {
     int fired = 0;
-    std::weak_ptr<Timer> watch = Timer::scheduled(1.0, true, [&fired](Timer& t) {
+    std::weak_ptr<Timer> watch = Timer::scheduled(Seconds(1.0), true, [&fired](Timer& t) {
         if (++fired == 3) {
             t.invalidate();
             EXPECT_FALSE(t.isValid());
@@ -209,8 +209,8 @@ TEST(TimerTest, InvalidateInsideItsOwnCallback) {
 TEST(TimerTest, FireRunsNow) {
     int once = 0;
     int repeating = 0;
-    auto oneShot = Timer::scheduled(5, false, [&](Timer&) { ++once; });
-    auto timer = Timer::scheduled(1, true, [&](Timer&) { ++repeating; });
+    auto oneShot = Timer::scheduled(Seconds(5), false, [&](Timer&) { ++once; });
+    auto timer = Timer::scheduled(Seconds(1), true, [&](Timer&) { ++repeating; });
     oneShot->fire();
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(oneShot->isValid());
@@ -226,13 +226,13 @@ TEST(PerformTest, RunInOrderWithTimersAndCancelByTarget) {
     int a = 0;
     int b = 0;
     std::vector<QString> runs;
-    platform::performAfterDelay(&a, 2.0, [&] { runs.push_back("a2"); });
-    platform::performAfterDelay(&b, 1.0, [&] { runs.push_back("b1"); });
-    platform::performAfterDelay(&a, 0.5, [&] { runs.push_back("a0.5"); });
-    Timer::scheduled(1.5, false, [&](Timer&) { runs.push_back("timer1.5"); });
-    platform::performAfterDelay(&a, 3.0, [&] {
+    platform::performAfterDelay(&a, Seconds(2.0), [&] { runs.push_back("a2"); });
+    platform::performAfterDelay(&b, Seconds(1.0), [&] { runs.push_back("b1"); });
+    platform::performAfterDelay(&a, Seconds(0.5), [&] { runs.push_back("a0.5"); });
+    Timer::scheduled(Seconds(1.5), false, [&](Timer&) { runs.push_back("timer1.5"); });
+    platform::performAfterDelay(&a, Seconds(3.0), [&] {
         runs.push_back("a3");
-        platform::performAfterDelay(&a, 0, [&] { runs.push_back("a3+0"); });
+        platform::performAfterDelay(&a, Seconds(0), [&] { runs.push_back("a3+0"); });
     });
     EXPECT_EQ(platform::pendingPerformCount(&a), 3u);
     EXPECT_EQ(platform::pendingPerformCount(&b), 1u);
@@ -246,9 +246,9 @@ TEST(PerformTest, RunInOrderWithTimersAndCancelByTarget) {
     EXPECT_EQ(runs, (std::vector<QString>{"a0.5", "b1", "timer1.5", "a2", "a3", "a3+0"}));
     EXPECT_EQ(platform::pendingPerformCount(&a), 0u);
 
-    platform::performAfterDelay(&a, 1, [&] { runs.push_back("cancelled"); });
-    platform::performAfterDelay(&a, 2, [&] { runs.push_back("cancelled too"); });
-    platform::performAfterDelay(&b, 1, [&] { runs.push_back("b kept"); });
+    platform::performAfterDelay(&a, Seconds(1), [&] { runs.push_back("cancelled"); });
+    platform::performAfterDelay(&a, Seconds(2), [&] { runs.push_back("cancelled too"); });
+    platform::performAfterDelay(&b, Seconds(1), [&] { runs.push_back("b kept"); });
     platform::cancelPreviousPerformRequests(&a);
     platform::cancelPreviousPerformRequests(&a);
     EXPECT_EQ(platform::pendingPerformCount(&a), 0u);
@@ -261,7 +261,7 @@ TEST(PerformTest, DroppedWithTheirClock) {
     int target = 0;
     {
         platform::VirtualClock other;
-        platform::performAfterDelay(&target, 1, [] {});
+        platform::performAfterDelay(&target, Seconds(1), [] {});
         EXPECT_EQ(platform::pendingPerformCount(&target), 1u);
     }
     EXPECT_EQ(platform::pendingPerformCount(&target), 0u);

@@ -32,7 +32,7 @@ struct Pictures {
 void prepare(ImageView& view, const Pictures& p, double duration) {
     view.setImage(p.plain);
     view.setAnimationImages({p.first, p.second});
-    view.setAnimationDuration(duration);
+    view.setAnimationDuration(platform::Seconds(duration));
 }
 
 TEST(ImageViewTest, AlternatesTwoFramesOneSecondEachWithoutEnd) {
@@ -83,7 +83,7 @@ TEST(ImageViewTest, RepeatCountEndsOnThePlainImage) {
             frames.push_back(solid(QColor::fromHsv(i * 60, 255, 255)));
         }
         view.setAnimationImages(frames);
-        view.setAnimationDuration(c.duration);
+        view.setAnimationDuration(platform::Seconds(c.duration));
         view.setAnimationRepeatCount(c.repeats);
         view.startAnimating();
 

@@ -28,7 +28,7 @@ using Result = platform::MailComposeViewController::Result;
 
 namespace {
 
-constexpr double kSlide = platform::ViewController::presentationDuration();
+constexpr platform::Seconds kSlide = platform::ViewController::presentationDuration();
 
 // Takes mailto: links in place of the desktop's mail client.
 class MailtoCatcher : public QObject {

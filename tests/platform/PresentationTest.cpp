@@ -18,7 +18,7 @@ using testsupport::RecordingController;
 
 namespace {
 
-constexpr double kSlide = ViewController::presentationDuration();
+constexpr platform::Seconds kSlide = ViewController::presentationDuration();
 
 class PresentationFixture : public testsupport::RecordingStackFixture {
 protected:

@@ -90,11 +90,11 @@ protected:
 
     // The will-calls come at once; the did-calls when the transition ends, `duration` later when
     // animated.
-    void expectCalls(const Journal& willCalls, const Journal& didCalls, double duration) {
+    void expectCalls(const Journal& willCalls, const Journal& didCalls, platform::Seconds duration) {
         const Journal will = calls(willCalls);
         if (animated()) {
             EXPECT_EQ(journal, will);
-            testsupport::advance(duration - 0.01);
+            testsupport::advance(duration - platform::Seconds(0.01));
             EXPECT_EQ(journal, will);
             testsupport::advance(0.02);
         }

@@ -20,7 +20,7 @@ using platform::StoreReviewSheet;
 
 namespace {
 
-constexpr double kSlide = platform::ViewController::presentationDuration();
+constexpr platform::Seconds kSlide = platform::ViewController::presentationDuration();
 const QUrl kRateUrl("https://example.org/rate");
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(ViewAnimationTest, NamedFrameAnimationEasesToItsFrameThenReportsItsName) {
-    ViewAnimation slide("animateDestination", 0.5);
+    ViewAnimation slide("animateDestination", platform::Seconds(0.5));
     slide.setFrame(view, QRect(0, 0, 400, 800));
     slide.commit(recorder());
     EXPECT_EQ(ViewAnimation::running("animateDestination").size(), 1u);
@@ -69,11 +69,11 @@ TEST_F(ViewAnimationTest, NamedFrameAnimationEasesToItsFrameThenReportsItsName) 
 }
 
 TEST_F(ViewAnimationTest, ALaterAnimationTakesThePropertyOver) {
-    ViewAnimation up("up", 0.5);
+    ViewAnimation up("up", platform::Seconds(0.5));
     up.setFrame(view, QRect(0, 0, 400, 800));
     up.setFrame(other, QRect(50, 50, 100, 100));
     up.commit(recorder());
-    ViewAnimation shrink("shrink", 0.5);
+    ViewAnimation shrink("shrink", platform::Seconds(0.5));
     shrink.setFrame(other, QRect(0, 0, 10, 10));
     shrink.commit(recorder());
     testsupport::advance(0.25);
@@ -81,7 +81,7 @@ TEST_F(ViewAnimationTest, ALaterAnimationTakesThePropertyOver) {
 
     // "shrink" took one of its two frames, so "up" goes on. Taking its last one ends it at once, unfinished;
     // it moves nothing any more.
-    ViewAnimation down("down", 0.5);
+    ViewAnimation down("down", platform::Seconds(0.5));
     down.setFrame(view, QRect(0, 800, 400, 800));
     down.commit(recorder());
     ASSERT_EQ(stops.size(), 1u);
@@ -118,7 +118,8 @@ TEST_F(ViewAnimationTest, AlphaFadesThroughAnOpacityEffect) {
         SCOPED_TRACE(c.to);
         platform::setAlpha(view, c.from);
         bool done = false;
-        platform::animateAlpha(view, c.to, 2.3, [&done](bool finished) { done = finished; });
+        platform::animateAlpha(view, c.to, platform::Seconds(2.3),
+                               [&done](bool finished) { done = finished; });
         EXPECT_DOUBLE_EQ(ViewAnimation::targetAlpha(view), c.to);
         testsupport::advance(1.15);
         EXPECT_NEAR(platform::alphaOf(view), (c.from + c.to) / 2, 0.02);
@@ -133,7 +134,7 @@ TEST_F(ViewAnimationTest, AlphaFadesThroughAnOpacityEffect) {
 }
 
 TEST_F(ViewAnimationTest, WidgetDestroyedOnTheWayStillGetsItsCompletion) {
-    ViewAnimation slide("gone", 0.5);
+    ViewAnimation slide("gone", platform::Seconds(0.5));
     slide.setFrame(view, QRect(0, 0, 400, 800));
     slide.setAlpha(view, 0.0);
     slide.commit(recorder());

@@ -8,7 +8,7 @@ void FakeUrlOpener::open(const QUrl& url, std::function<void(bool)> completion) 
     opened.append(url);
     if (completion) {
         const bool result = nextResult;
-        platform::performAfterDelay(this, 0.0, [completion, result] { completion(result); });
+        platform::performAfterDelay(this, platform::Seconds(0), [completion, result] { completion(result); });
     }
 }
 

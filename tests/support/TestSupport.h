@@ -22,7 +22,10 @@ int logCount(const QString& line);
 void clearLog();
 
 // Advances the virtual clock, running what falls due.
-void advance(double seconds);
+void advance(platform::Seconds by);
+inline void advance(double seconds) {
+    advance(platform::Seconds(seconds));
+}
 
 // The visible, enabled button showing `text` inside `root` (or any top-level widget); nullptr if none.
 QAbstractButton* findButton(const QString& text, QWidget* root = nullptr);

@@ -92,8 +92,8 @@ int logCount(const QString& line) {
 void clearLog() {
     state().log.clear();
 }
-void advance(double seconds) {
-    clock().advance(platform::Seconds(seconds));
+void advance(platform::Seconds by) {
+    clock().advance(by);
 }
 
 QAbstractButton* findButton(const QString& text, QWidget* root) {

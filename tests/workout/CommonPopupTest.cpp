@@ -105,7 +105,7 @@ protected:
     // Requested and slid fully up.
     void show(int id) {
         request(QString::number(id));
-        advance(AlertGUIView::slideDuration() + 0.1);
+        advance(AlertGUIView::slideDuration() + platform::Seconds(0.1));
         ASSERT_TRUE(popupUp());
     }
     MailComposeViewController* composer() {
@@ -220,7 +220,7 @@ TEST_F(CommonPopup, YesWithoutActionLeavesItUpUntilNo) {
     EXPECT_EQ(navigation().presentedViewController(), nullptr);
 
     ASSERT_TRUE(tap("Later", window()));
-    advance(AlertGUIView::slideDuration() - 0.05);
+    advance(AlertGUIView::slideDuration() - platform::Seconds(0.05));
     EXPECT_GT(popup()->y(), 0);
     advance(0.05);
     EXPECT_EQ(popup()->geometry(), screen().translated(0, screen().height()));
@@ -382,7 +382,7 @@ TEST_F(CommonPopup, ShowingTwiceLeavesOnePopupViewWithTheNewEntry) {
     request(QStringLiteral("2"));
     advance(0.1);
     request(QStringLiteral("2"));
-    advance(AlertGUIView::slideDuration() + 0.1);
+    advance(AlertGUIView::slideDuration() + platform::Seconds(0.1));
     EXPECT_EQ(home()->view()->findChildren<AlertGUIView*>().size(), 1);
     QWidget* onTop = home()->view()->childAt(screen().center());
     EXPECT_TRUE(onTop == popup() || popup()->isAncestorOf(onTop));

@@ -104,7 +104,7 @@ protected:
     void answerAndGoHome(SessionEndViewController* end, const char* answerKey) {
         ASSERT_NE(shownPrompt(end), nullptr);
         ASSERT_TRUE(tap(localized(answerKey), window()));
-        advance(SessionEndViewController::enjoyFadeDuration() + 0.1);
+        advance(SessionEndViewController::enjoyFadeDuration() + platform::Seconds(0.1));
         ASSERT_EQ(shownPrompt(end), nullptr);
         goHome();
     }
@@ -181,7 +181,7 @@ TEST_P(EnjoyPromptAnswer, FadesOutOnTheClockAndOnlyGreenEarnsTheReview) {
     ASSERT_EQ(shownPrompt(end), prompt);
     EXPECT_GT(platform::alphaOf(prompt), 0.2);
     EXPECT_LT(platform::alphaOf(prompt), 0.8);
-    advance(SessionEndViewController::enjoyFadeDuration() / 2 - 0.05);
+    advance(SessionEndViewController::enjoyFadeDuration() / 2 - platform::Seconds(0.05));
     EXPECT_EQ(shownPrompt(end), prompt);
     advance(0.1);
     EXPECT_EQ(shownPrompt(end), nullptr);
