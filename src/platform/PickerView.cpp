@@ -73,7 +73,8 @@ void PickerView::loadAll() const {
     // Set first: a data source asking the picker back must not load again.
     m_loaded = true;
     auto* self = const_cast<PickerView*>(this);
-    int count = m_dataSource ? m_dataSource->numberOfComponentsInPickerView(*self) : 0;
+    PickerViewDataSource* source = m_dataSource.get();
+    int count = source ? source->numberOfComponentsInPickerView(*self) : 0;
     count = std::clamp(count, 0, kMaxComponents);
     for (std::size_t i = static_cast<std::size_t>(count); i < m_components.size(); ++i) {
         self->stopTurning(m_components[i]);
@@ -89,7 +90,8 @@ void PickerView::load(int component) const {
     auto* self = const_cast<PickerView*>(this);
     Component& c = m_components[static_cast<std::size_t>(component)];
     self->stopTurning(c);
-    c.rows = m_dataSource ? std::max(0, m_dataSource->numberOfRowsInComponent(*self, component)) : 0;
+    PickerViewDataSource* source = m_dataSource.get();
+    c.rows = source ? std::max(0, source->numberOfRowsInComponent(*self, component)) : 0;
     c.selected = c.rows == 0 ? -1 : std::clamp(c.selected, 0, c.rows - 1);
     c.target = c.selected;
     c.offset = c.selected < 0 ? 0.0 : c.selected * static_cast<double>(rowHeight());
@@ -178,8 +180,9 @@ void PickerView::setFocusedComponent(int component) {
 AttributedString PickerView::displayedTitle(int row, int component) const {
     AttributedString title;
     const Component* c = componentAt(component);
-    if (c && row >= 0 && row < c->rows && m_delegate) {
-        title = m_delegate->attributedTitleForRow(*const_cast<PickerView*>(this), row, component);
+    PickerViewDelegate* d = m_delegate.get();
+    if (c && row >= 0 && row < c->rows && d) {
+        title = d->attributedTitleForRow(*const_cast<PickerView*>(this), row, component);
     }
     // A row is one line.
     title.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -295,8 +298,9 @@ void PickerView::chooseByUser(int component, int row) {
     const bool changed = c->selected != row;
     c->selected = row;
     c->target = row;
-    if (changed && m_delegate) {
-        m_delegate->didSelectRow(*this, row, component);
+    PickerViewDelegate* d = m_delegate.get();
+    if (changed && d) {
+        d->didSelectRow(*this, row, component);
     }
 }
 

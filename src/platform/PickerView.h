@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/WeakDelegate.h"
 
 #include <QColor>
 #include <QString>
@@ -22,7 +23,7 @@ struct AttributedString {
 };
 
 // Tells the picker what it shows. Asked again on reloadAllComponents() / reloadComponent().
-class PickerViewDataSource {
+class PickerViewDataSource : public WeakDelegateTarget {
 public:
     virtual ~PickerViewDataSource() = default;
     virtual int numberOfComponentsInPickerView(PickerView& pickerView) = 0;
@@ -30,7 +31,7 @@ public:
 };
 
 // Gives the row titles and hears of the user's choices. Titles are asked for whenever rows are drawn.
-class PickerViewDelegate {
+class PickerViewDelegate : public WeakDelegateTarget {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual AttributedString attributedTitleForRow(PickerView&, int /*row*/, int /*component*/) { return {}; }
@@ -45,17 +46,16 @@ public:
 // PageUp/PageDown a page, Home/End the ends, Left/Right between components. Movements run on the
 // platform clock; a finger's choice counts once the wheel has come to rest, a wheel's or key's at once.
 //
-// The data source and delegate are not owned: they must outlive the picker or be unset first (a screen
-// that owns the picker's view and serves both is fine).
+// The data source and delegate are not owned; each reads as none once it is gone.
 class PickerView : public QWidget {
     Q_OBJECT
 public:
     explicit PickerView(QWidget* parent = nullptr);
     ~PickerView() override;
 
-    PickerViewDataSource* dataSource() const { return m_dataSource; }
+    PickerViewDataSource* dataSource() const { return m_dataSource.get(); }
     void setDataSource(PickerViewDataSource* dataSource);
-    PickerViewDelegate* delegate() const { return m_delegate; }
+    PickerViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(PickerViewDelegate* delegate);
 
     int numberOfComponents() const;
@@ -134,8 +134,8 @@ private:
     void realign();
     QFont titleFont() const;
 
-    PickerViewDataSource* m_dataSource = nullptr;
-    PickerViewDelegate* m_delegate = nullptr;
+    WeakDelegate<PickerViewDataSource> m_dataSource;
+    WeakDelegate<PickerViewDelegate> m_delegate;
     mutable std::vector<Component> m_components;
     mutable bool m_loaded = false;
     int m_requestedRowHeight = kMinimumRowHeight;

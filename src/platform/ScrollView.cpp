@@ -65,15 +65,10 @@ ScrollView::~ScrollView() {
 
 void ScrollView::setDelegate(ScrollViewDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 ScrollViewDelegate* ScrollView::delegate() const {
-    if (m_delegateIsObject && !m_delegateObject) {
-        return nullptr;
-    }
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ScrollView::addSubview(QWidget* view) {

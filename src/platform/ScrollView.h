@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/WeakDelegate.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -20,7 +21,7 @@ class ScrollIndicator;
 class ScrollView;
 
 // What a scroll view tells about its movement. Every call is optional.
-class ScrollViewDelegate {
+class ScrollViewDelegate : public WeakDelegateTarget {
 public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
@@ -39,7 +40,7 @@ public:
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
 
-    // Not owned; a delegate that is a QObject reads as none once it is gone.
+    // Not owned; reads as none once it is gone.
     void setDelegate(ScrollViewDelegate* delegate);
     ScrollViewDelegate* delegate() const;
 
@@ -112,9 +113,7 @@ private:
     QWidget* m_content;
     ScrollIndicator* m_horizontal;
     ScrollIndicator* m_vertical;
-    ScrollViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ScrollViewDelegate> m_delegate;
     QSize m_contentSize;
     QPoint m_offset;
     bool m_paging = false;

@@ -45,10 +45,6 @@ private:
     std::function<void(QPainter&, const QRect&)> m_paint;
 };
 
-template <typename T> T* guarded(T* pointer, const QPointer<QObject>& object, bool isObject) {
-    return isObject && !object ? nullptr : pointer;
-}
-
 } // namespace
 
 // Cells
@@ -266,22 +262,18 @@ TableView::~TableView() {
 
 void TableView::setDataSource(TableViewDataSource* dataSource) {
     m_dataSource = dataSource;
-    m_dataSourceObject = dynamic_cast<QObject*>(dataSource);
-    m_dataSourceIsObject = m_dataSourceObject != nullptr;
 }
 
 TableViewDataSource* TableView::dataSource() const {
-    return guarded(m_dataSource, m_dataSourceObject, m_dataSourceIsObject);
+    return m_dataSource.get();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 TableViewDelegate* TableView::delegate() const {
-    return guarded(m_delegate, m_delegateObject, m_delegateIsObject);
+    return m_delegate.get();
 }
 
 void TableView::reloadData() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/WeakDelegate.h"
 
 #include <QColor>
 #include <QMargins>
@@ -95,7 +96,7 @@ private:
 };
 
 // Fills a table: its sections, rows and cells.
-class TableViewDataSource {
+class TableViewDataSource : public WeakDelegateTarget {
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView*) { return 1; }
@@ -107,7 +108,7 @@ public:
 };
 
 // Sizes a table's rows and hears what the user does with them. Every call is optional.
-class TableViewDelegate {
+class TableViewDelegate : public WeakDelegateTarget {
 public:
     virtual ~TableViewDelegate() = default;
     virtual int heightForRowAtIndexPath(TableView*, const IndexPath&);
@@ -126,7 +127,7 @@ public:
     static constexpr int defaultRowHeight() { return 44; }
     static constexpr int sectionHeaderHeight() { return 28; }
 
-    // Neither is owned; one that is a QObject reads as none once it is gone.
+    // Neither is owned; each reads as none once it is gone.
     void setDataSource(TableViewDataSource* dataSource);
     TableViewDataSource* dataSource() const;
     void setDelegate(TableViewDelegate* delegate);
@@ -193,12 +194,8 @@ private:
 
     QWidget* m_content;
     ScrollIndicator* m_indicator;
-    TableViewDataSource* m_dataSource = nullptr;
-    QPointer<QObject> m_dataSourceObject;
-    bool m_dataSourceIsObject = false;
-    TableViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<TableViewDataSource> m_dataSource;
+    WeakDelegate<TableViewDelegate> m_delegate;
     std::vector<Section> m_sections;
     std::map<IndexPath, QPointer<TableViewCell>> m_visible;
     std::vector<QPointer<QLabel>> m_headers;

@@ -36,11 +36,6 @@ RestpageViewController::RestpageViewController(QString nibName) : ViewController
 
 RestpageViewController::~RestpageViewController() {
     stopRest();
-    // The view may have gone with its container already, and the picker with it.
-    if (isViewLoaded() && singlePicker) {
-        singlePicker->setDataSource(nullptr);
-        singlePicker->setDelegate(nullptr);
-    }
 }
 
 template <typename Form> void RestpageViewController::takeOutlets(Form& form) {

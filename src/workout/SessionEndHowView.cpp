@@ -91,13 +91,8 @@ void SessionEndHowView::doOnBtnTap(int answer) {
 
 void SessionEndHowView::setDelegate(SessionEndHowViewDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 SessionEndHowViewDelegate* SessionEndHowView::delegate() const {
-    if (m_delegateIsObject && !m_delegateObject) {
-        return nullptr;
-    }
-    return m_delegate;
+    return m_delegate.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "platform/WeakDelegate.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -13,7 +14,7 @@ class QLabel;
 class QPushButton;
 
 // Hears the enjoy prompt's answer: 1 red, 2 orange, 3 green.
-class SessionEndHowViewDelegate {
+class SessionEndHowViewDelegate : public platform::WeakDelegateTarget {
 public:
     virtual ~SessionEndHowViewDelegate() = default;
     virtual void onSessionEndHowViewbtnTap(int answer) = 0;
@@ -36,7 +37,7 @@ public:
     void btnClickGreen();
     void doOnBtnTap(int answer);
 
-    // Not owned; a delegate that is a QObject reads as none once it is gone.
+    // Not owned; reads as none once it is gone.
     void setDelegate(SessionEndHowViewDelegate* delegate);
     SessionEndHowViewDelegate* delegate() const;
 
@@ -50,7 +51,5 @@ public:
 
 private:
     std::unique_ptr<Ui::SessionEndHowView> ui;
-    SessionEndHowViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    platform::WeakDelegate<SessionEndHowViewDelegate> m_delegate;
 };

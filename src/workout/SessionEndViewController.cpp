@@ -44,11 +44,6 @@ SessionEndViewController::SessionEndViewController(QString nibName) : ViewContro
 
 SessionEndViewController::~SessionEndViewController() {
     platform::cancelPreviousPerformRequests(this);
-    // The view may have gone with the window already, and the table with it.
-    if (isViewLoaded() && m_ctrlTable) {
-        m_ctrlTable->setDataSource(nullptr);
-        m_ctrlTable->setDelegate(nullptr);
-    }
 }
 
 template <typename Form> void SessionEndViewController::takeOutlets(Form& form) {

@@ -55,9 +55,6 @@ StartPreviewViewController::~StartPreviewViewController() {
     // The outlets live as long as the view, which may have gone with its window already.
     if (isViewLoaded()) {
         m_ctrlScrollView->removeEventFilter(this);
-        m_ctrlScrollView->setDelegate(nullptr);
-        m_ctrlTable->setDataSource(nullptr);
-        m_ctrlTable->setDelegate(nullptr);
     }
     deleteSessionViews();
     m_DictTargetInfos.reset();
