@@ -80,8 +80,19 @@ QString Device::systemVersion() {
     return version.isEmpty() ? QStringLiteral("0") : version;
 }
 
+namespace {
+const QString& padSuffix() {
+    static const QString suffix = QStringLiteral("_iPad");
+    return suffix;
+}
+} // namespace
+
 QString Device::interfaceName(const QString& name) {
-    return isPad() ? name + QStringLiteral("_iPad") : name;
+    return isPad() ? name + padSuffix() : name;
+}
+
+bool Device::isPadInterface(const QString& name) {
+    return name.endsWith(padSuffix());
 }
 
 } // namespace platform

@@ -22,6 +22,8 @@ public:
     static QString systemVersion();
     // Name of an interface file on this device: the "_iPad" variant on a pad.
     static QString interfaceName(const QString& name);
+    // The one rule for which form a name means: a name ending in "_iPad" is the tablet form.
+    static bool isPadInterface(const QString& name);
 };
 
 } // namespace platform

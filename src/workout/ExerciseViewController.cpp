@@ -75,7 +75,7 @@ ExerciseViewController::~ExerciseViewController() {
     platform::cancelPreviousPerformRequests(this);
 }
 
-template <typename Form> void ExerciseViewController::connectOutlets(Form& form) {
+template <typename Form> void ExerciseViewController::takeOutlets(Form& form) {
     exercise_TransparentImage = form.exercise_TransparentImage;
     description = form.description;
     next_o = form.next_o;
@@ -90,15 +90,7 @@ template <typename Form> void ExerciseViewController::connectOutlets(Form& form)
 
 QWidget* ExerciseViewController::loadView() {
     auto* view = new QWidget;
-    if (nibName().endsWith(QStringLiteral("_iPad"))) {
-        uiPad = std::make_unique<Ui::ExerciseViewController_iPad>();
-        uiPad->setupUi(view);
-        connectOutlets(*uiPad);
-    } else {
-        ui = std::make_unique<Ui::ExerciseViewController>();
-        ui->setupUi(view);
-        connectOutlets(*ui);
-    }
+    m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     // The buttons hidden during the count-down keep their place, so nothing jumps under the thumb.
     for (QPushButton* button : {startT_o, next_o, previous_o}) {
         QSizePolicy policy = button->sizePolicy();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QString>
@@ -95,7 +96,7 @@ protected:
     QWidget* loadView() override;
 
 private:
-    template <typename Form> void connectOutlets(Form& form);
+    template <typename Form> void takeOutlets(Form& form);
     // The exercise id at a session position 0 to 5; 0 outside.
     int exerciseAt(int position) const;
     // Titles START/STOP and puts it on its background picture.
@@ -112,8 +113,7 @@ private:
     // One exercise on, or the session end after the sixth.
     void stepToNextExercise(bool retitleStart);
 
-    std::unique_ptr<Ui::ExerciseViewController> ui;
-    std::unique_ptr<Ui::ExerciseViewController_iPad> uiPad;
+    platform::ScreenForm<Ui::ExerciseViewController, Ui::ExerciseViewController_iPad> m_form;
     // Covered by a rest page or the session end, or gone: the pictures wait until it shows again.
     bool m_bCovered = false;
 };

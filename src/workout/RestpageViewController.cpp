@@ -51,15 +51,7 @@ template <typename Form> void RestpageViewController::takeOutlets(Form& form) {
 
 QWidget* RestpageViewController::loadView() {
     auto* view = new QWidget;
-    if (nibName().endsWith(QStringLiteral("_iPad"))) {
-        uiPad = std::make_unique<Ui::RestpageViewController_iPad>();
-        uiPad->setupUi(view);
-        takeOutlets(*uiPad);
-    } else {
-        ui = std::make_unique<Ui::RestpageViewController>();
-        ui->setupUi(view);
-        takeOutlets(*ui);
-    }
+    m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     singlePicker->setRowHeight(kPickerRowHeight);
     singlePicker->setDataSource(this);
     singlePicker->setDelegate(this);

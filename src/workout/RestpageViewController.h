@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PickerView.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <memory>
@@ -63,7 +64,6 @@ private:
     template <typename Form> void takeOutlets(Form& form);
     void stopRest();
 
-    std::unique_ptr<Ui::RestpageViewController> ui;
-    std::unique_ptr<Ui::RestpageViewController_iPad> uiPad;
+    platform::ScreenForm<Ui::RestpageViewController, Ui::RestpageViewController_iPad> m_form;
     bool m_bLeaving = false;
 };

@@ -57,15 +57,7 @@ template <typename Form> void SessionEndViewController::takeOutlets(Form& form) 
 
 QWidget* SessionEndViewController::loadView() {
     auto* view = new QWidget;
-    if (nibName().endsWith(QStringLiteral("_iPad"))) {
-        uiPad = std::make_unique<Ui::SessionEndViewController_iPad>();
-        uiPad->setupUi(view);
-        takeOutlets(*uiPad);
-    } else {
-        ui = std::make_unique<Ui::SessionEndViewController>();
-        ui->setupUi(view);
-        takeOutlets(*ui);
-    }
+    m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     // Continue shows a moment after the rest; its place stays reserved so nothing jumps.
     QSizePolicy policy = m_ctrlBtnContinue->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -155,7 +147,7 @@ SessionEndViewController::cellForRowAtIndexPath(platform::TableView* table,
 }
 
 int SessionEndViewController::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&) {
-    return uiPad ? 72 : 60;
+    return m_form.isPad() ? 72 : 60;
 }
 
 void SessionEndViewController::didSelectRowAtIndexPath(platform::TableView* table,

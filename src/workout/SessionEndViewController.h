@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 #include "workout/SessionEndHowView.h"
@@ -75,7 +76,6 @@ protected:
 private:
     template <typename Form> void takeOutlets(Form& form);
 
-    std::unique_ptr<Ui::SessionEndViewController> ui;
-    std::unique_ptr<Ui::SessionEndViewController_iPad> uiPad;
+    platform::ScreenForm<Ui::SessionEndViewController, Ui::SessionEndViewController_iPad> m_form;
     bool m_bClosing = false;
 };

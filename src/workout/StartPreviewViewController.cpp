@@ -79,18 +79,10 @@ template <typename Form> void StartPreviewViewController::takeOutlets(Form& form
 
 QWidget* StartPreviewViewController::loadView() {
     auto* view = new QWidget;
-    if (nibName() == QLatin1String("StartPreviewViewController_iPad")) {
-        uiPad = std::make_unique<Ui::StartPreviewViewController_iPad>();
-        uiPad->setupUi(view);
-        takeOutlets(*uiPad);
-    } else {
-        ui = std::make_unique<Ui::StartPreviewViewController>();
-        ui->setupUi(view);
-        takeOutlets(*ui);
-    }
+    m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     // Readable without the application's style sheet too.
     QFont title = m_ctrlLblTitle->font();
-    title.setPixelSize(uiPad ? 28 : 22);
+    title.setPixelSize(m_form.isPad() ? 28 : 22);
     title.setBold(true);
     m_ctrlLblTitle->setFont(title);
     QFont start = m_ctrlBtnStart->font();

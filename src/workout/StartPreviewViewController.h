@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
@@ -87,6 +88,5 @@ private:
     QStringList selectedSessionIds() const;
     void deleteSessionViews();
 
-    std::unique_ptr<Ui::StartPreviewViewController> ui;
-    std::unique_ptr<Ui::StartPreviewViewController_iPad> uiPad;
+    platform::ScreenForm<Ui::StartPreviewViewController, Ui::StartPreviewViewController_iPad> m_form;
 };
