@@ -1,0 +1,80 @@
+#include "platform/SegmentedControl.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using platform::SegmentedControl;
+
+namespace {
+
+class SegmentedControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        control = std::make_unique<SegmentedControl>(QStringList{"Kilograms", "Pounds"});
+        control->resize(control->sizeHint());
+        control->show();
+        QApplication::setActiveWindow(control.get());
+    }
+    std::unique_ptr<SegmentedControl> control;
+};
+
+TEST_F(SegmentedControlTest, StartsWithNoneSelected) {
+    EXPECT_EQ(control->numberOfSegments(), 2);
+    EXPECT_EQ(control->selectedSegmentIndex(), SegmentedControl::noSegment());
+    EXPECT_EQ(control->titleForSegment(1), "Pounds");
+    EXPECT_EQ(control->titleForSegment(2), QString());
+}
+
+TEST_F(SegmentedControlTest, TapSelectsAndTellsOnlyOnChange) {
+    QSignalSpy changes(control.get(), &SegmentedControl::valueChanged);
+    ASSERT_TRUE(testsupport::tap("Pounds", control.get()));
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    ASSERT_TRUE(testsupport::tap("Pounds", control.get()));
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(control->segmentButton(1)->isChecked());
+    ASSERT_TRUE(testsupport::tap("Kilograms", control.get()));
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(changes.at(1).at(0).toInt(), 0);
+    EXPECT_FALSE(control->segmentButton(1)->isChecked());
+}
+
+TEST_F(SegmentedControlTest, ProgramSelectionIsQuietAndOutOfRangeSelectsNone) {
+    QSignalSpy changes(control.get(), &SegmentedControl::valueChanged);
+    control->setSelectedSegmentIndex(1);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    control->setSelectedSegmentIndex(7);
+    EXPECT_EQ(control->selectedSegmentIndex(), SegmentedControl::noSegment());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(SegmentedControlTest, ArrowKeysMoveTheSelection) {
+    QSignalSpy changes(control.get(), &SegmentedControl::valueChanged);
+    control->setSelectedSegmentIndex(0);
+    control->segmentButton(0)->setFocus();
+    QTest::keyClick(control->segmentButton(0), Qt::Key_Right);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(control->segmentButton(1)->hasFocus());
+    // Past the last segment nothing moves.
+    QTest::keyClick(control->segmentButton(1), Qt::Key_Right);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(SegmentedControlTest, InsertKeepsTheSelectedSegment) {
+    control->setSelectedSegmentIndex(1);
+    control->insertSegment("Stones", 0);
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    EXPECT_EQ(control->titleForSegment(2), "Pounds");
+    control->setTitleForSegment("lb", 2);
+    EXPECT_EQ(control->titleForSegment(2), "lb");
+}
+
+} // namespace
