@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class Animation;
 class NavigationController;
 
 enum class PresentationStyle {
@@ -79,7 +80,6 @@ private:
     friend class Window;
 
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
-    struct PresentationTransition;
 
     ViewController* presentationRoot();
     static void finishRunningPresentation();
@@ -89,6 +89,11 @@ private:
     void presentOver(ViewController* presenter, std::shared_ptr<ViewController> controller, bool animated,
                      std::function<void()> completion);
     void dismissPresented(bool animated, std::function<void()> completion);
+    // The end of a presentation or a dismissal alike: the moving controller stops moving and is opaque,
+    // settle() puts its view where it ends, then it and the screens beneath (hidden first when covered)
+    // hear their did-calls.
+    static void finishTransition(ViewController& moving, const std::vector<QPointer<ViewController>>& beneath,
+                                 bool hideBeneath, const std::function<void(ViewController&)>& settle);
 
     QString m_nibName;
     QPointer<QWidget> m_view;
@@ -101,7 +106,8 @@ private:
     bool m_appearingAnimated = false;
     std::vector<QPointer<ViewController>> m_forwarded;
     NavigationController* m_navigation = nullptr;
-    std::unique_ptr<PresentationTransition> m_transition;
+    // The running slide or fade of this controller's presentation or dismissal.
+    std::shared_ptr<Animation> m_presentationAnimation;
 };
 
 } // namespace platform
