@@ -1,8 +1,8 @@
 // The start preview's delayed load (the targets of the whole catalogue and the session tiles) for a
 // user with 100,000 saved results over ten years. The user database is made once per run in a temporary
 // home; the trainer is launched on it offscreen and the preview opened as START opens it.
+#include "app/AppAssembly.h"
 #include "workout/StartPreviewViewController.h"
-#include "workout/WorkoutInterfaces.h"
 
 #include "core/ExercisesAppDelegate.h"
 #include "core/SessionSelectorUtility.h"
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
 
     World world;
     g_world = &world;
-    world.delegate = workout::makeApplicationDelegate();
+    world.delegate = app::makeApplicationDelegate();
     const QString userDatabase = ExercisesAppDelegate::standardUserDataDBPath();
     const std::vector<int> exercises = exerciseIds(
         QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));

@@ -2,7 +2,7 @@
 // the bare reference window, and measures the time from fork to the first paint of its window and the
 // child's peak resident memory.
 #include "FirstPaint.h"
-#include "workout/WorkoutInterfaces.h"
+#include "app/AppAssembly.h"
 
 #include "core/ExercisesAppDelegate.h"
 
@@ -30,7 +30,7 @@ int runTrainer(int fd, int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     FirstPaint watcher(fd);
     qtApplication.installEventFilter(&watcher);
-    platform::Application application(workout::makeApplicationDelegate());
+    platform::Application application(app::makeApplicationDelegate());
     return application.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "workout/WorkoutInterfaces.h"
+#include "app/AppAssembly.h"
 
 #include "core/ExercisesAppDelegate.h"
 
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
 
     platform::Device::parseArguments(QApplication::arguments());
 
-    platform::Application application(workout::makeApplicationDelegate());
+    platform::Application application(app::makeApplicationDelegate());
     return application.exec();
 }

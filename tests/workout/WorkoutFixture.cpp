@@ -1,7 +1,7 @@
 #include "WorkoutFixture.h"
 
 #include "TestSupport.h"
-#include "workout/WorkoutInterfaces.h"
+#include "app/AppAssembly.h"
 
 #include "core/Database.h"
 #include "core/WorkoutState.h"
@@ -13,7 +13,7 @@ namespace testsupport {
 
 void WorkoutTest::SetUp() {
     resetWorkoutState();
-    m_delegate = workout::makeApplicationDelegate();
+    m_delegate = app::makeApplicationDelegate();
     m_application = std::make_unique<platform::Application>(m_delegate);
     m_application->launch();
     m_application->becomeActive();

@@ -1,6 +1,6 @@
 #include "Stage.h"
 
-#include "workout/WorkoutInterfaces.h"
+#include "app/AppAssembly.h"
 
 #include "core/ExercisesAppDelegate.h"
 #include "core/WorkoutState.h"
@@ -70,7 +70,7 @@ Stage::~Stage() {
 }
 
 void Stage::launch() {
-    m_delegate = workout::makeApplicationDelegate();
+    m_delegate = app::makeApplicationDelegate();
     m_application = std::make_unique<platform::Application>(m_delegate);
     m_application->launch();
     m_application->becomeActive();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+class ExercisesAppDelegate;
+
+namespace app {
+
+// Registers the interface files of every folder. Each folder keeps its own list in
+// src/<folder>/<Folder>Interfaces.cpp (<folder>::registerInterfaces()); this calls them all.
+void registerInterfaces();
+
+// The bundle's style sheet for the whole application; the screens stay readable without it.
+void applyStyleSheet();
+
+// The whole application: interfaces registered, style sheet applied, and the delegate whose navigation
+// stack starts at the home screen.
+std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate();
+
+} // namespace app
