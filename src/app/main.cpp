@@ -3,11 +3,26 @@
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
+#include "platform/DesktopNotificationService.h"
 #include "platform/Device.h"
+#include "platform/SystemdUserTimer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // The reminder timer's headless delivery: no window, so no display is needed.
+    const QByteArray delivery = platform::SystemdUserTimer::deliveryArgument().toUtf8();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], delivery.constData()) == 0) {
+            QCoreApplication coreApplication(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Workout Trainer"));
+            return platform::runHeadlessNotificationDelivery();
+        }
+    }
+
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
     QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));

@@ -198,6 +198,9 @@ void Services::installDefaults() {
     if (!storeReview) {
         storeReview = makeStoreReviewSheetService();
     }
+    if (!localNotifications) {
+        localNotifications = makeDesktopNotificationService();
+    }
 }
 
 void Services::reset() {
@@ -207,6 +210,7 @@ void Services::reset() {
     soundEffects.reset();
     mailComposer.reset();
     storeReview.reset();
+    localNotifications.reset();
 }
 
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LocalNotificationService.h"
 #include "platform/MailComposer.h"
 #include "platform/SoundEffectService.h"
 #include "platform/StoreReview.h"
@@ -43,6 +44,7 @@ struct Services {
     std::unique_ptr<SoundEffectService> soundEffects;
     std::unique_ptr<MailComposer> mailComposer;
     std::unique_ptr<StoreReview> storeReview;
+    std::unique_ptr<LocalNotificationService> localNotifications;
 
     // Fills every empty slot with the real implementation.
     void installDefaults();

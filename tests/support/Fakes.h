@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LocalNotificationService.h"
 #include "platform/Services.h"
 #include "platform/SoundEffectService.h"
 
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -67,6 +70,40 @@ public:
     QList<QUrl> requests;
 };
 
+// Keeps requests in memory and answers on the next turn of the run loop, as the real service does.
+class FakeLocalNotifications : public platform::LocalNotificationService {
+public:
+    void setDelegate(platform::LocalNotificationDelegate* d) override { m_delegate = d; }
+    platform::LocalNotificationDelegate* delegate() const override { return m_delegate; }
+    void requestAuthorization(std::function<void(bool)> completion) override;
+    void getAuthorizationStatus(std::function<void(platform::NotificationAuthorization)> completion) override;
+    void setCategories(const QList<platform::NotificationCategory>& categories) override;
+    QList<platform::NotificationCategory> categories() const override { return m_categories; }
+    void add(const platform::NotificationRequest& request,
+             std::function<void(const QString&)> completion) override;
+    QList<platform::NotificationRequest> pendingRequests() const override { return pending; }
+    void removeAllPendingRequests() override;
+
+    // As if `request` fell due while the trainer is in front: the delegate's answer, nullopt without one.
+    std::optional<platform::PresentationOptions> presentInFront(const platform::NotificationRequest& request);
+
+    // The status the next answers give.
+    platform::NotificationAuthorization authorization = platform::NotificationAuthorization::Authorized;
+    // The error the next additions report; empty for success.
+    QString nextAddError;
+    QList<platform::NotificationRequest> pending;
+    int authorizationRequests = 0;
+    int statusQueries = 0;
+    int categorySets = 0;
+    int removals = 0;
+
+private:
+    void later(std::function<void()> fn);
+    platform::LocalNotificationDelegate* m_delegate = nullptr;
+    QList<platform::NotificationCategory> m_categories;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
 // The fakes installed for the running test.
 FakeScreenSaver& screenSaver();
 FakeUrlOpener& urlOpener();
@@ -74,5 +111,6 @@ FakeBadge& badge();
 FakeSoundEffects& soundEffects();
 FakeMailComposer& mailComposer();
 FakeStoreReview& storeReview();
+FakeLocalNotifications& localNotifications();
 
 } // namespace testsupport

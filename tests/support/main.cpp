@@ -53,6 +53,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         badge();
         mailComposer();
         storeReview();
+        localNotifications();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -1,0 +1,215 @@
+#include "platform/SystemdUserTimer.h"
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const QString kManagerService = QStringLiteral("org.freedesktop.systemd1");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/systemd1");
+const QString kManagerInterface = QStringLiteral("org.freedesktop.systemd1.Manager");
+constexpr int kManagerTimeoutMs = 5000;
+
+// A path as the first word of ExecStart: quoted, with the manager's escapes and specifiers doubled.
+QString execWord(const QString& path) {
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == u'\\' || c == u'"') {
+            quoted += u'\\';
+        } else if (c == u'%' || c == u'$') {
+            quoted += c;
+        }
+        quoted += c;
+    }
+    return u'"' + quoted + u'"';
+}
+
+// Writes `text` unless the file already holds it; `changed` tells whether it wrote.
+bool writeAtomically(const QString& path, const QString& text, bool& changed) {
+    const QByteArray bytes = text.toUtf8();
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+        return true;
+    }
+    existing.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        log(QStringLiteral("Reminder timer: cannot write %1 (%2)").arg(path, file.errorString()));
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+bool removeIfPresent(const QString& path, bool& changed) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return true;
+    }
+    if (!QFile::remove(path)) {
+        log(QStringLiteral("Reminder timer: cannot remove %1").arg(path));
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+} // namespace
+
+SystemdUserTimer::SystemdUserTimer(QString unitFolder, QString executable)
+    : m_folder(std::move(unitFolder)), m_executable(std::move(executable)) {}
+
+SystemdUserTimer::~SystemdUserTimer() = default;
+
+QString SystemdUserTimer::standardUnitFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/systemd/user");
+}
+
+QString SystemdUserTimer::timerName() {
+    return QStringLiteral(WT_BUNDLE_ID "-reminders.timer");
+}
+
+QString SystemdUserTimer::serviceName() {
+    return QStringLiteral(WT_BUNDLE_ID "-reminders.service");
+}
+
+QString SystemdUserTimer::deliveryArgument() {
+    return QStringLiteral("--deliver-reminders");
+}
+
+QString SystemdUserTimer::timerUnitText(const QList<QDateTime>& dates) {
+    QString text = QStringLiteral("[Unit]\n"
+                                  "Description=Workout Trainer reminders\n"
+                                  "\n"
+                                  "[Timer]\n");
+    for (const QDateTime& date : dates) {
+        // In universal time, so the entry names the same moment whatever zone the manager runs in.
+        text += QStringLiteral("OnCalendar=%1 UTC\n")
+                    .arg(date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+    text += QStringLiteral("AccuracySec=1s\n"
+                           "Persistent=true\n"
+                           "Unit=%1\n"
+                           "\n"
+                           "[Install]\n"
+                           "WantedBy=timers.target\n")
+                .arg(serviceName());
+    return text;
+}
+
+QString SystemdUserTimer::serviceUnitText(const QString& executable) {
+    return QStringLiteral("[Unit]\n"
+                          "Description=Workout Trainer reminders\n"
+                          "\n"
+                          "[Service]\n"
+                          "Type=oneshot\n"
+                          "ExecStart=%1 %2\n")
+        .arg(execWord(executable), deliveryArgument());
+}
+
+bool SystemdUserTimer::update(const QList<QDateTime>& dates) {
+    const QDateTime now = Clock::now();
+    QList<QDateTime> future;
+    for (const QDateTime& date : dates) {
+        if (date > now) {
+            future.append(date);
+        }
+    }
+    std::sort(future.begin(), future.end());
+
+    const QDir folder(m_folder);
+    const QString timerPath = folder.filePath(timerName());
+    const QString servicePath = folder.filePath(serviceName());
+    const QString wantsLink = folder.filePath(QStringLiteral("timers.target.wants/") + timerName());
+    bool ok = true;
+    bool changed = false;
+    if (future.isEmpty()) {
+        ok = removeIfPresent(wantsLink, changed) && ok;
+        ok = removeIfPresent(timerPath, changed) && ok;
+        ok = removeIfPresent(servicePath, changed) && ok;
+    } else {
+        if (!QDir().mkpath(QFileInfo(wantsLink).path())) {
+            log(QStringLiteral("Reminder timer: cannot create %1").arg(QFileInfo(wantsLink).path()));
+            return false;
+        }
+        ok = writeAtomically(servicePath, serviceUnitText(m_executable), changed) &&
+             writeAtomically(timerPath, timerUnitText(future), changed);
+        if (ok && QFileInfo(wantsLink).symLinkTarget() != timerPath) {
+            removeIfPresent(wantsLink, changed);
+            changed = true;
+            if (!QFile::link(timerPath, wantsLink)) {
+                log(QStringLiteral("Reminder timer: cannot enable %1").arg(wantsLink));
+                ok = false;
+            }
+        }
+    }
+    // Nothing on disk changed, so the manager has nothing to learn.
+    if (changed) {
+        reloadManager(ok && !future.isEmpty());
+    }
+    return ok;
+}
+
+void SystemdUserTimer::reloadManager(bool timerInstalled) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    auto call = [bus, this](const QString& method, const QVariantList& arguments,
+                            std::function<void(const QDBusMessage&)> then) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(kManagerService, kManagerPath, kManagerInterface, method);
+        message.setArguments(arguments);
+        message.setAutoStartService(false);
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, kManagerTimeoutMs), &m_context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                         [then = std::move(then)](QDBusPendingCallWatcher* finished) {
+                             finished->deleteLater();
+                             then(finished->reply());
+                         });
+    };
+    if (!bus.isConnected()) {
+        if (!m_unreachableSaid) {
+            m_unreachableSaid = true;
+            log(QStringLiteral(
+                "Reminders: no session bus, so no systemd user instance is reachable; reminders "
+                "are delivered only while the trainer runs"));
+        }
+        return;
+    }
+    const QString timer = timerName();
+    call(QStringLiteral("Reload"), {}, [this, call, timer, timerInstalled](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            if (!m_unreachableSaid) {
+                m_unreachableSaid = true;
+                log(QStringLiteral("Reminders: no systemd user instance is reachable (%1); reminders are "
+                                   "delivered only while the trainer runs")
+                        .arg(reply.errorMessage()));
+            }
+            return;
+        }
+        // Restarting takes the new calendar entries at once; stopping ends a removed timer.
+        call(timerInstalled ? QStringLiteral("RestartUnit") : QStringLiteral("StopUnit"),
+             {timer, QStringLiteral("replace")}, [timer](const QDBusMessage& answer) {
+                 if (answer.type() == QDBusMessage::ErrorMessage &&
+                     answer.errorName() != QStringLiteral("org.freedesktop.systemd1.NoSuchUnit")) {
+                     log(QStringLiteral("Reminder timer: the user manager refused %1 (%2)")
+                             .arg(timer, answer.errorMessage()));
+                 }
+             });
+    });
+}
+
+} // namespace platform

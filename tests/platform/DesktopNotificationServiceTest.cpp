@@ -1,0 +1,385 @@
+#include "platform/DesktopNotificationService.h"
+#include "Fakes.h"
+#include "PrivateSessionBus.h"
+#include "TestSupport.h"
+#include "platform/Application.h"
+#include "platform/PendingNotificationStore.h"
+#include "platform/SystemdUserTimer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::DesktopNotificationService;
+using platform::NotificationAction;
+using platform::NotificationAuthorization;
+using platform::NotificationCategory;
+using platform::NotificationRequest;
+using platform::PendingNotificationStore;
+using platform::PresentationOptions;
+using platform::SystemdUserTimer;
+
+namespace {
+
+// Until the private bus is up, the session bus leads nowhere: nothing may reach the user's real one.
+const bool kNoRealBus = [] {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/wt-tests-have-no-session-bus");
+    return true;
+}();
+
+PrivateSessionBus* g_bus = nullptr;
+
+class PrivateBusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        m_bus = std::make_unique<PrivateSessionBus>();
+        ASSERT_TRUE(m_bus->start()) << "dbus-daemon did not start";
+        g_bus = m_bus.get();
+    }
+    void TearDown() override {
+        g_bus = nullptr;
+        m_bus.reset();
+    }
+
+private:
+    std::unique_ptr<PrivateSessionBus> m_bus;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);
+
+constexpr int kBusWaitMs = 10000;
+const QString kTrainer = QStringLiteral("/opt/Workout Trainer/bin/workout-trainer");
+const NotificationCategory kCategory{
+    QStringLiteral("OPEN_CATEGORY"),
+    {NotificationAction{QStringLiteral("OPEN_ACTION"), QStringLiteral("Open the trainer"), true}}};
+
+NotificationRequest reminder(const QString& id, const QDateTime& fireDate) {
+    NotificationRequest request;
+    request.identifier = id;
+    request.title = QStringLiteral("Workout Trainer");
+    request.body = QStringLiteral("Time for your exercises!");
+    request.badge = 1;
+    request.defaultSound = true;
+    request.categoryIdentifier = kCategory.identifier;
+    request.fireDate = fireDate;
+    return request;
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class AnsweringDelegate : public platform::LocalNotificationDelegate {
+public:
+    void willPresentNotification(const NotificationRequest& request,
+                                 std::function<void(PresentationOptions)> completion) override {
+        asked.append(request.identifier);
+        completion(answer);
+    }
+    PresentationOptions answer{false, false, true};
+    QStringList asked;
+};
+
+class DesktopNotifications : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(g_bus, nullptr); }
+
+    std::unique_ptr<DesktopNotificationService> makeService() {
+        DesktopNotificationService::Config config;
+        config.executable = kTrainer;
+        auto service =
+            std::make_unique<DesktopNotificationService>(DesktopNotificationService::Mode::Running, config);
+        service->setActivationHandler([this] { ++activations; });
+        return service;
+    }
+    std::unique_ptr<RecordingNotificationServer> makeServer() {
+        auto server = std::make_unique<RecordingNotificationServer>(g_bus->connect(QStringLiteral("server")));
+        EXPECT_TRUE(server->registered());
+        return server;
+    }
+    QString unitPath(const QString& name) const {
+        return SystemdUserTimer::standardUnitFolder() + '/' + name;
+    }
+
+    QDateTime now() const { return testsupport::clock().currentTime(); }
+    int activations = 0;
+};
+
+TEST_F(DesktopNotifications, PendingRequestsAndCategoriesSurviveARestart) {
+    const QList<NotificationRequest> requests{reminder("Alarm_1", now().addSecs(3600)),
+                                              reminder("Alarm_2", now().addDays(1))};
+    {
+        auto service = makeService();
+        service->setCategories({kCategory});
+        service->add(reminder("Alarm_1", now().addSecs(60)), {});
+        for (const NotificationRequest& request : requests) {
+            service->add(request, {}); // the same identifier replaces
+        }
+        testsupport::clock().runPending();
+    }
+    auto again = makeService();
+    EXPECT_EQ(again->pendingRequests(), requests);
+    EXPECT_EQ(again->categories(), QList<NotificationCategory>{kCategory});
+    EXPECT_TRUE(
+        QFileInfo(PendingNotificationStore::standardPath()).path().startsWith(testsupport::dataHome()));
+
+    again->removeAllPendingRequests();
+    EXPECT_TRUE(makeService()->pendingRequests().isEmpty());
+}
+
+TEST_F(DesktopNotifications, DamagedFileIsSetAsideAndTheListStartsEmpty) {
+    const QString path = PendingNotificationStore::standardPath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"requests\": [ {\"identif");
+    file.close();
+
+    auto service = makeService();
+    EXPECT_TRUE(service->pendingRequests().isEmpty());
+    EXPECT_EQ(readAll(path + ".damaged"), "{\"requests\": [ {\"identif");
+    EXPECT_EQ(testsupport::logCount("Pending notifications were damaged; moved to " + path + ".damaged"), 1);
+
+    QString error = "not answered";
+    service->add(reminder("Alarm_1", now().addSecs(60)), [&error](const QString& e) { error = e; });
+    testsupport::clock().runPending();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(service->pendingRequests().size(), 1);
+}
+
+TEST_F(DesktopNotifications, DueReminderArrivesWithTitleBodyAndActionAndOpensTheTrainer) {
+    auto server = makeServer();
+    auto service = makeService();
+    service->setCategories({kCategory});
+    service->add(reminder("Alarm_soon", now().addSecs(5 * 60)), {});
+
+    testsupport::advance(4 * 60 + 59);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server->shown.isEmpty());
+    testsupport::advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+
+    const RecordingNotificationServer::Shown& shown = server->shown.constFirst();
+    EXPECT_EQ(shown.summary, "Workout Trainer");
+    EXPECT_EQ(shown.body, "Time for your exercises!");
+    EXPECT_EQ(shown.actions, (QStringList{"default", "Open the trainer", "OPEN_ACTION", "Open the trainer"}));
+    EXPECT_EQ(shown.hints.value("desktop-entry").toString(), "org.workouttrainer.WorkoutTrainer");
+    EXPECT_TRUE(shown.hints.contains("sound-name"));
+    EXPECT_TRUE(service->pendingRequests().isEmpty());
+    EXPECT_EQ(testsupport::badge().numbers, std::vector<int>{1});
+
+    server->invokeAction(shown.id + 100, "OPEN_ACTION"); // someone else's notification
+    server->invokeAction(shown.id, "OPEN_ACTION");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations > 0; }, kBusWaitMs));
+    EXPECT_EQ(activations, 1);
+    server->invokeAction(shown.id, "default");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations > 1; }, kBusWaitMs));
+}
+
+TEST_F(DesktopNotifications, RequestDatedBeforeItWasAddedIsKeptButNeverDelivered) {
+    auto server = makeServer();
+    auto service = makeService();
+    const NotificationRequest past = reminder("Alarm_past", now().addSecs(-30 * 60));
+    service->add(past, {});
+    service->add(reminder("Alarm_next", now().addDays(1)), {});
+
+    testsupport::advance(2 * 86400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server->shown.size(), 1);
+    EXPECT_EQ(service->pendingRequests(), QList<NotificationRequest>{past});
+}
+
+TEST_F(DesktopNotifications, InFrontTheDelegateChoosesAnAlertWithoutSoundOrBadge) {
+    auto server = makeServer();
+    platform::Application application(nullptr);
+    application.becomeActive();
+    auto service = makeService();
+    AnsweringDelegate delegate;
+    service->setDelegate(&delegate);
+    service->add(reminder("Alarm_front", now().addSecs(60)), {});
+
+    testsupport::advance(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+    EXPECT_EQ(delegate.asked, QStringList{"Alarm_front"});
+    EXPECT_TRUE(server->shown.constFirst().hints.value("suppress-sound").toBool());
+    EXPECT_FALSE(server->shown.constFirst().hints.contains("sound-name"));
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(testsupport::badge().numbers.empty());
+
+    // Behind other windows it arrives in full and sets the badge.
+    application.resignActive();
+    service->add(reminder("Alarm_behind", now().addSecs(60)), {});
+    testsupport::advance(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 2; }, kBusWaitMs));
+    EXPECT_EQ(delegate.asked.size(), 1);
+    EXPECT_TRUE(server->shown.constLast().hints.contains("sound-name"));
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 1);
+}
+
+TEST_F(DesktopNotifications, AuthorizedOnlyWhileANotificationServiceOwnsItsName) {
+    auto service = makeService();
+    auto ask = [&] {
+        std::optional<NotificationAuthorization> status;
+        std::optional<bool> granted;
+        service->getAuthorizationStatus([&status](NotificationAuthorization s) { status = s; });
+        service->requestAuthorization([&granted](bool g) { granted = g; });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                testsupport::clock().runPending();
+                return status && granted;
+            },
+            kBusWaitMs));
+        return std::make_pair(status.value_or(NotificationAuthorization::NotDetermined),
+                              granted.value_or(false));
+    };
+    EXPECT_EQ(ask(), std::make_pair(NotificationAuthorization::Denied, false));
+    auto server = makeServer();
+    EXPECT_EQ(ask(), std::make_pair(NotificationAuthorization::Authorized, true));
+}
+
+TEST_F(DesktopNotifications, TimerUnitsFollowThePendingSetAndTheManagerReloads) {
+    RecordingSystemdManager manager(g_bus->connect(QStringLiteral("systemd")));
+    ASSERT_TRUE(manager.registered());
+    testsupport::clock().setTime(QDateTime(QDate(2024, 3, 5), QTime(8, 0), Qt::UTC));
+    auto service = makeService();
+    service->add(reminder("Alarm_a", QDateTime(QDate(2024, 3, 5), QTime(7, 30), Qt::UTC)), {});
+    service->add(reminder("Alarm_c", QDateTime(QDate(2024, 3, 12), QTime(7, 30), Qt::UTC)), {});
+    service->add(reminder("Alarm_b", QDateTime(QDate(2024, 3, 6), QTime(7, 30), Qt::UTC)), {});
+    testsupport::clock().runPending();
+
+    EXPECT_EQ(readAll(unitPath(SystemdUserTimer::timerName())),
+              "[Unit]\n"
+              "Description=Workout Trainer reminders\n"
+              "\n"
+              "[Timer]\n"
+              "OnCalendar=2024-03-06 07:30:00 UTC\n"
+              "OnCalendar=2024-03-12 07:30:00 UTC\n"
+              "AccuracySec=1s\n"
+              "Persistent=true\n"
+              "Unit=org.workouttrainer.WorkoutTrainer-reminders.service\n"
+              "\n"
+              "[Install]\n"
+              "WantedBy=timers.target\n");
+    EXPECT_EQ(readAll(unitPath(SystemdUserTimer::serviceName())),
+              "[Unit]\n"
+              "Description=Workout Trainer reminders\n"
+              "\n"
+              "[Service]\n"
+              "Type=oneshot\n"
+              "ExecStart=\"/opt/Workout Trainer/bin/workout-trainer\" --deliver-reminders\n");
+    const QFileInfo link(unitPath("timers.target.wants/" + SystemdUserTimer::timerName()));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), unitPath(SystemdUserTimer::timerName()));
+    EXPECT_TRUE(unitPath("").startsWith(testsupport::configHome()));
+    const QStringList installed{"Reload",
+                                "RestartUnit org.workouttrainer.WorkoutTrainer-reminders.timer replace"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.calls.size() == 2; }, kBusWaitMs));
+    EXPECT_EQ(manager.calls, installed);
+
+    service->removeAllPendingRequests();
+    testsupport::clock().runPending();
+    EXPECT_FALSE(QFileInfo::exists(unitPath(SystemdUserTimer::timerName())));
+    EXPECT_FALSE(QFileInfo::exists(unitPath(SystemdUserTimer::serviceName())));
+    EXPECT_FALSE(QFileInfo(link.filePath()).isSymLink());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.calls.size() == 4; }, kBusWaitMs));
+    EXPECT_EQ(manager.calls.mid(2),
+              (QStringList{"Reload", "StopUnit org.workouttrainer.WorkoutTrainer-reminders.timer replace"}));
+}
+
+TEST_F(DesktopNotifications, WithoutAUserManagerTheLogSaysDeliveryIsWhileRunningOnly) {
+    auto service = makeService();
+    service->add(reminder("Alarm_a", now().addDays(1)), {});
+    testsupport::clock().runPending();
+    EXPECT_TRUE(QFileInfo::exists(unitPath(SystemdUserTimer::timerName())));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            for (const QString& line : testsupport::logLines()) {
+                if (line.startsWith("Reminders: no systemd user instance is reachable")) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        kBusWaitMs));
+}
+
+class HeadlessDelivery : public DesktopNotifications {
+protected:
+    // The trainer's headless mode on this test's home and bus; true when it ended by itself.
+    bool runHeadless(int* exitCode) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(WT_TRAINER_EXE), {SystemdUserTimer::deliveryArgument()});
+        if (!process.waitForStarted(kBusWaitMs)) {
+            return false;
+        }
+        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        *exitCode = process.exitCode();
+        return ended;
+    }
+    // Real time: the headless trainer runs on the system's clock.
+    QDateTime realNow() const { return QDateTime::currentDateTime(); }
+    void store(const QList<PendingNotificationStore::Entry>& entries) {
+        PendingNotificationStore(PendingNotificationStore::standardPath())
+            .update([&entries](PendingNotificationStore::Contents& contents) {
+                contents.categories = {kCategory};
+                contents.requests = entries;
+            });
+    }
+};
+
+TEST_F(HeadlessDelivery, SendsWhatIsDueWithItsActionAndKeepsTheRestForTheTimer) {
+    auto server = makeServer();
+    server->closeAtOnce = true;
+    const QDateTime due = realNow().addSecs(-60);
+    const QDateTime later = realNow().addDays(1);
+    store({{reminder("Alarm_due", due), due.addSecs(-3600)},
+           {reminder("Alarm_missed", due), due.addSecs(60)},
+           {reminder("Alarm_later", later), realNow()}});
+
+    int exitCode = -1;
+    ASSERT_TRUE(runHeadless(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(server->shown.size(), 1);
+    EXPECT_EQ(server->shown.constFirst().summary, "Workout Trainer");
+    EXPECT_EQ(server->shown.constFirst().body, "Time for your exercises!");
+    EXPECT_EQ(server->shown.constFirst().actions,
+              (QStringList{"default", "Open the trainer", "OPEN_ACTION", "Open the trainer"}));
+
+    QStringList left;
+    for (const auto& entry :
+         PendingNotificationStore(PendingNotificationStore::standardPath()).read().requests) {
+        left.append(entry.request.identifier);
+    }
+    EXPECT_EQ(left, (QStringList{"Alarm_missed", "Alarm_later"}));
+    EXPECT_TRUE(readAll(unitPath(SystemdUserTimer::timerName()))
+                    .contains("OnCalendar=" + later.toUTC().toString("yyyy-MM-dd HH:mm:ss") + " UTC\n"));
+}
+
+TEST_F(HeadlessDelivery, LeavesDeliveryToARunningTrainer) {
+    auto server = makeServer();
+    const QDateTime due = realNow().addSecs(-60);
+    store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
+    // The running trainer, whose run loop is stopped on the virtual clock.
+    testsupport::clock().setTime(due.addSecs(-3600));
+    auto running = makeService();
+
+    int exitCode = -1;
+    ASSERT_TRUE(runHeadless(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(server->shown.isEmpty());
+    EXPECT_EQ(running->pendingRequests().size(), 1);
+}
+
+} // namespace
