@@ -3,6 +3,8 @@
 #include "workout/RootViewController.h"
 #include "workout/WorkoutInterfaces.h"
 
+#include "settings/SettingsInterfaces.h"
+
 #include "core/CoreInterfaces.h"
 #include "core/ExercisesAppDelegate.h"
 
@@ -18,6 +20,7 @@ void registerInterfaces() {
     // One line per folder; a new screen folder adds its own here.
     core::registerInterfaces();
     workout::registerInterfaces();
+    settings::registerInterfaces();
 }
 
 void applyStyleSheet() {

@@ -3,6 +3,9 @@
 #include "ui_RootViewController.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "settings/DifficultyViewController.h"
+#include "settings/NewSettingsViewCtrler.h"
+
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
@@ -140,18 +143,27 @@ void RootViewController::start() {
     navigationController()->pushViewController(preview, true);
 }
 
-// The menus these buttons open come with the results, information and settings screens.
+// The menus these buttons open come with the results and information screens.
 void RootViewController::info_a() {}
 
 void RootViewController::result_a() {}
 
 void RootViewController::BtnClickedSettings() {
     platform::log(QStringLiteral("BtnClickedSettings"));
+    // On tablets the tablet menu shell hosts the settings; it comes with its own change.
+    if (platform::Device::isPad() || !navigationController()) {
+        return;
+    }
+    navigationController()->pushViewController(std::make_shared<NewSettingsViewCtrler>(), true);
 }
 
 void RootViewController::otherapp_a() {}
 
-void RootViewController::difficultyClicked() {}
+void RootViewController::difficultyClicked() {
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<DifficultyViewController>(), true);
+    }
+}
 
 void RootViewController::BtnClickedTips() {}
 

@@ -1,0 +1,153 @@
+#include "settings/BodyWeightViewController.h"
+
+#include "ui_BodyWeightViewController.h"
+
+#include "core/Utility.h"
+
+#include "platform/BorderedView.h"
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/SegmentedControl.h"
+#include "platform/SystemColors.h"
+#include "platform/UserDefaults.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+constexpr double kPoundsPerKilogram = 2.20462;
+constexpr double kKilogramsPerPound = 0.453592;
+constexpr int kKilograms = 0;
+constexpr int kPounds = 1;
+
+QString weightText(double weight) {
+    return weight == 0.0 ? QString() : platform::format("%0.1lf", {weight});
+}
+
+} // namespace
+
+BodyWeightViewController::BodyWeightViewController(QString nibName) : ViewController(std::move(nibName)) {}
+
+BodyWeightViewController::~BodyWeightViewController() = default;
+
+QWidget* BodyWeightViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::BodyWeightViewController>();
+    ui->setupUi(view);
+    m_ctrlTxtValue = ui->m_ctrlTxtValue;
+    m_ctrlContainer = ui->m_ctrlContainer;
+    m_ctrlBtnSave = ui->m_ctrlBtnSave;
+    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlLblUnit = ui->m_ctrlLblUnit;
+    m_ctrlSegment = ui->m_ctrlSegment;
+
+    m_ctrlTxtValue->setDelegate(this);
+    // Digits and a decimal point suit the check.
+    m_ctrlTxtValue->setKeyboardType(platform::KeyboardType::DecimalPad);
+    m_ctrlSegment->insertSegment(QString(), 0);
+    m_ctrlSegment->insertSegment(QString(), 1);
+    connect(m_ctrlSegment, &platform::SegmentedControl::valueChanged, this, [this] { segmentChanged(); });
+    connect(m_ctrlTxtValue, &QLineEdit::textChanged, this, [this] { updateSaveButton(); });
+    connect(m_ctrlBtnSave, &QPushButton::clicked, this, [this] { BtnClickedSave(); });
+    connect(m_ctrlBackBtn, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void BodyWeightViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    m_ctrlContainer->setBackgroundColor(QColor());
+    m_ctrlContainer->setCornerRadius(5.0);
+    m_ctrlContainer->setBorderColor(platform::systemBlue());
+    m_ctrlContainer->setBorderWidth(2.0);
+    if (platform::Device::isPad()) {
+        m_ctrlBackBtn->hide();
+    }
+    m_ctrlSegment->setTintColor(platform::systemBlue());
+
+    m_ctrlBtnSave->setText(localized("Lang_RestPage_Save"));
+    m_ctrlLblTitle->setText(localized("Lang_Settings_BodyWeight"));
+    m_ctrlBackBtn->setText(localized("RETURN"));
+    m_ctrlSegment->setTitleForSegment(localized("Lang_Kilograms"), kKilograms);
+    m_ctrlSegment->setTitleForSegment(localized("Lang_Pounds"), kPounds);
+    m_ctrlTxtValue->setAccessibleName(m_ctrlLblTitle->text());
+
+    setValues();
+    m_ctrlTxtValue->becomeFirstResponder();
+}
+
+double BodyWeightViewController::weightOf(const QString& text) {
+    return platform::UserDefaults::realOf(text);
+}
+
+void BodyWeightViewController::setValues() {
+    const QString weight = Utility::getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT"));
+    m_ctrlSegment->setSelectedSegmentIndex(
+        Utility::getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1" ? kPounds : kKilograms);
+    m_ctrlTxtValue->setText(weight);
+    m_dbCurrentVal = weightOf(weight);
+    if (m_dbCurrentVal == 0.0) {
+        m_ctrlTxtValue->setText(QString());
+    }
+    setUnitLabel();
+    updateSaveButton();
+}
+
+void BodyWeightViewController::setUnitLabel() {
+    m_ctrlLblUnit->setText(m_ctrlSegment->selectedSegmentIndex() != kKilograms ? localized("Lang_Lbs")
+                                                                               : localized("Lang_Kg"));
+}
+
+void BodyWeightViewController::segmentChanged() {
+    m_dbCurrentVal *=
+        m_ctrlSegment->selectedSegmentIndex() != kKilograms ? kPoundsPerKilogram : kKilogramsPerPound;
+    m_ctrlTxtValue->setText(weightText(m_dbCurrentVal));
+    setUnitLabel();
+    updateSaveButton();
+}
+
+bool BodyWeightViewController::shouldChangeCharactersInRange(platform::TextField& field, int start,
+                                                             int length, const QString& replacement) {
+    const QString candidate = QString(field.text()).replace(start, length, replacement);
+    if (!Utility::isValidDecimal(candidate)) {
+        return false;
+    }
+    m_dbCurrentVal = weightOf(candidate);
+    return true;
+}
+
+void BodyWeightViewController::updateSaveButton() {
+    m_ctrlBtnSave->setEnabled(weightOf(m_ctrlTxtValue->text()) > 0.0);
+}
+
+void BodyWeightViewController::BtnClickedSave() {
+    platform::log(QStringLiteral("BtnClickedSave"));
+    if (weightOf(m_ctrlTxtValue->text()) <= 0.0) {
+        // Refused as the disabled button says: the stored weight stays.
+        return;
+    }
+    saveBodyWeight();
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void BodyWeightViewController::saveBodyWeight() {
+    Utility::saveInDefault(QStringLiteral("YOUR_BODY_WEIGHT"),
+                           platform::format("%0.1lf", {weightOf(m_ctrlTxtValue->text())}));
+    Utility::saveInDefault(QStringLiteral("YOUR_WEIGHT_UNIT"),
+                           m_ctrlSegment->selectedSegmentIndex() == kPounds ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+}
+
+void BodyWeightViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

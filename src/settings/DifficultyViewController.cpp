@@ -1,0 +1,80 @@
+#include "settings/DifficultyViewController.h"
+
+#include "ui_DifficultyViewController.h"
+
+#include "core/ExercisesAppDelegate.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+DifficultyViewController::DifficultyViewController(QString nibName) : ViewController(std::move(nibName)) {}
+
+DifficultyViewController::~DifficultyViewController() = default;
+
+QWidget* DifficultyViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::DifficultyViewController>();
+    ui->setupUi(view);
+    titleLabel = ui->titleLabel;
+    levelLabel = ui->levelLabel;
+    backButton = ui->backButton;
+    difficultyPicker = ui->difficultyPicker;
+
+    difficultyPicker->setDataSource(this);
+    difficultyPicker->setDelegate(this);
+    connect(backButton, &QPushButton::clicked, this, [this] { back(); });
+    return view;
+}
+
+void DifficultyViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    backButton->setText(localized("RETURN"));
+    titleLabel->setText(localized("Difficulty"));
+    levelLabel->setText(localized("LevelLabel"));
+    difficultyPicker->setAccessibleName(titleLabel->text());
+
+    int level = 1;
+    if (auto* delegate = ExercisesAppDelegate::shared()) {
+        level = delegate->getDifficulty(nullptr, nullptr);
+    }
+    difficultyPicker->selectRow(level, 0, false);
+
+    if (platform::Device::isPad()) {
+        backButton->hide();
+    }
+}
+
+void DifficultyViewController::back() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+QString DifficultyViewController::titleForRow(int row) {
+    switch (row) {
+    case 1:
+        return localized("Medium");
+    case 2:
+        return localized("Hard");
+    default:
+        return localized("Easy");
+    }
+}
+
+platform::AttributedString DifficultyViewController::attributedTitleForRow(platform::PickerView&, int row,
+                                                                           int) {
+    return {titleForRow(row), QColor()};
+}
+
+void DifficultyViewController::didSelectRow(platform::PickerView& pickerView, int, int) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setInteger(QStringLiteral("Difficulty"), pickerView.selectedRow(0));
+    defaults.synchronize();
+}

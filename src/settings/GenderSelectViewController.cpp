@@ -1,0 +1,102 @@
+#include "settings/GenderSelectViewController.h"
+
+#include "ui_GenderSelectViewController.h"
+
+#include "core/WorkoutState.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+// The button's background picture, drawn to fill it; the picture itself says whether it is chosen.
+void setBackgroundPicture(QPushButton* button, const QString& name) {
+    const QString path = platform::Bundle::main().pathForResource(name + QStringLiteral(".png"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
+            .arg(path));
+}
+
+} // namespace
+
+GenderSelectViewController::GenderSelectViewController(QString nibName)
+    : ViewController(std::move(nibName)) {}
+
+GenderSelectViewController::~GenderSelectViewController() = default;
+
+QWidget* GenderSelectViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::GenderSelectViewController>();
+    ui->setupUi(view);
+    m_ctrlBtnMale = ui->m_ctrlBtnMale;
+    m_ctrlBtnFemale = ui->m_ctrlBtnFemale;
+    m_ctrlLblMale = ui->m_ctrlLblMale;
+    m_ctrlLblFemale = ui->m_ctrlLblFemale;
+    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+
+    connect(m_ctrlBtnMale, &QPushButton::clicked, this, [this] { BtnClickedMale(); });
+    connect(m_ctrlBtnFemale, &QPushButton::clicked, this, [this] { BtnClickedFemale(); });
+    connect(m_ctrlBackBtn, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void GenderSelectViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    if (platform::Device::isPad()) {
+        m_ctrlBackBtn->hide();
+    }
+    m_ctrlLblTitle->setText(localized("Lang_Gender"));
+    m_ctrlBackBtn->setText(localized("RETURN"));
+    m_ctrlLblMale->setText(localized("Lang_Gender_Male"));
+    m_ctrlLblFemale->setText(localized("Lang_Gender_Female"));
+    // The pictures carry no text: a screen reader names them by their captions.
+    m_ctrlBtnMale->setAccessibleName(m_ctrlLblMale->text());
+    m_ctrlBtnFemale->setAccessibleName(m_ctrlLblFemale->text());
+    setValues();
+}
+
+void GenderSelectViewController::choose(bool male) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setBool(QStringLiteral("Male"), male);
+    defaults.synchronize();
+    g_iGender = male ? 1 : 2;
+    setValues();
+}
+
+void GenderSelectViewController::BtnClickedMale() {
+    choose(true);
+}
+
+void GenderSelectViewController::BtnClickedFemale() {
+    choose(false);
+}
+
+void GenderSelectViewController::setValues() {
+    bool male = g_iGender == 1;
+    if (g_iGender == 0) {
+        const QVariant stored = platform::UserDefaults::standard().object(QStringLiteral("Male"));
+        male = stored.isValid() && platform::UserDefaults::boolOf(stored);
+    }
+    m_bShowsMale = male;
+    setBackgroundPicture(m_ctrlBtnMale,
+                         male ? QStringLiteral("Male_Selected") : QStringLiteral("Male_UnSelected"));
+    setBackgroundPicture(m_ctrlBtnFemale,
+                         male ? QStringLiteral("Female_UnSelected") : QStringLiteral("Female_Selected"));
+    // Checked state tells a screen reader which one is chosen.
+    m_ctrlBtnMale->setChecked(male);
+    m_ctrlBtnFemale->setChecked(!male);
+}
+
+void GenderSelectViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

@@ -1,0 +1,60 @@
+#include "settings/NewSettingsCellView.h"
+
+#include "ui_NewSettingsCellView.h"
+
+#include "platform/Bundle.h"
+#include "platform/ImageView.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace {
+
+struct Row {
+    const char* titleKey;
+    const char* icon;
+};
+
+constexpr std::array<Row, NewSettingsCellView::rowCount()> kRows{{
+    {"Lang_Settings_BodyWeight", "BodyWeight.png"},
+    {"Lang_Settings_Sessions", "sessions.png"},
+    {"Lang_Settings_Reminder", "reminders.png"},
+    {"Lang_Gender", "Gender.png"},
+    {"Lang_Settings_Difficulty", "level.png"},
+    {"Lang_Settings_Music", "music.png"},
+}};
+
+} // namespace
+
+NewSettingsCellView::NewSettingsCellView(QWidget* parent)
+    : TableViewCell(parent), ui(std::make_unique<Ui::NewSettingsCellView>()) {
+    ui->setupUi(this);
+    setReuseIdentifier(QStringLiteral("NewSettingsCellView"));
+    m_ctrlTitle = ui->m_ctrlTitle;
+    m_ctrlImage = ui->m_ctrlImage;
+}
+
+NewSettingsCellView::~NewSettingsCellView() = default;
+
+QWidget* NewSettingsCellView::contentView() const {
+    return ui->contentView;
+}
+
+QString NewSettingsCellView::titleKey(int row) {
+    return row >= 0 && row < rowCount() ? QString::fromLatin1(kRows[static_cast<std::size_t>(row)].titleKey)
+                                        : QString();
+}
+
+QString NewSettingsCellView::iconName(int row) {
+    return row >= 0 && row < rowCount() ? QString::fromLatin1(kRows[static_cast<std::size_t>(row)].icon)
+                                        : QString();
+}
+
+void NewSettingsCellView::setValues() {
+    const QString key = titleKey(m_iIndex);
+    m_ctrlTitle->setText(key.isEmpty() ? QString() : platform::localized(key));
+    const QString icon = iconName(m_iIndex);
+    m_ctrlImage->setImage(icon.isEmpty() ? QPixmap() : platform::Bundle::main().imageNamed(icon));
+    setAccessoryType(AccessoryType::DisclosureIndicator);
+}

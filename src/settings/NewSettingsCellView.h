@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class NewSettingsCellView;
+}
+class QLabel;
+namespace platform {
+class ImageView;
+}
+
+// One row of the settings menu: the setting's icon and title, filled from its row index.
+class NewSettingsCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit NewSettingsCellView(QWidget* parent = nullptr);
+    ~NewSettingsCellView() override;
+
+    void setValues();
+    // The view holding the icon and title; its background is the cell's colour.
+    QWidget* contentView() const;
+
+    int m_iIndex = 0;
+    QLabel* m_ctrlTitle = nullptr;
+    platform::ImageView* m_ctrlImage = nullptr;
+
+    // A row's title key and icon name, in the menu's order; empty for a row the menu does not have.
+    static QString titleKey(int row);
+    static QString iconName(int row);
+    static constexpr int rowCount() { return 6; }
+
+private:
+    std::unique_ptr<Ui::NewSettingsCellView> ui;
+};

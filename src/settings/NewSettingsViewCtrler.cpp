@@ -1,0 +1,166 @@
+#include "settings/NewSettingsViewCtrler.h"
+
+#include "settings/BodyWeightViewController.h"
+#include "settings/DifficultyViewController.h"
+#include "settings/GenderSelectViewController.h"
+#include "settings/NewSettingsCellView.h"
+#include "ui_NewSettingsViewCtrler.h"
+
+#include "workout/SessionSelectorViewController.h"
+
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using platform::localized;
+
+NewSettingsViewCtrler::NewSettingsViewCtrler(QString nibName) : ViewController(std::move(nibName)) {}
+
+NewSettingsViewCtrler::~NewSettingsViewCtrler() {
+    platform::log(QStringLiteral("Settings dealloc"));
+}
+
+QWidget* NewSettingsViewCtrler::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::NewSettingsViewCtrler>();
+    ui->setupUi(view);
+    m_ctrlActivity = ui->m_ctrlActivity;
+    m_ctrlTable = ui->m_ctrlTable;
+    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+
+    m_ctrlTable->setDataSource(this);
+    m_ctrlTable->setDelegate(this);
+    connect(m_ctrlBackBtn, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void NewSettingsViewCtrler::viewDidLoad() {
+    ViewController::viewDidLoad();
+    m_ctrlLblTitle->setText(localized("Lang_Settings_Title"));
+    m_ctrlBackBtn->setText(localized("RETURN"));
+    // An empty footer: no separator lines below the last row.
+    m_ctrlTable->setTableFooterView(new QWidget);
+    m_ctrlTable->tableFooterView()->setFixedSize(0, 0);
+    m_ctrlActivity->setRange(0, 0);
+    m_ctrlActivity->hide();
+}
+
+void NewSettingsViewCtrler::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    m_ctrlTable->reloadData();
+}
+
+int NewSettingsViewCtrler::numberOfRowsInSection(platform::TableView*, int) {
+    return NewSettingsCellView::rowCount();
+}
+
+platform::TableViewCell* NewSettingsViewCtrler::createAndGetCell(int row, platform::TableView* table) {
+    auto* cell = qobject_cast<NewSettingsCellView*>(
+        Utility::getTableCellFromXib(table, QStringLiteral("NewSettingsCellView")));
+    if (!cell) {
+        return nullptr;
+    }
+    cell->m_iIndex = row;
+    cell->setValues();
+    return cell;
+}
+
+int NewSettingsViewCtrler::heightForRowAtIndexPath(platform::TableView* table,
+                                                   const platform::IndexPath& indexPath) {
+    // Every row is as high as the cell in its interface file.
+    platform::TableViewCell* cell = createAndGetCell(indexPath.row, table);
+    if (!cell) {
+        return platform::TableView::defaultRowHeight();
+    }
+    const int height = cell->height();
+    table->enqueueReusableCell(cell);
+    return height;
+}
+
+platform::TableViewCell* NewSettingsViewCtrler::cellForRowAtIndexPath(platform::TableView* table,
+                                                                      const platform::IndexPath& indexPath) {
+    platform::TableViewCell* cell = createAndGetCell(indexPath.row, table);
+    if (auto* settingsCell = qobject_cast<NewSettingsCellView*>(cell)) {
+        settingsCell->setBackgroundColor(settingsCell->contentView()->palette().color(QPalette::Window));
+    }
+    return cell;
+}
+
+void NewSettingsViewCtrler::didSelectRowAtIndexPath(platform::TableView* table,
+                                                    const platform::IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    Row_Selected(indexPath);
+}
+
+void NewSettingsViewCtrler::accessoryButtonTappedForRowWithIndexPath(platform::TableView*,
+                                                                     const platform::IndexPath& indexPath) {
+    Row_Selected(indexPath);
+}
+
+void NewSettingsViewCtrler::Row_Selected(const platform::IndexPath& indexPath) {
+    switch (indexPath.row) {
+    case 0:
+        openBodyWeight();
+        break;
+    case 1:
+        openSessionSelector();
+        break;
+    case 2:
+        openReminder();
+        break;
+    case 3:
+        openGenderSelect();
+        break;
+    case 4:
+        openDifficulty();
+        break;
+    case 5:
+        openMusic();
+        break;
+    default:
+        break;
+    }
+}
+
+void NewSettingsViewCtrler::push(std::shared_ptr<platform::ViewController> screen) {
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::move(screen), true);
+    }
+}
+
+void NewSettingsViewCtrler::openBodyWeight() {
+    push(std::make_shared<BodyWeightViewController>());
+}
+
+void NewSettingsViewCtrler::openSessionSelector() {
+    push(std::make_shared<SessionSelectorViewController>());
+}
+
+// The reminder screen: push(std::make_shared<ReminderViewCtrler>()) once it exists; until then the row
+// opens nothing.
+void NewSettingsViewCtrler::openReminder() {}
+
+void NewSettingsViewCtrler::openGenderSelect() {
+    push(std::make_shared<GenderSelectViewController>());
+}
+
+void NewSettingsViewCtrler::openDifficulty() {
+    push(std::make_shared<DifficultyViewController>());
+}
+
+// The music screen: push(std::make_shared<MusicViewController>()) once it exists; until then the row
+// opens nothing.
+void NewSettingsViewCtrler::openMusic() {}
+
+void NewSettingsViewCtrler::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

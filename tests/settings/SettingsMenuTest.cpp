@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+#include "WorkoutFixture.h"
+#include "settings/BodyWeightViewController.h"
+#include "settings/DifficultyViewController.h"
+#include "settings/GenderSelectViewController.h"
+#include "settings/NewSettingsCellView.h"
+#include "settings/NewSettingsViewCtrler.h"
+#include "workout/RootViewController.h"
+#include "workout/SessionSelectorViewController.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/ImageView.h"
+#include "platform/TableView.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include <functional>
+
+using platform::localized;
+using testsupport::advance;
+using testsupport::tap;
+
+class SettingsMenu : public testsupport::WorkoutTest {
+protected:
+    NewSettingsViewCtrler* openMenu() {
+        EXPECT_TRUE(tap(localized("Lang_Settings"), window()));
+        advance(1);
+        return topAs<NewSettingsViewCtrler>();
+    }
+
+    // Taps the row's cell where a finger would: inside it, left of the disclosure indicator.
+    void tapRow(NewSettingsViewCtrler* menu, int row) {
+        menu->m_ctrlTable->scrollToRowAtIndexPath({0, row}, false);
+        platform::TableViewCell* cell = menu->m_ctrlTable->cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->isVisible());
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
+        advance(1);
+    }
+};
+
+TEST_F(SettingsMenu, HomeSettingsButtonOpensTheMenuWithSixRowsInOrder) {
+    NewSettingsViewCtrler* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_ctrlLblTitle->text(), localized("Lang_Settings_Title"));
+    EXPECT_NE(testsupport::findButton(localized("RETURN"), menu->view()), nullptr);
+    EXPECT_FALSE(menu->m_ctrlActivity->isVisible());
+
+    platform::TableView* table = menu->m_ctrlTable;
+    ASSERT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->headerViewForSection(0), nullptr);
+    EXPECT_NE(table->tableFooterView(), nullptr);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 6);
+    const char* titles[] = {"Lang_Settings_BodyWeight", "Lang_Settings_Sessions",
+                            "Lang_Settings_Reminder",   "Lang_Gender",
+                            "Lang_Settings_Difficulty", "Lang_Settings_Music"};
+    const char* icons[] = {"BodyWeight.png", "sessions.png", "reminders.png",
+                           "Gender.png",     "level.png",    "music.png"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        table->scrollToRowAtIndexPath({0, row}, false);
+        auto* cell = qobject_cast<NewSettingsCellView*>(table->cellForRowAtIndexPath({0, row}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->m_ctrlTitle->text(), localized(titles[row]));
+        EXPECT_EQ(cell->m_ctrlImage->image().cacheKey(),
+                  platform::Bundle::main().imageNamed(icons[row]).cacheKey());
+        EXPECT_FALSE(cell->m_ctrlImage->image().isNull());
+        EXPECT_EQ(cell->accessoryType(), platform::TableViewCell::AccessoryType::DisclosureIndicator);
+        // As high as the cell in its interface file.
+        EXPECT_EQ(table->rectForRowAtIndexPath({0, row}).height(), 64);
+    }
+}
+
+TEST_F(SettingsMenu, EachRowOpensItsScreenAndBackReturnsToTheMenu) {
+    using Check = std::function<bool(platform::ViewController*)>;
+    struct Case {
+        int row;
+        Check opened;
+    } cases[] = {
+        {0,
+         [](platform::ViewController* c) { return dynamic_cast<BodyWeightViewController*>(c) != nullptr; }},
+        {1,
+         [](platform::ViewController* c) {
+             return dynamic_cast<SessionSelectorViewController*>(c) != nullptr;
+         }},
+        // The reminder and music screens come with their own changes; until then the rows open nothing.
+        {2, [](platform::ViewController* c) { return dynamic_cast<NewSettingsViewCtrler*>(c) != nullptr; }},
+        {3,
+         [](platform::ViewController* c) { return dynamic_cast<GenderSelectViewController*>(c) != nullptr; }},
+        {4,
+         [](platform::ViewController* c) { return dynamic_cast<DifficultyViewController*>(c) != nullptr; }},
+        {5, [](platform::ViewController* c) { return dynamic_cast<NewSettingsViewCtrler*>(c) != nullptr; }},
+    };
+    NewSettingsViewCtrler* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        tapRow(menu, c.row);
+        EXPECT_TRUE(c.opened(top()));
+        EXPECT_FALSE(menu->m_ctrlTable->indexPathForSelectedRow().has_value());
+        if (top() != menu) {
+            ASSERT_TRUE(tap(localized("RETURN"), top()->view()));
+            advance(1);
+        }
+        EXPECT_EQ(top(), menu);
+    }
+}
+
+TEST_F(SettingsMenu, RowAndAccessoryOpenTheSameScreenAndEveryTapANewOne) {
+    NewSettingsViewCtrler* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    tapRow(menu, 3);
+    platform::ViewController* first = top();
+    ASSERT_NE(dynamic_cast<GenderSelectViewController*>(first), nullptr);
+    ASSERT_TRUE(tap(localized("RETURN"), first->view()));
+    advance(1);
+    menu->accessoryButtonTappedForRowWithIndexPath(menu->m_ctrlTable, {0, 3});
+    advance(1);
+    EXPECT_NE(dynamic_cast<GenderSelectViewController*>(top()), nullptr);
+    EXPECT_EQ(navigation().viewControllers().size(), 3u);
+}
+
+TEST_F(SettingsMenu, BackReturnsHomeAndTheMenuGoes) {
+    NewSettingsViewCtrler* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(tap(localized("RETURN"), menu->view()));
+    advance(1);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+    EXPECT_EQ(testsupport::logCount("Settings dealloc"), 1);
+}
+
+TEST_F(SettingsMenu, HomeDifficultyButtonOpensTheDifficultyScreen) {
+    ASSERT_TRUE(tap(localized("DIFFICULTY"), window()));
+    advance(1);
+    EXPECT_NE(topAs<DifficultyViewController>(), nullptr);
+}
+
+TEST_F(SettingsMenu, OnTabletsTheSettingsButtonWaitsForTheMenuShell) {
+    platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
+    auto* home = topAs<RootViewController>();
+    ASSERT_NE(home, nullptr);
+    home->BtnClickedSettings();
+    advance(1);
+    EXPECT_EQ(top(), home);
+    EXPECT_EQ(testsupport::logCount("BtnClickedSettings"), 1);
+}
