@@ -7,6 +7,7 @@
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
 #include "platform/Log.h"
+#include "platform/ModalLayer.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
@@ -124,6 +125,8 @@ AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_ctrlBtnNo = ui->m_ctrlBtnNo;
     connect(m_ctrlBtnYes, &QPushButton::clicked, this, [this] { BtnClick_Yes(); });
     connect(m_ctrlBtnNo, &QPushButton::clicked, this, [this] { BtnClick_No(); });
+    // Up, the pop-up holds the keyboard and hides the home screen from touches and screen readers.
+    platform::ModalLayer::attach(this);
 }
 
 AlertGUIView::~AlertGUIView() = default;

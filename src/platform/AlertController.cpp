@@ -1,5 +1,6 @@
 #include "platform/AlertController.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ModalCard.h"
 #include "platform/Timer.h"
 
@@ -66,6 +67,10 @@ QWidget* AlertController::loadView() {
     message->setVisible(!m_message.isEmpty());
     texts->addWidget(title);
     texts->addWidget(message);
+    // A screen reader announces the alert as a dialog with its title and message.
+    Accessibility::setRole(card, QAccessible::Dialog);
+    card->setAccessibleName(m_title.isEmpty() ? m_message : m_title);
+    card->setAccessibleDescription(m_title.isEmpty() ? QString() : m_message);
     column->addLayout(texts);
 
     auto* buttons = new QWidget;

@@ -2,6 +2,8 @@
 
 #include "platform/Animation.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -137,9 +139,13 @@ void PickerView::selectRow(int row, int component, bool animated) {
         return;
     }
     row = std::clamp(row, 0, c->rows - 1);
+    const bool changed = c->selected != row;
     c->selected = row;
     c->wheelRemainder = 0;
     turnTo(component, row, animated ? kSelect : Seconds(0), false);
+    if (changed) {
+        announceValue();
+    }
 }
 
 int PickerView::selectedRow(int component) const {
@@ -298,10 +304,99 @@ void PickerView::chooseByUser(int component, int row) {
     const bool changed = c->selected != row;
     c->selected = row;
     c->target = row;
+    if (changed) {
+        announceValue();
+    }
     PickerViewDelegate* d = m_delegate.get();
     if (changed && d) {
         d->didSelectRow(*this, row, component);
     }
+}
+
+void PickerView::chooseRow(int row, int component) {
+    Component* c = componentAt(component);
+    if (!c || c->rows == 0) {
+        return;
+    }
+    stepBy(component, std::clamp(row, 0, c->rows - 1) - (c->target >= 0 ? c->target : c->selected));
+}
+
+void PickerView::announceValue() {
+    if (QAccessible::isActive()) {
+        const AttributedString title = displayedTitle(selectedRow(m_focusedComponent), m_focusedComponent);
+        QAccessibleValueChangeEvent event(this, title.text);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+namespace {
+
+// The picker as a spin box: its value is the focused component's selected title, numeric where the
+// title is a number (the rest page's achieved value), which a screen reader reads and sets.
+class PickerAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit PickerAccessible(PickerView* picker) : QAccessibleWidget(picker, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return title(picker()->selectedRow(component()));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return valueOf(picker()->selectedRow(component())); }
+    void setCurrentValue(const QVariant& value) override {
+        const int rows = picker()->numberOfRowsInComponent(component());
+        for (int row = 0; row < rows; ++row) {
+            if (valueOf(row) == value || title(row) == value.toString()) {
+                picker()->chooseRow(row, component());
+                return;
+            }
+        }
+    }
+    QVariant maximumValue() const override {
+        return valueOf(picker()->numberOfRowsInComponent(component()) - 1);
+    }
+    QVariant minimumValue() const override { return valueOf(0); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        const int row = picker()->selectedRow(component());
+        if (name == increaseAction()) {
+            picker()->chooseRow(row + 1, component());
+        } else if (name == decreaseAction()) {
+            picker()->chooseRow(row - 1, component());
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+private:
+    PickerView* picker() const { return static_cast<PickerView*>(widget()); }
+    int component() const { return picker()->focusedComponent(); }
+    QString title(int row) const {
+        return row < 0 ? QString() : picker()->displayedTitle(row, component()).text;
+    }
+    QVariant valueOf(int row) const {
+        bool numeric = false;
+        const int number = title(row).trimmed().toInt(&numeric);
+        return numeric ? QVariant(number) : QVariant(row);
+    }
+};
+
+} // namespace
+
+QAccessibleInterface* PickerView::accessibleInterface(QObject* object) {
+    auto* picker = qobject_cast<PickerView*>(object);
+    return picker ? new PickerAccessible(picker) : nullptr;
 }
 
 void PickerView::stepBy(int component, int delta) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QAccessibleInterface;
+
 namespace platform {
 
 class Animation;
@@ -50,6 +52,9 @@ public:
 class PickerView : public QWidget {
     Q_OBJECT
 public:
+    // What screen readers see: a value (the selected row's title) that they can read and change.
+    static QAccessibleInterface* accessibleInterface(QObject* object);
+
     explicit PickerView(QWidget* parent = nullptr);
     ~PickerView() override;
 
@@ -68,6 +73,8 @@ public:
     void selectRow(int row, int component, bool animated);
     // -1 for a component that does not exist or has no rows.
     int selectedRow(int component) const;
+    // Turns the component to the row as a user's choice: the delegate hears of it (screen readers).
+    void chooseRow(int row, int component);
 
     // At least 44 px, so a finger can hit a row, and tall enough for the title font.
     int rowHeight() const;
@@ -129,6 +136,7 @@ private:
     // A key's or wheel's step: selects at once and tells the delegate.
     void stepBy(int component, int delta);
     void chooseByUser(int component, int row);
+    void announceValue();
     double rubberBanded(const Component& c, double offset) const;
     // Puts every wheel back on its row after the row height changed.
     void realign();

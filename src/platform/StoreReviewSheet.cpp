@@ -1,5 +1,6 @@
 #include "platform/StoreReviewSheet.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/ModalCard.h"
@@ -62,6 +63,9 @@ QWidget* StoreReviewSheet::loadView() {
         texts->addWidget(label);
     }
     column->addLayout(texts);
+    Accessibility::setRole(card, QAccessible::Dialog);
+    card->setAccessibleName(title->text());
+    card->setAccessibleDescription(message->text());
 
     auto* starRow = new QHBoxLayout;
     starRow->setContentsMargins(16, 0, 16, 12);

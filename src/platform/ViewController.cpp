@@ -1,7 +1,9 @@
 #include "platform/ViewController.h"
 
 #include "platform/Animation.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
+#include "platform/ModalLayer.h"
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
 
@@ -144,6 +146,9 @@ void ViewController::endAppearanceTransition() {
     if (!self) {
         return;
     }
+    if (appeared && m_view) {
+        KeyboardFocus::focusFirst(m_view);
+    }
     // Those that got the will-call, then any that began showing since.
     std::vector<QPointer<ViewController>> children = std::move(m_forwarded);
     m_forwarded.clear();
@@ -157,6 +162,14 @@ void ViewController::endAppearanceTransition() {
             child->endAppearanceTransition();
         }
     }
+}
+
+void ViewController::setFirstFocus(QWidget* control) {
+    KeyboardFocus::setFirstFocus(view(), control);
+}
+
+QWidget* ViewController::firstFocus() const {
+    return KeyboardFocus::firstFocus(m_view);
 }
 
 NavigationController* ViewController::navigationController() const {

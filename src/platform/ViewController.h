@@ -56,6 +56,10 @@ public:
     const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return m_children; }
     ViewController* parentViewController() const { return m_parent; }
 
+    // The control that takes the keyboard focus each time the screen appears (see KeyboardFocus).
+    void setFirstFocus(QWidget* control);
+    QWidget* firstFocus() const;
+
     // Whether the view is in the window and has appeared.
     bool isVisible() const { return m_appearance == Appearance::Appeared; }
 

@@ -120,7 +120,7 @@ void ViewController::presentOver(ViewController* presenter, std::shared_ptr<View
     QWidget* view = controller->view();
     Window* window = windowOf(presenter->m_view);
     if (window) {
-        window->addPresentationLayer(view);
+        window->addPresentationLayer(view, !fullScreen);
     } else {
         // No main window (a bare screen): the presentation gets a window of its own.
         view->setParent(nullptr);

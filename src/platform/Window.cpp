@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/ModalLayer.h"
 #include "platform/Timer.h"
 #include "platform/ViewController.h"
 
@@ -15,6 +17,7 @@ namespace platform {
 Window::Window(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Workout Trainer"));
     resize(defaultSize());
+    KeyboardFocus::install();
 }
 
 Window::~Window() {
@@ -73,7 +76,7 @@ void Window::makeKeyAndVisible() {
     activateWindow();
 }
 
-void Window::addPresentationLayer(QWidget* view) {
+void Window::addPresentationLayer(QWidget* view, bool modal) {
     if (!view) {
         return;
     }
@@ -83,8 +86,11 @@ void Window::addPresentationLayer(QWidget* view) {
         view->setParent(this);
     }
     view->setGeometry(rect());
-    view->show();
     view->raise();
+    if (modal) {
+        ModalLayer::begin(view);
+    }
+    view->show();
 }
 
 void Window::removePresentationLayer(QWidget* view) {
@@ -92,6 +98,8 @@ void Window::removePresentationLayer(QWidget* view) {
         return;
     }
     m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), view), m_layers.end());
+    // What it covered shows and takes the focus back before it hides, so the focus never wanders.
+    ModalLayer::end(view);
     view->hide();
 }
 

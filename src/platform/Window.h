@@ -23,8 +23,9 @@ public:
     void makeKeyAndVisible();
     bool isKeyWindow() const { return m_key; }
 
-    // Presentation layers, bottom to top (used by presented controllers).
-    void addPresentationLayer(QWidget* view);
+    // Presentation layers, bottom to top (used by presented controllers). A modal layer holds the
+    // keyboard and hides what it covers until it is removed (see ModalLayer).
+    void addPresentationLayer(QWidget* view, bool modal = false);
     void removePresentationLayer(QWidget* view);
 
     // The size a new window takes for the device's idiom.

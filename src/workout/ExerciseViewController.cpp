@@ -108,6 +108,8 @@ QWidget* ExerciseViewController::loadView() {
 
 void ExerciseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    // The count-down hides START; the focus waits for it rather than landing on another button.
+    setFirstFocus(startT_o);
     finish_o->setText(localized("RETURN"));
     setStartButton(false);
     next_o->setText(localized("Lang_NEXT"));

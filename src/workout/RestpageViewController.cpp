@@ -61,6 +61,7 @@ QWidget* RestpageViewController::loadView() {
 }
 
 void RestpageViewController::viewDidLoad() {
+    setFirstFocus(save_o);
     auto* delegate = ExercisesAppDelegate::shared();
 
     if (g_bSessionFinished) {

@@ -59,6 +59,7 @@ QWidget* RootViewController::loadView() {
 }
 
 void RootViewController::viewDidLoad() {
+    setFirstFocus(start_o);
     start_o->setText(localized("START"));
     info_o->setText(localized("INFORMATION"));
     result_o->setText(localized("RESULTS"));

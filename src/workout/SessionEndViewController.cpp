@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/InterfaceRegistry.h"
 #include "platform/Log.h"
+#include "platform/ModalLayer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StoreReview.h"
 #include "platform/Timer.h"
@@ -74,6 +75,7 @@ QWidget* SessionEndViewController::loadView() {
 }
 
 void SessionEndViewController::viewDidLoad() {
+    setFirstFocus(m_ctrlBtnContinue);
     doEnjoyPromptStep(g_iStartSession);
 
     if (auto* delegate = ExercisesAppDelegate::shared()) {
@@ -212,6 +214,7 @@ void SessionEndViewController::doEnjoyPromptStep(int index) {
     prompt->setParent(view());
     prompt->setGeometry(view()->rect());
     prompt->raise();
+    platform::ModalLayer::begin(prompt);
     prompt->show();
     prompt->doApplyShadow();
 }
@@ -242,6 +245,7 @@ void SessionEndViewController::onSessionEndHowViewbtnTap(int answer) {
     }
     // Answered: touches go through the fading prompt to the screen beneath, as they do once it is gone.
     m_SessionEndHowView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    platform::ModalLayer::end(m_SessionEndHowView);
     QPointer<SessionEndViewController> self(this);
     platform::animateAlpha(m_SessionEndHowView, 0.0, enjoyFadeDuration(), [self](bool finished) {
         if (self) {

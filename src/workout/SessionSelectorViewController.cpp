@@ -105,6 +105,7 @@ QWidget* SessionSelectorViewController::loadView() {
 
 void SessionSelectorViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    setFirstFocus(m_ctrlBtnSelect);
     auto& center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this);
     center.addObserver(this, QStringLiteral("EVENT_SESSION_ITEM_TAPPED"),

@@ -104,6 +104,7 @@ QWidget* StartPreviewViewController::loadView() {
 }
 
 void StartPreviewViewController::viewDidLoad() {
+    setFirstFocus(m_ctrlBtnStart);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Settings_Sessions")));
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
     m_ctrlBtnStart->setText(localized(QStringLiteral("Lang_Start")));

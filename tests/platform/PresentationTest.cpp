@@ -1,5 +1,6 @@
 #include "RecordingController.h"
 #include "TestSupport.h"
+#include "platform/ModalLayer.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 
@@ -86,12 +87,14 @@ TEST_P(PresentationTest, OverFullScreenLeavesThePresenterShowing) {
     sheet->setModalPresentationStyle(PresentationStyle::OverFullScreen);
     home->presentViewController(sheet, animated(), noting("shown"));
     expectSlide({"Sheet load", "Sheet willAppear*"}, {"Sheet didAppear*", "shown"});
+    // The presenter stays on screen, shown as a picture beneath the sheet that nothing can reach.
     EXPECT_TRUE(home->isVisible());
-    EXPECT_TRUE(home->view()->isVisible());
+    EXPECT_TRUE(platform::ModalLayer::isCovered(home->view()));
 
     nav->dismissViewController(animated(), noting("gone"));
     expectSlide({"Sheet willDisappear*"}, {"Sheet didDisappear*", "gone"});
     EXPECT_TRUE(home->isVisible());
+    EXPECT_TRUE(home->view()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimatedAndNot, PresentationTest, ::testing::Bool(),

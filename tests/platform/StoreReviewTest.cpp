@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/ModalLayer.h"
 #include "platform/Services.h"
 #include "platform/StoreReviewSheet.h"
 #include "platform/Window.h"
@@ -80,8 +81,9 @@ TEST_F(RatingSheet, SubmitOpensTheRateLinkOnceAStarIsChosen) {
     StoreReviewSheet* sheet = sheetOver(home.get());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->rateUrl(), kRateUrl);
-    // The screen beneath stays in view.
-    EXPECT_TRUE(home->view()->isVisible());
+    // The screen beneath stays in view, as a picture that nothing can reach.
+    EXPECT_TRUE(platform::ModalLayer::isCovered(home->view()));
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("modalCover")), nullptr);
     EXPECT_FALSE(sheet->submitButton()->isEnabled());
     ASSERT_EQ(sheet->starButtons().size(), 5u);
 

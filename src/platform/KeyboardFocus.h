@@ -1,0 +1,27 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Where the keyboard goes. A screen names its first focus, which takes the focus each time the screen
+// appears; when the focused control hides, the focus rests on its screen rather than moving on to the
+// next control, and returns to the control when it shows again; Return and Enter press the focused
+// button as Space does; Tab stays inside a modal layer (see ModalLayer).
+struct KeyboardFocus {
+    // Installs the application-wide rules; done by every window, safe to call again.
+    static void install();
+
+    static void setFirstFocus(QWidget* view, QWidget* control);
+    static QWidget* firstFocus(const QWidget* view);
+    // Focuses the first focus of `view` when it is visible and enabled; false otherwise.
+    static bool focusFirst(QWidget* view);
+    // Focuses the first focus of the topmost visible screen inside `root`; false when there is none.
+    static bool focusTopmostFirst(QWidget* root);
+    // The focusable controls inside `root` in Tab order.
+    static QWidget* firstFocusable(QWidget* root);
+    // Moves the focus one step forward or back among the focusable controls inside `root`, round.
+    static bool focusNextInside(QWidget* root, bool forward);
+};
+
+} // namespace platform
