@@ -1,10 +1,10 @@
 #include "platform/Animation.h"
 
 #include "platform/Clock.h"
+#include "platform/Easing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
 
@@ -102,7 +102,7 @@ std::shared_ptr<Animation> animateFrame(QWidget* widget, const QRect& to, Second
             target->setGeometry(to);
             return;
         }
-        const double eased = 0.5 - 0.5 * std::cos(std::numbers::pi * progress);
+        const double eased = Easing::at(Easing::Change, progress);
         auto mix = [eased](int a, int b) { return a + static_cast<int>(std::lround((b - a) * eased)); };
         target->setGeometry(QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
                                   mix(from.height(), to.height())));

@@ -1,6 +1,7 @@
 #include "platform/NavigationController.h"
 
 #include "platform/Animation.h"
+#include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
 
@@ -12,11 +13,6 @@
 namespace platform {
 
 namespace {
-
-double easeInOut(double progress) {
-    const double p = std::clamp(progress, 0.0, 1.0);
-    return p * p * (3.0 - 2.0 * p);
-}
 
 // The screen beneath moves a third of the way, as on the phone.
 constexpr double kParallax = 0.3;
@@ -295,7 +291,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
         if (!self || self->m_transition.get() != t || !box) {
             return;
         }
-        const double e = easeInOut(p);
+        const double e = Easing::at(Easing::Change, p);
         if (push) {
             placeAt(toVc, box, 1.0 - e);
             placeAt(fromVc, box, -kParallax * e);

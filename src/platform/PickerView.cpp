@@ -1,6 +1,7 @@
 #include "platform/PickerView.h"
 
 #include "platform/Animation.h"
+#include "platform/Easing.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -33,11 +34,6 @@ constexpr std::uint64_t kVelocityWindowMs = 100;
 constexpr double kRubberBand = 0.35;
 constexpr int kColumnPadding = 8;
 constexpr double kBandRadius = 8.0;
-
-double easeOut(double progress) {
-    const double rest = 1.0 - progress;
-    return 1.0 - rest * rest * rest;
-}
 
 } // namespace
 
@@ -284,7 +280,7 @@ void PickerView::turnTo(int component, int row, Seconds duration, bool byUser) {
     // The picker stops its animations before it goes, so these never run on a dead picker.
     auto step = [this, component, from, to](double progress) {
         if (Component* turning = componentAt(component)) {
-            turning->offset = from + (to - from) * easeOut(progress);
+            turning->offset = from + (to - from) * Easing::at(Easing::Settle, progress);
             update();
         }
     };

@@ -47,6 +47,8 @@ public:
 // flick, tap on a row), mouse wheel (one notch, one row) and, when focused, keys: Up/Down one row,
 // PageUp/PageDown a page, Home/End the ends, Left/Right between components. Movements run on the
 // platform clock; a finger's choice counts once the wheel has come to rest, a wheel's or key's at once.
+// The fling is hand-made, not QScroller: a wheel must snap onto a whole row and only then count the
+// choice, and each component turns on its own.
 //
 // The data source and delegate are not owned; each reads as none once it is gone.
 class PickerView : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/Easing.h"
 #include "platform/ScrollIndicator.h"
 #include "platform/Timer.h"
 
@@ -25,11 +26,6 @@ constexpr int kWheelStep = 120;
 constexpr int kWheelPixels = 60;
 // Quiet time after which a touchpad's pixel scrolling counts as let go.
 constexpr Seconds kWheelQuiet(0.15);
-
-double easeOut(double progress) {
-    const double p = std::clamp(progress, 0.0, 1.0);
-    return 1.0 - (1.0 - p) * (1.0 - p) * (1.0 - p);
-}
 
 // Beyond an end the content follows the finger at half speed.
 int rubberBand(double raw, int maximum) {
@@ -181,7 +177,7 @@ void ScrollView::animateTo(const QPoint& target, Seconds duration, Motion motion
         if (!self) {
             return;
         }
-        const double e = easeOut(progress);
+        const double e = Easing::at(Easing::Settle, progress);
         self->moveTo(QPoint(from.x() + static_cast<int>(std::lround((target.x() - from.x()) * e)),
                             from.y() + static_cast<int>(std::lround((target.y() - from.y()) * e))));
     };

@@ -34,6 +34,10 @@ public:
 // A view larger inside than out: subviews sit in content coordinates and the content offset says which
 // part shows. A finger, a mouse drag or the wheel move it; with paging on it always comes to rest on a
 // whole page (a page is as large as the view). The movement runs on the platform clock.
+//
+// Its fling is its own, not QScroller (which the table and text view use): a paging release must pick the
+// next whole page from the finger's speed and turn at most one, and the screens read the page only once
+// the view reports coming to rest, which QScroller's own timing and overshoot would not give.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:

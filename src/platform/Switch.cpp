@@ -1,6 +1,7 @@
 #include "platform/Switch.h"
 
 #include "platform/Animation.h"
+#include "platform/Easing.h"
 #include "platform/SystemColors.h"
 
 #include <QKeyEvent>
@@ -26,10 +27,6 @@ QColor mix(const QColor& from, const QColor& to, double t) {
     return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
                             static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
                             static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
-}
-
-double easeInOut(double t) {
-    return t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
 }
 
 } // namespace
@@ -79,7 +76,7 @@ void Switch::slideKnob(bool animated) {
     }
     const double from = m_position;
     m_slide = Animation::start(slideDuration(), [this, from, target](double progress) {
-        m_position = from + (target - from) * easeInOut(progress);
+        m_position = from + (target - from) * Easing::at(Easing::Toggle, progress);
         update();
     });
 }

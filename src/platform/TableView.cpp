@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
 
@@ -399,7 +400,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated
     QPointer<QScrollBar> guard(bar);
     m_scrollAnimation = Animation::start(Seconds(0.3), [guard, from, target](double p) {
         if (guard) {
-            const double e = 1.0 - (1.0 - p) * (1.0 - p);
+            const double e = Easing::at(Easing::Scroll, p);
             guard->setValue(from + static_cast<int>(std::lround((target - from) * e)));
         }
     });

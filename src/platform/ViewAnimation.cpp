@@ -1,11 +1,12 @@
 #include "platform/ViewAnimation.h"
 
+#include "platform/Easing.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
 
@@ -14,10 +15,6 @@ namespace {
 // Below this a view takes no touches, so what has faded out cannot be tapped.
 constexpr double kTouchableAlpha = 0.01;
 const char* const kAlphaBlocksTouches = "platformAlphaBlocksTouches";
-
-double eased(double progress) {
-    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(progress, 0.0, 1.0));
-}
 
 int mix(int a, int b, double t) {
     return a + static_cast<int>(std::lround((b - a) * t));
@@ -77,7 +74,7 @@ struct ViewChange {
             return;
         }
         const bool end = progress >= 1.0;
-        const double t = eased(progress);
+        const double t = Easing::at(Easing::Change, progress);
         if (property == Property::Frame) {
             widget->setGeometry(end ? toFrame
                                     : QRect(mix(fromFrame.x(), toFrame.x(), t),

@@ -1,6 +1,7 @@
 // Modal presentation and dismissal of view controllers: the view slides up from below (full screen) or
 // fades in over the screen, and both directions end in the one finishing step, finishTransition().
 #include "platform/Animation.h"
+#include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
 #include "platform/ViewController.h"
@@ -18,11 +19,6 @@ namespace {
 
 // The controller whose presentation or dismissal is sliding; only one runs at a time.
 QPointer<ViewController> s_moving;
-
-double easeOut(double progress) {
-    const double p = std::clamp(progress, 0.0, 1.0);
-    return 1.0 - (1.0 - p) * (1.0 - p);
-}
 
 Window* windowOf(QWidget* view) {
     if (view) {
@@ -264,11 +260,13 @@ void ViewController::animatePresentation(ViewController& moving, QWidget* view, 
     // A full-screen presentation slides up from below; one over the screen fades.
     if (fullScreen) {
         step = [target, appearing](double p) {
-            placeSliding(target, appearing ? 1.0 - easeOut(p) : easeOut(p));
+            placeSliding(target, appearing ? 1.0 - Easing::at(Easing::Presentation, p)
+                                           : Easing::at(Easing::Presentation, p));
         };
     } else {
         step = [target, appearing](double p) {
-            setOpacity(target, appearing ? easeOut(p) : 1.0 - easeOut(p));
+            setOpacity(target, appearing ? Easing::at(Easing::Presentation, p)
+                                         : 1.0 - Easing::at(Easing::Presentation, p));
         };
     }
     step(0.0);

@@ -5,6 +5,7 @@
 #include "core/SessionSelectorUtility.h"
 
 #include "platform/Animation.h"
+#include "platform/Easing.h"
 #include "platform/Format.h"
 #include "platform/NotificationCenter.h"
 
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -87,7 +87,7 @@ void SessionItemView::animateContainerColor(const QColor& color, platform::Secon
         if (!self) {
             return;
         }
-        const double t = progress >= 1.0 ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * progress);
+        const double t = platform::Easing::at(platform::Easing::Change, progress);
         auto mix = [t](int a, int b) { return a + static_cast<int>(std::lround((b - a) * t)); };
         self->applyContainerColor(QColor(mix(from.red(), color.red()), mix(from.green(), color.green()),
                                          mix(from.blue(), color.blue()), mix(from.alpha(), color.alpha())));
