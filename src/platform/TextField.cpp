@@ -44,6 +44,10 @@ void TextField::setText(const QString& text) {
     m_accepted = QLineEdit::text();
 }
 
+QString TextField::text() const {
+    return m_checking ? m_accepted : QLineEdit::text();
+}
+
 bool TextField::allowsChange(const QString& candidate) {
     if (m_settingText || candidate == m_accepted) {
         return true;
@@ -62,9 +66,13 @@ bool TextField::allowsChange(const QString& candidate) {
     }
     const int length = static_cast<int>(current.size()) - start - end;
     const QString replacement = candidate.mid(start, candidate.size() - start - end);
-    TextFieldDelegate* checker = delegate();
-    if (checker && !checker->shouldChangeCharactersInRange(*this, start, length, replacement)) {
-        return false;
+    if (TextFieldDelegate* checker = delegate()) {
+        m_checking = true;
+        const bool allowed = checker->shouldChangeCharactersInRange(*this, start, length, replacement);
+        m_checking = false;
+        if (!allowed) {
+            return false;
+        }
     }
     m_accepted = candidate;
     return true;

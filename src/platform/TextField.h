@@ -37,6 +37,8 @@ public:
 
     // Sets the text without asking the delegate.
     void setText(const QString& text);
+    // While the delegate is asked about an edit, still the text before it, as the delegate expects.
+    QString text() const;
 
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
@@ -61,6 +63,7 @@ private:
     // The text as last accepted; a proposed text is compared with it to find the edit.
     QString m_accepted;
     bool m_settingText = false;
+    bool m_checking = false;
     bool m_focusWhenShown = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
 };

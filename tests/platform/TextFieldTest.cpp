@@ -78,6 +78,20 @@ TEST_F(TextFieldTest, RefusedPasteLeavesTheText) {
     EXPECT_EQ(field->text(), "17");
 }
 
+TEST_F(TextFieldTest, TheDelegateSeesTheTextBeforeTheEdit) {
+    struct Seer : platform::TextFieldDelegate {
+        QStringList seen;
+        bool shouldChangeCharactersInRange(TextField& f, int, int, const QString&) override {
+            seen.append(f.text());
+            return true;
+        }
+    } seer;
+    field->setDelegate(&seer);
+    QTest::keyClicks(field.get(), "ab");
+    EXPECT_EQ(seer.seen, QStringList({"", "a"}));
+    EXPECT_EQ(field->text(), "ab");
+}
+
 TEST_F(TextFieldTest, ProgramTextIsNotChecked) {
     field->setText("abc");
     EXPECT_EQ(field->text(), "abc");
