@@ -374,6 +374,22 @@ std::vector<TableViewCell*> TableView::visibleCells() const {
     return cells;
 }
 
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> rows;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const Section& section = m_sections[static_cast<std::size_t>(s)];
+        for (std::size_t r = 0; r < section.rowTops.size(); ++r) {
+            if (section.rowHeights[r] > 0 && section.rowTops[r] + section.rowHeights[r] > top &&
+                section.rowTops[r] < bottom) {
+                rows.push_back({s, static_cast<int>(r)});
+            }
+        }
+    }
+    return rows;
+}
+
 QLabel* TableView::headerViewForSection(int section) const {
     if (section < 0 || section >= static_cast<int>(m_headers.size())) {
         return nullptr;
@@ -611,6 +627,9 @@ void TableView::scrollContentsBy(int dx, int dy) {
     layoutVisibleRows();
     if (dy != 0) {
         m_indicator->flash();
+    }
+    if (TableViewDelegate* d = delegate()) {
+        d->scrollViewDidScroll(this);
     }
 }
 

@@ -114,6 +114,8 @@ public:
     virtual int heightForRowAtIndexPath(TableView*, const IndexPath&);
     virtual void didSelectRowAtIndexPath(TableView*, const IndexPath&) {}
     virtual void accessoryButtonTappedForRowWithIndexPath(TableView*, const IndexPath&) {}
+    // Every change of the scroll position, by the user or in code.
+    virtual void scrollViewDidScroll(TableView*) {}
 };
 
 // A scrolling list of sections of rows. Only the rows in view have cells; a cell that scrolls out goes
@@ -144,6 +146,8 @@ public:
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
     // Cells in view, top to bottom.
     std::vector<TableViewCell*> visibleCells() const;
+    // The rows that lie in view, in order, whether or not their cells are made yet.
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
     // The header label of a section with a title, else nullptr.
     QLabel* headerViewForSection(int section) const;
     void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextDocument>
 #include <QTextOption>
+
+#include <cmath>
+#include <memory>
 
 namespace platform {
 
@@ -54,6 +58,22 @@ void TextView::setTextAlignment(Qt::Alignment alignment) {
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(alignment);
     document()->setDefaultTextOption(option);
+}
+
+} // namespace platform
+
+namespace platform {
+
+QSize TextView::sizeThatFits(const QSizeF& size) const {
+    const int width = size.width() > 0 ? static_cast<int>(std::ceil(size.width())) : this->width();
+    const QMargins frame = contentsMargins();
+    const QMargins inner = viewportMargins();
+    const int textWidth = width - frame.left() - frame.right() - inner.left() - inner.right();
+    // A copy, so measuring never moves what the view shows.
+    std::unique_ptr<QTextDocument> measured(document()->clone());
+    measured->setTextWidth(std::max(0, textWidth));
+    const int textHeight = static_cast<int>(std::ceil(measured->size().height()));
+    return {width, textHeight + frame.top() + frame.bottom() + inner.top() + inner.bottom()};
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTextBrowser>
 
@@ -24,6 +25,10 @@ public:
     void setBackgroundColor(const QColor& color);
     Qt::Alignment textAlignment() const;
     void setTextAlignment(Qt::Alignment alignment);
+
+    // The size that shows the whole text at the given width (its own width when that is not positive),
+    // with the height as tall as the text needs; the given height is not a limit.
+    QSize sizeThatFits(const QSizeF& size) const;
 
 private:
     QColor m_background;

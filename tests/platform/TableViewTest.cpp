@@ -257,3 +257,55 @@ TEST(TableViewSourcesTest, AGoneDataSourceLeavesAnEmptyTableAndAMissingCellIsLog
 }
 
 } // namespace
+
+namespace {
+
+// Counts the scroll events the table reports to its delegate.
+struct ScrollCounter : Produce {
+    int scrolls = 0;
+    void scrollViewDidScroll(TableView*) override { ++scrolls; }
+};
+
+TEST(TableViewVisibleRowsTest, VisibleRowsFollowTheScrollAndEveryMoveReachesTheDelegate) {
+    ScrollCounter rows;
+    QStringList many;
+    for (int i = 0; i < 60; ++i) {
+        many << QString("Row %1").arg(i);
+    }
+    rows.sections = {many};
+    rows.titles = {""};
+    TableView table;
+    table.resize(320, 440); // row 0 is 50 high, the others 44: rows 0 to 9 show
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    table.show();
+    table.reloadData();
+
+    std::vector<IndexPath> visible = table.indexPathsForVisibleRows();
+    ASSERT_EQ(visible.size(), 10u);
+    EXPECT_EQ(visible.front(), (IndexPath{0, 0}));
+    EXPECT_EQ(visible.back(), (IndexPath{0, 9}));
+    EXPECT_EQ(rows.scrolls, 0);
+
+    table.scrollToRowAtIndexPath({0, 20}, false);
+    visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), (IndexPath{0, 20}));
+    EXPECT_EQ(rows.scrolls, 1);
+    // A row partly in view counts as visible.
+    EXPECT_EQ(visible.back().row, 29);
+}
+
+TEST(TableViewVisibleRowsTest, ATableWithoutRowsHasNoVisibleRows) {
+    TableView table;
+    table.resize(320, 480);
+    table.show();
+    EXPECT_TRUE(table.indexPathsForVisibleRows().empty());
+    Produce produce;
+    produce.sections = {{}};
+    table.setDataSource(&produce);
+    table.reloadData();
+    EXPECT_TRUE(table.indexPathsForVisibleRows().empty());
+}
+
+} // namespace
