@@ -21,8 +21,6 @@ using platform::localized;
 namespace {
 
 const QString kSlideName = QStringLiteral("animateDestination");
-// The composer's bar in the trainer's blue.
-const QColor kComposerTint(108, 138, 213);
 
 QString text(const QVariantMap& entry, const char* key) {
     return platform::UserDefaults::textOf(entry.value(QLatin1String(key)));
@@ -255,7 +253,7 @@ void AlertGUIView::displayComposerSheet(const QString& subject, const QString& b
             controller.dismissViewController(true);
         }
     });
-    composer->setTintColor(kComposerTint);
+    composer->setTintColor(Utility::getComposerTint());
     if (!recipient.isEmpty()) {
         composer->setToRecipients({recipient});
     }
@@ -266,24 +264,7 @@ void AlertGUIView::displayComposerSheet(const QString& subject, const QString& b
 
 void AlertGUIView::mailComposeController(platform::MailComposeViewController& controller,
                                          platform::MailComposeViewController::Result result, const QString&) {
-    using Result = platform::MailComposeViewController::Result;
-    switch (result) {
-    case Result::Cancelled:
-        platform::log(QStringLiteral("Result: canceled"));
-        break;
-    case Result::Saved:
-        platform::log(QStringLiteral("Result: saved"));
-        break;
-    case Result::Sent:
-        platform::log(QStringLiteral("Result: sent"));
-        break;
-    case Result::Failed:
-        platform::log(QStringLiteral("Result: failed"));
-        break;
-    default:
-        platform::log(QStringLiteral("Result: not sent"));
-        break;
-    }
+    Utility::logMailComposeResult(result);
     if (m_ParentViewController) {
         m_ParentViewController->dismissViewController(true);
     } else {

@@ -2,14 +2,20 @@
 
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
+#include "core/SessionSelectorUtility.h"
 
 #include "platform/AlertController.h"
+#include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/Device.h"
 #include "platform/InterfaceRegistry.h"
 #include "platform/Log.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
+#include <QIcon>
+#include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 QWidget* Utility::getViewFromXib(const QString& name) {
@@ -130,4 +136,70 @@ void Utility::checkAndAddCalorieInUserDatabase() {
     platform::log(QStringLiteral("Adding CalorieBurnt to Database"));
     db::Connection connection(path);
     connection.exec(QStringLiteral("ALTER TABLE Achievement ADD COLUMN CalorieBurnt DOUBLE"));
+}
+
+QUrl Utility::getRateAppUrl(const QString& systemVersion) {
+    const bool older = platform::Device::compareVersions(systemVersion, QStringLiteral("11.0")) < 0;
+    return QUrl(platform::localized(older ? QStringLiteral("Lang_Rate_App_url")
+                                          : QStringLiteral("Lang_Rate_App_url_IOS11")));
+}
+
+QUrl Utility::getRateAppUrl() {
+    return getRateAppUrl(platform::Device::systemVersion());
+}
+
+void Utility::openUrl(const QUrl& url) {
+    auto* application = platform::Application::shared();
+    if (!application) {
+        return;
+    }
+    application->openURL(url, [](bool opened) {
+        if (opened) {
+            platform::log(QStringLiteral("Opened url"));
+        }
+    });
+}
+
+void Utility::styleBackButton(QPushButton* button) {
+    if (!button) {
+        return;
+    }
+    QFont font = button->font();
+    font.setPixelSize(18);
+    button->setFont(font);
+    // Drawn rather than shipped as a picture, sharp at every scale.
+    QPixmap chevron(QSize(14, 24) * 2);
+    chevron.setDevicePixelRatio(2);
+    chevron.fill(Qt::transparent);
+    QPainter painter(&chevron);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(SessionSelectorUtility::getSelectedBgColor(), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(11, 3), QPointF(3, 12), QPointF(11, 21)}));
+    painter.end();
+    button->setIcon(QIcon(chevron));
+    button->setIconSize(QSize(14, 24));
+}
+
+QColor Utility::getComposerTint() {
+    return {108, 138, 213};
+}
+
+void Utility::logMailComposeResult(platform::MailComposeViewController::Result result) {
+    using Result = platform::MailComposeViewController::Result;
+    switch (result) {
+    case Result::Cancelled:
+        platform::log(QStringLiteral("Result: canceled"));
+        return;
+    case Result::Saved:
+        platform::log(QStringLiteral("Result: saved"));
+        return;
+    case Result::Sent:
+        platform::log(QStringLiteral("Result: sent"));
+        return;
+    case Result::Failed:
+        platform::log(QStringLiteral("Result: failed"));
+        return;
+    }
+    platform::log(QStringLiteral("Result: not sent"));
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/MailComposeViewController.h"
+
+#include <QColor>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
+class QPushButton;
 class QWidget;
 
 namespace db {
@@ -32,6 +37,18 @@ struct Utility {
     static double getCalorie(int exerciseId);
     static void displayAlertView(const QString& title, const QString& message, const QString& buttonTitle,
                                  platform::ViewController* presenter);
+    // The rate-app link: "Lang_Rate_App_url" below system version 11.0 (compared numerically), else
+    // "Lang_Rate_App_url_IOS11"; every rate button opens it.
+    static QUrl getRateAppUrl(const QString& systemVersion);
+    static QUrl getRateAppUrl();
+    // Opens a link through the platform; "Opened url" is logged once the platform reports it opened.
+    static void openUrl(const QUrl& url);
+    // The back button's look on every screen: the tile blue chevron in front of its title.
+    static void styleBackButton(QPushButton* button);
+    // The tint of every mail composer's bar.
+    static QColor getComposerTint();
+    // Writes the composer's result line ("Result: sent", ...) to the log.
+    static void logMailComposeResult(platform::MailComposeViewController::Result result);
     // Adds the CalorieBurnt column to a user database of an older version.
     static void checkAndAddCalorieInUserDatabase();
 };

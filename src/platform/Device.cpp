@@ -11,6 +11,10 @@ namespace platform {
 
 namespace {
 
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // A screen whose shorter side has this many pixels is a tablet's.
 constexpr int kPadShortSide = 700;
 
@@ -93,6 +97,49 @@ QString Device::interfaceName(const QString& name) {
 
 bool Device::isPadInterface(const QString& name) {
     return name.endsWith(padSuffix());
+}
+
+int Device::compareVersions(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && isDigit(a[endA])) {
+                ++endA;
+            }
+            while (endB < b.size() && isDigit(b[endB])) {
+                ++endB;
+            }
+            QStringView x = QStringView(a).mid(i, endA - i);
+            QStringView y = QStringView(b).mid(j, endB - j);
+            while (x.size() > 1 && x.front() == QLatin1Char('0')) {
+                x = x.mid(1);
+            }
+            while (y.size() > 1 && y.front() == QLatin1Char('0')) {
+                y = y.mid(1);
+            }
+            if (x.size() != y.size()) {
+                return x.size() < y.size() ? -1 : 1;
+            }
+            if (const int order = x.compare(y); order != 0) {
+                return order < 0 ? -1 : 1;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j]) {
+            return a[i] < b[j] ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) {
+        return 1;
+    }
+    return j < b.size() ? -1 : 0;
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ public:
     static void setIdiom(std::optional<UserInterfaceIdiom> idiom);
     // The operating system's version, as "12" or "6.1.0".
     static QString systemVersion();
+    // Compares runs of digits by their value and everything else character by character, so "9.3" comes
+    // before "11.0"; a text that is a beginning of the other comes first. -1, 0 or 1.
+    static int compareVersions(const QString& a, const QString& b);
     // Name of an interface file on this device: the "_iPad" variant on a pad.
     static QString interfaceName(const QString& name);
     // The one rule for which form a name means: a name ending in "_iPad" is the tablet form.

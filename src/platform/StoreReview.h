@@ -16,10 +16,8 @@ public:
     // One request shows at most one rating sheet; rateUrl is the link a submitted rating opens.
     virtual void requestReview(const QUrl& rateUrl) = 0;
 
-    // Asks the installed service; an empty link means the localised rate-app link of this system.
-    static void request(const QUrl& rateUrl = {});
-    // "Lang_Rate_App_url" below system version 11.0 (compared numerically), else "Lang_Rate_App_url_IOS11".
-    static QUrl rateUrlFor(const QString& systemVersion);
+    // Asks the installed service.
+    static void request(const QUrl& rateUrl);
 };
 
 // Shows the trainer's own rating sheet over the window's top screen; while one is up, a further request

@@ -181,19 +181,7 @@ void SessionEndViewController::BtnClick_More() {
 }
 
 void SessionEndViewController::BtnClick_Support() {
-    auto* application = platform::Application::shared();
-    if (!application) {
-        return;
-    }
-    application->openURL(QUrl(rateAppUrl(platform::Device::systemVersion())), [](bool opened) {
-        if (opened) {
-            platform::log(QStringLiteral("Opened url"));
-        }
-    });
-}
-
-QString SessionEndViewController::rateAppUrl(const QString& systemVersion) {
-    return platform::StoreReview::rateUrlFor(systemVersion).toString();
+    Utility::openUrl(Utility::getRateAppUrl());
 }
 
 void SessionEndViewController::doEnjoyPromptStep(int index) {
@@ -225,7 +213,7 @@ void SessionEndViewController::doReviewRequestStep(int index) {
     }
     // The flag stays set whatever the review service then shows.
     EndSessionUtility::setReviewControllerShown();
-    platform::StoreReview::request();
+    platform::StoreReview::request(Utility::getRateAppUrl());
 }
 
 void SessionEndViewController::viewDidLayoutSubviews() {

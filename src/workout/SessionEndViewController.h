@@ -58,7 +58,6 @@ public:
     static constexpr platform::Seconds enjoyFadeDuration() { return platform::Seconds(2.3); }
 
     // The rate-app link for a system version: the older one below "11.0", compared number by number.
-    static QString rateAppUrl(const QString& systemVersion);
 
     QLabel* m_ctrlLblTitle = nullptr;
     QLabel* m_ctrlLblSubTitle = nullptr;

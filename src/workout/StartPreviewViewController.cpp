@@ -21,31 +21,13 @@
 #include "platform/Timer.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
 
 using platform::localized;
-
-namespace {
-
-// The back chevron in front of RETURN, drawn rather than shipped as a picture.
-QIcon backChevron(const QColor& colour) {
-    QPixmap picture(QSize(14, 24) * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygonF({QPointF(11, 3), QPointF(3, 12), QPointF(11, 21)}));
-    return QIcon(picture);
-}
-
-} // namespace
 
 StartPreviewViewController::StartPreviewViewController(QString nibName)
     : ViewController(std::move(nibName)) {}
@@ -89,11 +71,7 @@ QWidget* StartPreviewViewController::loadView() {
     start.setPixelSize(20);
     start.setBold(true);
     m_ctrlBtnStart->setFont(start);
-    QFont back = m_ctrlBtnBack->font();
-    back.setPixelSize(18);
-    m_ctrlBtnBack->setFont(back);
-    m_ctrlBtnBack->setIcon(backChevron(SessionSelectorUtility::getSelectedBgColor()));
-    m_ctrlBtnBack->setIconSize(QSize(14, 24));
+    Utility::styleBackButton(m_ctrlBtnBack);
 
     m_ctrlScrollView->setDelegate(this);
     m_ctrlTable->setDataSource(this);

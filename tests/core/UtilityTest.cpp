@@ -1,9 +1,11 @@
 #include "CoreFixture.h"
+#include "Fakes.h"
 #include "TestSupport.h"
 
 #include "core/Utility.h"
 
 #include "platform/AlertController.h"
+#include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/InterfaceRegistry.h"
 #include "platform/NavigationController.h"
@@ -84,6 +86,38 @@ TEST(Utility, CaloriesFactorWithoutResourceDatabaseIsZero) {
     EXPECT_TRUE(Utility::getResourseDatabasePath().isEmpty());
     EXPECT_DOUBLE_EQ(Utility::getCalorie(4), 0.0);
     platform::Bundle::setMainPath({});
+}
+
+TEST(Utility, RateLinkFollowsTheSystemVersionComparedNumerically) {
+    struct Case {
+        const char* version;
+        const char* key;
+    } cases[] = {
+        {"9.3", "Lang_Rate_App_url"},
+        {"10.14.6", "Lang_Rate_App_url"},
+        {"0", "Lang_Rate_App_url"},
+        {"11.0", "Lang_Rate_App_url_IOS11"},
+        {"11.0.1", "Lang_Rate_App_url_IOS11"},
+        {"12", "Lang_Rate_App_url_IOS11"},
+        {"011.1", "Lang_Rate_App_url_IOS11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(Utility::getRateAppUrl(c.version), QUrl(platform::localized(c.key)));
+    }
+}
+
+TEST(Utility, OpenUrlLogsOnlyALinkThePlatformOpened) {
+    platform::Application application(nullptr);
+    for (bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        testsupport::clearLog();
+        testsupport::urlOpener().nextResult = opens;
+        Utility::openUrl(QUrl("https://example.org/"));
+        testsupport::advance(1);
+        EXPECT_EQ(testsupport::urlOpener().opened.back(), QUrl("https://example.org/"));
+        EXPECT_EQ(testsupport::logCount("Opened url"), opens ? 1 : 0);
+    }
 }
 
 namespace {

@@ -28,32 +28,11 @@ const QUrl kRateUrl("https://example.org/rate");
 
 TEST(StoreReview, RequestGoesToTheServiceWithTheLinkToOpen) {
     StoreReview::request(kRateUrl);
-    StoreReview::request();
-    EXPECT_EQ(testsupport::storeReview().requests,
-              (QList<QUrl>{kRateUrl, StoreReview::rateUrlFor(platform::Device::systemVersion())}));
+    EXPECT_EQ(testsupport::storeReview().requests, (QList<QUrl>{kRateUrl}));
 
     platform::Services::instance().storeReview.reset();
     StoreReview::request(kRateUrl);
     EXPECT_EQ(testsupport::logCount("Store review: no review service"), 1);
-}
-
-TEST(StoreReview, RateLinkFollowsTheSystemVersionComparedNumerically) {
-    struct Case {
-        const char* version;
-        const char* key;
-    } cases[] = {
-        {"9.3", "Lang_Rate_App_url"},
-        {"10.14.6", "Lang_Rate_App_url"},
-        {"0", "Lang_Rate_App_url"},
-        {"11.0", "Lang_Rate_App_url_IOS11"},
-        {"11.0.1", "Lang_Rate_App_url_IOS11"},
-        {"12", "Lang_Rate_App_url_IOS11"},
-        {"011.1", "Lang_Rate_App_url_IOS11"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        EXPECT_EQ(StoreReview::rateUrlFor(c.version), QUrl(localized(c.key)));
-    }
 }
 
 class RatingSheet : public ::testing::Test {

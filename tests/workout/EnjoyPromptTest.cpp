@@ -7,6 +7,7 @@
 #include "workout/SessionEndHowView.h"
 #include "workout/SessionEndViewController.h"
 
+#include "core/Utility.h"
 #include "core/WorkoutState.h"
 
 #include "Fakes.h"
@@ -223,8 +224,7 @@ TEST_F(EnjoyPrompt, GreenWaitsForTheThirdSessionThenRequestsOneReview) {
     auto* end = finishSession(3);
     ASSERT_NE(end, nullptr);
     ASSERT_EQ(testsupport::storeReview().requests.size(), 1);
-    EXPECT_EQ(testsupport::storeReview().requests[0],
-              platform::StoreReview::rateUrlFor(platform::Device::systemVersion()));
+    EXPECT_EQ(testsupport::storeReview().requests[0], Utility::getRateAppUrl());
     EXPECT_EQ(shownPrompt(end), nullptr) << "never the prompt and the review on one session end";
     EXPECT_EQ(stored(kReviewShown), "YES");
     EXPECT_EQ(storedOnDisk(kReviewShown), "YES");

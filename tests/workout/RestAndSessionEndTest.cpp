@@ -507,8 +507,7 @@ TEST_F(RestAndSessionEnd, SupportOpensTheRateLinkAndLogsWhenItOpened) {
         ASSERT_TRUE(tap(localized("Lang_Support_Review"), window()));
         advance(1);
         ASSERT_EQ(testsupport::urlOpener().opened.size(), 1);
-        EXPECT_EQ(testsupport::urlOpener().opened[0],
-                  QUrl(SessionEndViewController::rateAppUrl(platform::Device::systemVersion())));
+        EXPECT_EQ(testsupport::urlOpener().opened[0], Utility::getRateAppUrl());
         EXPECT_EQ(testsupport::logCount("Opened url"), opens ? 1 : 0);
         // The screen stays.
         EXPECT_EQ(navigation().visibleViewController(), end);
@@ -528,7 +527,7 @@ TEST_F(RestAndSessionEnd, RateLinkDependsOnTheSystemVersionComparedNumerically) 
     } cases[] = {{"6.1.0", true}, {"9.9", true},     {"10.15.7", true}, {"11", true},     {"0", true},
                  {"11.0", false}, {"11.0.1", false}, {"12", false},     {"22.04", false}, {"100", false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SessionEndViewController::rateAppUrl(c.version), c.isOlder ? older : newer) << c.version;
+        EXPECT_EQ(Utility::getRateAppUrl(c.version), QUrl(c.isOlder ? older : newer)) << c.version;
     }
 }
 
