@@ -1,28 +1,32 @@
-// Each iteration starts a fresh process on its own home, the trainer (this program in its child role) or
-// the bare reference window, and measures the time from fork to the first paint of its window and the
-// child's peak resident memory.
+// Launch to the first painted window, the trainer against a reference window doing comparable work (a
+// plain window of the same size with as much text). Every launch is a fresh process: the trainer (this
+// program in its child role) or the reference program. The two run in turn (reference, trainer,
+// reference, ...) so that a busy machine slows both alike; each case reports the medians of both, their
+// ratio, and the medians of the children's peak resident memory.
 #include "FirstPaint.h"
+#include "UserHistory.h"
 #include "app/AppAssembly.h"
 
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
-#include "platform/Window.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
-#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,7 +43,16 @@ struct Run {
     double peakKiB = 0;
 };
 
-Run startChild(const char* self, const char* role, const QString& home) {
+const char* g_self = nullptr;
+
+void setHomeEnvironment(const std::string& home) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+}
+
+// Fork to the first paint of the child's window, and the child's peak memory.
+Run launch(bool trainer, const QString& home) {
     int fds[2];
     if (pipe(fds) != 0) {
         return {};
@@ -48,17 +61,19 @@ Run startChild(const char* self, const char* role, const QString& home) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const std::string h = home.toStdString();
-        setenv("HOME", h.c_str(), 1);
-        setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
+        // The children's log lines would bury the report.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        setHomeEnvironment(home.toStdString());
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 1);
+        // A bundle named by the caller stays, so an older build can be compared on its own bundle.
+        setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 0);
         const std::string fd = std::to_string(fds[1]);
-        if (std::strcmp(role, "bare") == 0) {
-            execl(WT_BARE_WINDOW, WT_BARE_WINDOW, fd.c_str(), static_cast<char*>(nullptr));
+        if (trainer) {
+            execl(g_self, g_self, "--child", fd.c_str(), static_cast<char*>(nullptr));
         } else {
-            execl(self, self, "--child", role, fd.c_str(), static_cast<char*>(nullptr));
+            execl(WT_REFERENCE_WINDOW, WT_REFERENCE_WINDOW, fd.c_str(), static_cast<char*>(nullptr));
         }
         _exit(127);
     }
@@ -75,48 +90,133 @@ Run startChild(const char* self, const char* role, const QString& home) {
     return {static_cast<double>(painted - start) / 1e9, static_cast<double>(usage.ru_maxrss)};
 }
 
-const char* g_self = nullptr;
+QString userDatabasePath(const QString& home) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
+    const QString path = ExercisesAppDelegate::standardUserDataDBPath();
+    qputenv("XDG_DATA_HOME", saved);
+    return path;
+}
 
-// A returning user's start, or with `firstLaunch` the very first one on a fresh home.
-void measure(benchmark::State& state, const char* role, bool firstLaunch) {
-    QTemporaryDir reused;
-    if (!firstLaunch) {
-        startChild(g_self, role, reused.path());
+std::vector<int> catalogue() {
+    const QString bundle = qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE", QStringLiteral(WT_BUNDLE_DIR));
+    return bench::exerciseIds(QDir(bundle).filePath(QStringLiteral("Exercise.sql")));
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
     }
-    double peak = 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One case: `prepare` makes the trainer's home ready before each of its launches (outside the time).
+void measure(benchmark::State& state, const std::function<bool(const QString& home)>& prepare) {
+    QTemporaryDir referenceHome;
+    std::vector<double> referenceMs, trainerMs, referenceKiB, trainerKiB;
     for (auto _ : state) {
+        const Run reference = launch(false, referenceHome.path());
         QTemporaryDir fresh;
-        const Run run = startChild(g_self, role, firstLaunch ? fresh.path() : reused.path());
-        if (run.seconds <= 0) {
-            state.SkipWithError("child did not paint");
+        if (!prepare(fresh.path())) {
+            state.SkipWithError("cannot prepare the trainer's home");
             return;
         }
-        state.SetIterationTime(run.seconds);
-        peak = std::max(peak, run.peakKiB);
+        const Run trainer = launch(true, fresh.path());
+        if (reference.seconds <= 0 || trainer.seconds <= 0) {
+            state.SkipWithError("a child did not paint");
+            return;
+        }
+        state.SetIterationTime(trainer.seconds);
+        referenceMs.push_back(reference.seconds * 1e3);
+        trainerMs.push_back(trainer.seconds * 1e3);
+        referenceKiB.push_back(reference.peakKiB);
+        trainerKiB.push_back(trainer.peakKiB);
     }
-    state.counters["peak_KiB"] = peak;
+    const double refMs = median(referenceMs);
+    const double refKiB = median(referenceKiB);
+    state.counters["reference_ms"] = refMs;
+    state.counters["trainer_ms"] = median(trainerMs);
+    state.counters["time_ratio"] = refMs > 0 ? median(trainerMs) / refMs : 0;
+    state.counters["reference_KiB"] = refKiB;
+    state.counters["trainer_KiB"] = median(trainerKiB);
+    state.counters["memory_ratio"] = refKiB > 0 ? median(trainerKiB) / refKiB : 0;
 }
 
-void BM_BareWindowFirstPaint(benchmark::State& state) {
-    measure(state, "bare", false);
-}
-void BM_TrainerFirstPaint(benchmark::State& state) {
-    measure(state, "trainer", false);
-}
-void BM_TrainerFirstLaunchFirstPaint(benchmark::State& state) {
-    measure(state, "trainer", true);
+// A home as one earlier launch left it, copied for every launch so none sees another's changes.
+class Template {
+public:
+    // `history` results in the user database (none: the database the trainer made); with `upgrade` the
+    // database of the version before the index.
+    Template(int history, bool upgrade) {
+        if (!m_home.isValid() || launch(true, m_home.path()).seconds <= 0) {
+            return;
+        }
+        m_ok = history == 0 ||
+               bench::writeUserHistory(userDatabasePath(m_home.path()), catalogue(), history, !upgrade);
+    }
+    bool copyTo(const QString& home) const {
+        if (!m_ok) {
+            return false;
+        }
+        return copyTree(m_home.path(), home);
+    }
+
+private:
+    static bool copyTree(const QString& from, const QString& to) {
+        QDir source(from);
+        for (const QFileInfo& entry :
+             source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString target = QDir(to).filePath(entry.fileName());
+            if (entry.isDir()) {
+                if (!QDir().mkpath(target) || !copyTree(entry.filePath(), target)) {
+                    return false;
+                }
+            } else if (!QFile::copy(entry.filePath(), target)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QTemporaryDir m_home;
+    bool m_ok = false;
+};
+
+void BM_FirstLaunch(benchmark::State& state) {
+    measure(state, [](const QString&) { return true; });
 }
 
-BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_TrainerFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_TrainerFirstLaunchFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+void BM_ReturningUserEmptyHistory(benchmark::State& state) {
+    const Template home(0, false);
+    measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
+}
+
+void BM_ReturningUser100000Results(benchmark::State& state) {
+    const Template home(100000, false);
+    measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
+}
+
+void BM_FirstLaunchAfterUpgrade1000000Results(benchmark::State& state) {
+    const Template home(1000000, true);
+    measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
+}
+
+BENCHMARK(BM_FirstLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_ReturningUserEmptyHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_ReturningUser100000Results)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_FirstLaunchAfterUpgrade1000000Results)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
-        return runTrainer(std::atoi(argv[3]), childArgc, argv);
+        return runTrainer(std::atoi(argv[2]), childArgc, argv);
     }
     g_self = "/proc/self/exe";
     benchmark::Initialize(&argc, argv);
