@@ -4,6 +4,7 @@
 // holds 100,000 or 1,000,000 results over ten years, as a returning user's file has them.
 #include "UserHistory.h"
 #include "app/AppAssembly.h"
+#include "workout/StartPreviewDayView.h"
 #include "workout/StartPreviewViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
@@ -91,7 +92,11 @@ void BM_StartPreviewFirstLoad(benchmark::State& state) {
         window.repaint();
 
         state.PauseTiming();
-        tiles = screen->m_arrSessionViews.size();
+        // Tiles made within the load; the others may follow after the paint.
+        tiles = 0;
+        for (const auto& tile : screen->m_arrSessionViews) {
+            tiles += tile ? 1 : 0;
+        }
         state.ResumeTiming();
     }
     state.counters["tiles"] = static_cast<double>(tiles);

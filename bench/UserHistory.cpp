@@ -1,5 +1,7 @@
 #include "UserHistory.h"
 
+#include "core/AchievementIndex.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -15,12 +17,10 @@ namespace {
 
 constexpr int kYears = 10;
 
-// The statements of the trainer's own user database.
+// The table as the trainer creates it; kept here verbatim, since older versions made the same.
 constexpr const char* kCreateTable =
     "CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, ExerciseDate TEXT, "
     "ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)";
-constexpr const char* kCreateIndex = "CREATE INDEX IF NOT EXISTS AchievementByExerciseDateTime ON "
-                                     "Achievement (ExerciseId, ExerciseDate, ExerciseTime DESC)";
 
 struct Closer {
     sqlite3* db = nullptr;
@@ -89,7 +89,8 @@ bool writeUserHistory(const QString& path, const std::vector<int>& exercises, in
     }
     sqlite3_finalize(insert);
     if (written && indexed) {
-        written = sqlite3_exec(db.db, kCreateIndex, nullptr, nullptr, nullptr) == SQLITE_OK;
+        written = sqlite3_exec(db.db, AchievementIndexBuilder::createStatement().toUtf8().constData(),
+                               nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     return sqlite3_exec(db.db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK &&
            written;

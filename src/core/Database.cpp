@@ -4,12 +4,21 @@
 
 namespace db {
 
+namespace {
+constexpr int kBusyMilliseconds = 5000;
+} // namespace
+
 Connection::Connection(const QString& path, Mode mode) {
     const QByteArray file = path.toUtf8();
     if (mode == Mode::ReadOnly) {
         m_open = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     } else {
         m_open = sqlite3_open(file.constData(), &m_db) == SQLITE_OK;
+    }
+    if (m_open) {
+        // The index may be being built beside the screens' reads; they wait for its commit instead of
+        // failing.
+        sqlite3_busy_timeout(m_db, kBusyMilliseconds);
     }
 }
 

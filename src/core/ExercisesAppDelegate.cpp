@@ -1,5 +1,6 @@
 #include "core/ExercisesAppDelegate.h"
 
+#include "core/AchievementIndex.h"
 #include "core/Database.h"
 #include "core/ImproveDisplayChecker.h"
 #include "core/Utility.h"
@@ -18,14 +19,6 @@
 
 namespace {
 const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
-
-// A target reads an exercise's results in order of day and latest time; on a long history this index
-// makes that a short walk instead of a sort of every row. It changes no result.
-void addAchievementIndex(const QString& path) {
-    db::Connection connection(path);
-    connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AchievementByExerciseDateTime ON Achievement "
-                                   "(ExerciseId, ExerciseDate, ExerciseTime DESC)"));
-}
 } // namespace
 
 ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
@@ -33,6 +26,7 @@ ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
       navigationController(std::make_shared<platform::NavigationController>(makeRoot())) {}
 
 ExercisesAppDelegate::~ExercisesAppDelegate() {
+    m_indexBuilder.reset();
     selectedSongs.clear();
     navigationController.reset();
     window.reset();
@@ -49,9 +43,8 @@ QString ExercisesAppDelegate::standardUserDataDBPath() {
 }
 
 void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
-    checkAndCreateDatabase();
+    const bool created = checkAndCreateDatabase();
     Utility::checkAndAddCalorieInUserDatabase();
-    addAchievementIndex(userDataDBPath);
     setInitialBodyWeight();
     ImproveDisplayChecker::doActionWhenAppOpened();
 
@@ -64,6 +57,14 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     navigationController->setNavigationBarHidden(true, false);
     window->setRootViewController(navigationController);
     window->makeKeyAndVisible();
+    if (!created) {
+        // A database of an older version may lack the index; built while the user looks at the home
+        // screen, never before it shows.
+        window->performAfterFirstPaint([this] {
+            m_indexBuilder = std::make_unique<AchievementIndexBuilder>(userDataDBPath);
+            m_indexBuilder->start();
+        });
+    }
 
     g_iStartSession = static_cast<int>(defaults.integer(QStringLiteral("StartSession")));
 
@@ -95,7 +96,7 @@ void ExercisesAppDelegate::applicationWillTerminate(platform::Application&) {
     App_Cleanup();
 }
 
-void ExercisesAppDelegate::checkAndCreateDatabase() {
+bool ExercisesAppDelegate::checkAndCreateDatabase() {
     databasePath = platform::Bundle::main().pathForResource(QStringLiteral("Exercise.sql"));
 
     const QString folder = QFileInfo(standardUserDataDBPath()).path();
@@ -104,22 +105,30 @@ void ExercisesAppDelegate::checkAndCreateDatabase() {
     }
     userDataDBPath = QDir(folder).filePath(QStringLiteral("UserData.sql"));
 
-    if (!QFileInfo::exists(userDataDBPath)) {
-        db::Connection connection(userDataDBPath);
-        connection.exec(
-            QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
-                           "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, "
-                           "CalorieBurnt DOUBLE)"));
+    if (QFileInfo::exists(userDataDBPath)) {
+        return false;
     }
+    // Table and index in one transaction: one commit, and never a table without its index.
+    db::Connection connection(userDataDBPath);
+    const bool created = connection.exec(
+        QStringLiteral("BEGIN; CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
+                       "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt "
+                       "DOUBLE); %1; COMMIT")
+            .arg(AchievementIndexBuilder::createStatement()));
+    // Half made (the connection rolls it back on close): the builder adds the index later.
+    return created;
 }
 
 void ExercisesAppDelegate::setInitialBodyWeight() {
     if (Utility::getFromDefault(QStringLiteral("INITIAL_WEIGHT_VALUES_SET")) == "YES") {
         return;
     }
-    Utility::saveInDefault(QStringLiteral("YOUR_BODY_WEIGHT"), QStringLiteral("150.0"));
-    Utility::saveInDefault(QStringLiteral("YOUR_WEIGHT_UNIT"), QStringLiteral("1"));
-    Utility::saveInDefault(QStringLiteral("INITIAL_WEIGHT_VALUES_SET"), QStringLiteral("YES"));
+    // One save, so one disk sync, and never the flag without the weight.
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setObjects({{QStringLiteral("YOUR_BODY_WEIGHT"), QStringLiteral("150.0")},
+                         {QStringLiteral("YOUR_WEIGHT_UNIT"), QStringLiteral("1")},
+                         {QStringLiteral("INITIAL_WEIGHT_VALUES_SET"), QStringLiteral("YES")}});
+    defaults.synchronize();
 }
 
 void ExercisesAppDelegate::ScreenDimTimerCalled() {
@@ -175,6 +184,10 @@ std::optional<QString> ExercisesAppDelegate::getExerciseUnit(int exerciseId) {
 
 int ExercisesAppDelegate::getExerciseTarget(int exerciseId) {
     db::Connection connection(userDataDBPath);
+    return getExerciseTarget(exerciseId, connection);
+}
+
+int ExercisesAppDelegate::getExerciseTarget(int exerciseId, db::Connection& connection) {
     if (!connection.isOpen()) {
         return 10;
     }

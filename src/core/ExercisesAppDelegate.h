@@ -14,6 +14,12 @@
 #include <optional>
 #include <vector>
 
+class AchievementIndexBuilder;
+
+namespace db {
+class Connection;
+}
+
 namespace platform {
 class NavigationController;
 class ViewController;
@@ -41,7 +47,8 @@ public:
     void applicationDidEnterBackground(platform::Application& application) override;
     void applicationWillTerminate(platform::Application& application) override;
 
-    void checkAndCreateDatabase();
+    // True when it created the user database now.
+    bool checkAndCreateDatabase();
     void setInitialBodyWeight();
     void ScreenDimTimerCalled();
     void App_Cleanup();
@@ -51,6 +58,8 @@ public:
     std::optional<QString> getExerciseName(int exerciseId);
     std::optional<QString> getExerciseUnit(int exerciseId);
     int getExerciseTarget(int exerciseId);
+    // The same on a connection to the user database that several look-ups share.
+    int getExerciseTarget(int exerciseId, db::Connection& connection);
     int getDifficulty(int* exerciseSeconds, int* restSeconds);
     const std::optional<std::map<int, ExerciseProperties>>& exercises() const { return m_exercises; }
 
@@ -76,6 +85,8 @@ public:
     bool shuffleOn = false;
     std::vector<ST_SessionResult> m_arrSessionResult;
     int m_iSessionIdForCompletedMarking = 0;
+    // Adds the index to a database of an older version, after the first paint.
+    std::unique_ptr<AchievementIndexBuilder> m_indexBuilder;
 
 private:
     std::optional<std::map<int, ExerciseProperties>> m_exercises;

@@ -43,10 +43,12 @@ QMap<QString, QString> SessionSelectorUtility::getTargetInfos(const QMap<QString
     if (!delegate) {
         return targets;
     }
+    // One connection for the whole catalogue: opening one per exercise cost more than the look-ups.
+    db::Connection connection(delegate->userDataDBPath);
     for (auto it = exercises.keyBegin(); it != exercises.keyEnd(); ++it) {
         const int exerciseId = it->toInt();
         targets.insert(
-            *it, platform::format("%d %@", {delegate->getExerciseTarget(exerciseId),
+            *it, platform::format("%d %@", {delegate->getExerciseTarget(exerciseId, connection),
                                             delegate->getExerciseUnit(exerciseId).value_or(QString())}));
     }
     return targets;

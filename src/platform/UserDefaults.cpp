@@ -169,6 +169,7 @@ void UserDefaults::load() {
 }
 
 bool UserDefaults::save() {
+    ++m_writes;
     m_unsaved = !PropertyList::write(m_path, m_values);
     if (m_unsaved) {
         log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
@@ -185,18 +186,33 @@ QVariant UserDefaults::object(const QString& key) const {
 }
 
 void UserDefaults::setObject(const QString& key, const QVariant& value) {
+    if (put(key, value)) {
+        save();
+    }
+}
+
+void UserDefaults::setObjects(const QVariantMap& values) {
+    bool changed = false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        changed = put(it.key(), it.value()) || changed;
+    }
+    if (changed) {
+        save();
+    }
+}
+
+bool UserDefaults::put(const QString& key, const QVariant& value) {
     if (!value.isValid()) {
-        removeObject(key);
-        return;
+        return m_values.remove(key) > 0;
     }
     QVariant stored = PropertyList::normalized(value);
     if (!stored.isValid()) {
         log(QStringLiteral("User defaults cannot store a value of type %1 under %2")
                 .arg(QString::fromLatin1(value.typeName()), key));
-        return;
+        return false;
     }
     m_values.insert(key, stored);
-    save();
+    return true;
 }
 
 void UserDefaults::removeObject(const QString& key) {

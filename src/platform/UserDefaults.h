@@ -33,6 +33,8 @@ public:
     void setBool(const QString& key, bool value) { setObject(key, value); }
     void setArray(const QString& key, const QVariantList& value) { setObject(key, value); }
     void removeObject(const QString& key);
+    // Several values in one write (one disk sync); each as setObject takes it.
+    void setObjects(const QVariantMap& values);
 
     // The value as text: a number as its decimal text (3 as "3"), YES as "1", NO as "0"; the empty text
     // when absent or without a text form.
@@ -44,6 +46,8 @@ public:
 
     // Changes are already on disk; kept for callers that synchronize explicitly.
     bool synchronize();
+    // Writes to disk made by this store, each one sync.
+    int writeCount() const { return m_writes; }
 
     // Conversions of one stored value, as the store's readers make them.
     static QString textOf(const QVariant& value);
@@ -54,11 +58,14 @@ public:
 private:
     void load();
     bool save();
+    // Sets or (with an invalid value) removes one value in memory; true when the store changed.
+    bool put(const QString& key, const QVariant& value);
 
     QString m_path;
     QVariantMap m_values;
     // The last write failed; synchronize() tries again.
     bool m_unsaved = false;
+    int m_writes = 0;
 };
 
 } // namespace platform

@@ -113,7 +113,26 @@ void Window::layoutLayers() {
     }
 }
 
+void Window::performAfterFirstPaint(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    if (m_painted) {
+        performAfterDelay(this, Seconds(0), std::move(work));
+        return;
+    }
+    m_afterFirstPaint.push_back(std::move(work));
+}
+
 bool Window::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // After this paint is on screen, not inside it.
+        for (auto& work : m_afterFirstPaint) {
+            performAfterDelay(this, Seconds(0), std::move(work));
+        }
+        m_afterFirstPaint.clear();
+    }
     Application* app = Application::shared();
     if (app) {
         if (event->type() == QEvent::WindowActivate) {

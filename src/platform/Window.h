@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     void addPresentationLayer(QWidget* view, bool modal = false);
     void removePresentationLayer(QWidget* view);
 
+    // Runs `work` on the run loop once the window has painted for the first time (at once when it has),
+    // for work that must not delay what the user first sees.
+    void performAfterFirstPaint(std::function<void()> work);
+    bool hasPainted() const { return m_painted; }
+
     // The size a new window takes for the device's idiom.
     static QSize defaultSize();
 
@@ -46,6 +52,8 @@ private:
     std::vector<QPointer<QWidget>> m_layers;
     bool m_key = false;
     bool m_shownOnce = false;
+    bool m_painted = false;
+    std::vector<std::function<void()>> m_afterFirstPaint;
 };
 
 } // namespace platform

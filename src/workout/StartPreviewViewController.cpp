@@ -34,6 +34,7 @@ StartPreviewViewController::StartPreviewViewController(QString nibName)
 
 StartPreviewViewController::~StartPreviewViewController() {
     platform::cancelPreviousPerformRequests(this);
+    platform::cancelPreviousPerformRequests(&m_arrSessionViews);
     // The outlets live as long as the view, which may have gone with its window already.
     if (isViewLoaded()) {
         m_ctrlScrollView->removeEventFilter(this);
@@ -158,22 +159,80 @@ void StartPreviewViewController::deleteSessionViews() {
 
 void StartPreviewViewController::addSessions() {
     deleteSessionViews();
+    platform::cancelPreviousPerformRequests(&m_arrSessionViews);
     const int count = static_cast<int>(m_DictSessionInfos.size());
-    for (int i = 0; i < count; ++i) {
-        QWidget* view = Utility::getViewFromXib(QStringLiteral("StartPreviewDayView"));
-        auto* tile = qobject_cast<StartPreviewDayView*>(view);
-        if (!tile) {
-            delete view;
-            platform::log(QStringLiteral("StartPreviewDayView cannot be made"));
+    m_arrSessionViews.resize(static_cast<std::size_t>(count));
+    // Only the tiles that can come into view at once are made before the first paint; making all of a
+    // long plan's tiles took longer than a frame.
+    for (int i = std::max(0, m_iSelectedIndex - 1); i <= std::min(count - 1, m_iSelectedIndex + 1); ++i) {
+        if (!makeTile(i)) {
+            return;
+        }
+    }
+    scheduleRemainingTiles();
+}
+
+StartPreviewDayView* StartPreviewViewController::makeTile(int index) {
+    if (index < 0 || index >= static_cast<int>(m_arrSessionViews.size())) {
+        return nullptr;
+    }
+    QPointer<StartPreviewDayView>& slot = m_arrSessionViews[static_cast<std::size_t>(index)];
+    if (slot) {
+        return slot;
+    }
+    QWidget* view = Utility::getViewFromXib(QStringLiteral("StartPreviewDayView"));
+    auto* tile = qobject_cast<StartPreviewDayView*>(view);
+    if (!tile) {
+        delete view;
+        platform::log(QStringLiteral("StartPreviewDayView cannot be made"));
+        // An empty strip rather than one with gaps.
+        platform::cancelPreviousPerformRequests(&m_arrSessionViews);
+        deleteSessionViews();
+        return nullptr;
+    }
+    tile->m_iIndex = index;
+    tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(index + 1);
+    tile->m_bLastItem = index == static_cast<int>(m_arrSessionViews.size()) - 1;
+    tile->setValues();
+    slot = tile;
+    m_ctrlScrollView->addSubview(tile);
+    // Kept in session order among the strip's views, as if made in order.
+    for (std::size_t later = static_cast<std::size_t>(index) + 1; later < m_arrSessionViews.size(); ++later) {
+        if (m_arrSessionViews[later]) {
+            tile->stackUnder(m_arrSessionViews[later]);
             break;
         }
-        tile->m_iIndex = i;
-        tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(i + 1);
-        tile->m_bLastItem = i == count - 1;
-        tile->setValues();
-        m_arrSessionViews.emplace_back(tile);
-        m_ctrlScrollView->addSubview(tile);
     }
+    const int w = m_ctrlScrollView->width();
+    tile->setGeometry(w * index, 0, w, m_ctrlScrollView->height());
+    tile->arrangeItems();
+    return tile;
+}
+
+void StartPreviewViewController::scheduleRemainingTiles() {
+    // A few per frame, each batch after the frame before has been drawn, so that paging stays smooth.
+    constexpr int kTilesPerTurn = 4;
+    platform::performAfterDelay(&m_arrSessionViews, platform::Seconds(1.0 / 60.0), [this] {
+        if (!isViewLoaded()) {
+            return;
+        }
+        const int count = static_cast<int>(m_arrSessionViews.size());
+        int made = 0;
+        for (int distance = 1; distance < count && made < kTilesPerTurn; ++distance) {
+            for (int index : {m_iSelectedIndex - distance, m_iSelectedIndex + distance}) {
+                if (index < 0 || index >= count || m_arrSessionViews[static_cast<std::size_t>(index)]) {
+                    continue;
+                }
+                if (!makeTile(index)) {
+                    return;
+                }
+                ++made;
+            }
+        }
+        if (made > 0) {
+            scheduleRemainingTiles();
+        }
+    });
 }
 
 void StartPreviewViewController::arrangeSessions() {
@@ -184,9 +243,10 @@ void StartPreviewViewController::arrangeSessions() {
     const int h = m_ctrlScrollView->height();
     const int count = static_cast<int>(m_arrSessionViews.size());
     for (int i = 0; i < count; ++i) {
-        StartPreviewDayView* tile = m_arrSessionViews[static_cast<std::size_t>(i)];
-        tile->setGeometry(w * i, 0, w, h);
-        tile->arrangeItems();
+        if (StartPreviewDayView* tile = m_arrSessionViews[static_cast<std::size_t>(i)]) {
+            tile->setGeometry(w * i, 0, w, h);
+            tile->arrangeItems();
+        }
     }
     m_ctrlScrollView->setContentSize(QSize(w * count, h));
     if (count > 0) {
@@ -202,12 +262,17 @@ void StartPreviewViewController::updateDataWhenScrollChanged() {
     }
     const int page = pageForOffset(m_ctrlScrollView->contentOffset().x(), m_ctrlScrollView->width(), count);
     if (m_iSelectedIndex >= 0 && m_iSelectedIndex < count) {
-        StartPreviewDayView* previous = m_arrSessionViews[static_cast<std::size_t>(m_iSelectedIndex)];
-        previous->m_bSelected = false;
-        previous->arrangeItems();
-        previous->setValues();
+        if (StartPreviewDayView* previous = m_arrSessionViews[static_cast<std::size_t>(m_iSelectedIndex)]) {
+            previous->m_bSelected = false;
+            previous->arrangeItems();
+            previous->setValues();
+        }
     }
-    StartPreviewDayView* current = m_arrSessionViews[static_cast<std::size_t>(page)];
+    // Paged faster than the tiles were made: this one now.
+    StartPreviewDayView* current = makeTile(page);
+    if (!current) {
+        return;
+    }
     current->m_bSelected = true;
     current->arrangeItems();
     current->setValues();
@@ -226,6 +291,7 @@ void StartPreviewViewController::Make_Ready() {
 }
 
 void StartPreviewViewController::removeAllViews() {
+    platform::cancelPreviousPerformRequests(&m_arrSessionViews);
     for (QWidget* view : m_ctrlScrollView->subviews()) {
         if (qobject_cast<StartPreviewDayView*>(view)) {
             // Still owned by m_arrSessionViews.

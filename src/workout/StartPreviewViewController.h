@@ -75,7 +75,9 @@ public:
     QMap<QString, QString> m_DictSessionInfos;
     QMap<QString, QString> m_DictExerciseInfos;
     std::optional<QMap<QString, QString>> m_DictTargetInfos;
-    // Owned: deleted with the screen or when replaced, unless they went with the strip already.
+    // Owned: deleted with the screen or when replaced, unless they went with the strip already. One
+    // entry per session; the tile in view and its neighbours come first, an entry is empty until its
+    // tile has been made.
     std::vector<QPointer<StartPreviewDayView>> m_arrSessionViews;
 
 protected:
@@ -87,6 +89,11 @@ private:
     // The selected session's exercise ids in plan order; empty when the plan lacks the session.
     QStringList selectedSessionIds() const;
     void deleteSessionViews();
+    // Tile `index`, made and placed when it is not there yet; nullptr when it cannot be made.
+    StartPreviewDayView* makeTile(int index);
+    // Makes the tiles not yet there a few at a time, nearest to the selected one first, once the
+    // screen has been drawn.
+    void scheduleRemainingTiles();
 
     platform::ScreenForm<Ui::StartPreviewViewController, Ui::StartPreviewViewController_iPad> m_form;
 };

@@ -41,7 +41,10 @@ QString userDatabase() {
 } // namespace
 
 TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
+    const int writesBefore = platform::UserDefaults::standard().writeCount();
     LaunchedApp app;
+    // The three first-run settings in one write, so one disk sync.
+    EXPECT_EQ(platform::UserDefaults::standard().writeCount(), writesBefore + 1);
     auto& d = app.delegate();
     EXPECT_EQ(d.userDataDBPath, userDatabase());
     EXPECT_EQ(d.databasePath, platform::Bundle::main().pathForResource("Exercise.sql"));

@@ -259,6 +259,26 @@ TEST_F(Catalogue, TargetTextsJoinTargetAndUnit) {
     EXPECT_TRUE(SessionSelectorUtility::getTargetInfos({}).isEmpty());
 }
 
+TEST_F(Catalogue, TargetTextsOfTheCatalogueAreEachExercisesOwnTarget) {
+    save({{0, "2024-03-01", "08:00", 40},
+          {0, "2024-03-01", "09:00", 50},
+          {4, "2024-03-02", "08:00", 12},
+          {7, "2024-03-01", "08:00", 7},
+          {7, "2024-03-02", "08:00", 8},
+          {7, "2024-03-03", "07:00", 30}});
+    const QMap<QString, QString> exercises = SessionSelectorUtility::getExerciseInfos();
+    const QMap<QString, QString> targets = SessionSelectorUtility::getTargetInfos(exercises);
+    ASSERT_EQ(targets.keys(), exercises.keys());
+    for (const QString& id : exercises.keys()) {
+        // Looked up alone, on a connection of its own.
+        const QString alone = QString("%1 %2")
+                                  .arg(delegate().getExerciseTarget(id.toInt()))
+                                  .arg(delegate().getExerciseUnit(id.toInt()).value_or(QString()));
+        EXPECT_EQ(targets.value(id), alone) << id.toStdString();
+    }
+    EXPECT_EQ(targets.value("0"), "45 sec");
+}
+
 TEST(CatalogueWithoutResources, MissingResourceDatabaseGivesEmptyMaps) {
     testsupport::FixtureBundle bundle;
     QFile::remove(bundle.databasePath());

@@ -172,6 +172,21 @@ TEST(UserDefaultsTest, AChangeThatReturnedIsOnDisk) {
     EXPECT_TRUE(testsupport::logLines().isEmpty()) << testsupport::logLines().join('\n').toStdString();
 }
 
+TEST(UserDefaultsTest, SeveralValuesGoToDiskInOneWrite) {
+    UserDefaults& store = UserDefaults::standard();
+    store.setString("gone", "soon");
+    const int before = store.writeCount();
+    store.setObjects({{"YOUR_BODY_WEIGHT", "150.0"}, {"YOUR_WEIGHT_UNIT", 1}, {"gone", QVariant()}});
+    EXPECT_EQ(store.writeCount(), before + 1);
+    const UserDefaults other(UserDefaults::standardFilePath());
+    EXPECT_EQ("150.0", other.string("YOUR_BODY_WEIGHT"));
+    EXPECT_EQ(1, other.integer("YOUR_WEIGHT_UNIT"));
+    EXPECT_FALSE(other.contains("gone"));
+    // Nothing changed, nothing written.
+    store.setObjects({{"never there", QVariant()}});
+    EXPECT_EQ(store.writeCount(), before + 1);
+}
+
 TEST(UserDefaultsTest, SettingNoValueRemovesTheKey) {
     UserDefaults& store = UserDefaults::standard();
     store.setString("k", "v");

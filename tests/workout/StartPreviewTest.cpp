@@ -195,8 +195,10 @@ TEST_F(StartPreview, LoadsBehindTheBusyOverlayThenShowsTheCurrentSession) {
     advance(StartPreviewViewController::loadDelay());
     EXPECT_FALSE(platform::BusyOverlay::isShowing());
     EXPECT_FALSE(screen->m_ctrlTable->isHidden());
-    EXPECT_EQ(tiles(screen).size(), 36u);
+    // The tile in view and its neighbour at once, the others over the next frames.
+    EXPECT_EQ(tiles(screen).size(), 2u);
     advance(1);
+    EXPECT_EQ(tiles(screen).size(), 36u);
     EXPECT_NE(testsupport::findButton(localized("Lang_Start"), window()), nullptr);
     EXPECT_EQ(rows(screen), expectedRows(1));
     EXPECT_EQ(selectedTiles(screen), std::vector<int>{0});

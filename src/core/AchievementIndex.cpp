@@ -1,0 +1,100 @@
+#include "core/AchievementIndex.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+
+#include <sqlite3.h>
+
+namespace {
+constexpr const char* kIndexName = "AchievementByExerciseDateTime";
+// Long enough for a screen's read to finish; reads never hold the database for long.
+constexpr int kBusyMilliseconds = 10000;
+} // namespace
+
+QString AchievementIndexBuilder::createStatement() {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (ExerciseId, ExerciseDate, "
+                          "ExerciseTime DESC)")
+        .arg(QLatin1String(kIndexName));
+}
+
+AchievementIndexBuilder::AchievementIndexBuilder(QString userDatabase) : m_path(std::move(userDatabase)) {}
+
+AchievementIndexBuilder::~AchievementIndexBuilder() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+        if (m_db) {
+            sqlite3_interrupt(m_db);
+        }
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void AchievementIndexBuilder::start() {
+    if (m_thread.joinable()) {
+        return;
+    }
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+}
+
+bool AchievementIndexBuilder::wait() {
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    return m_built;
+}
+
+void AchievementIndexBuilder::run() {
+    const QByteArray path = m_path.toUtf8();
+    const QByteArray create = createStatement().toUtf8();
+    sqlite3* db = nullptr;
+    // An existing file only: a missing database is not this builder's to make.
+    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stopping) {
+            rc = SQLITE_INTERRUPT;
+        }
+        m_db = rc == SQLITE_OK ? db : nullptr;
+    }
+    bool present = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?", -1, &probe,
+                                nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(probe, 1, kIndexName, -1, SQLITE_STATIC);
+            present = sqlite3_step(probe) == SQLITE_ROW;
+        }
+        sqlite3_finalize(probe);
+    }
+    if (rc == SQLITE_OK && !present) {
+        // A spilling cache would take the exclusive lock for the rest of the build and keep every read
+        // of the screens waiting; unspilled, readers wait only for the commit.
+        sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
+        present = rc == SQLITE_OK;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_db = nullptr;
+    }
+    sqlite3_close_v2(db);
+    m_built = present;
+    m_running = false;
+    if (!present && rc != SQLITE_INTERRUPT && QCoreApplication::instance()) {
+        // The log belongs to the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [rc] {
+                platform::log(QStringLiteral("Index of results not built: %1")
+                                  .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+            },
+            Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+// The index that turns a target's look-up on a long history into a short walk instead of a sort of every
+// row; it changes no result. A new user database gets it with its table. A database of an older version
+// gets it from this builder: on its own connection and thread, so that no launch waits for it, while the
+// screens' reads go on meanwhile (the same results, only slower).
+class AchievementIndexBuilder {
+public:
+    // The statement, shared by the new database's transaction and the builder.
+    static QString createStatement();
+
+    explicit AchievementIndexBuilder(QString userDatabase);
+    // Stops a build still running (it is rolled back and tried again at the next launch) and waits.
+    ~AchievementIndexBuilder();
+    AchievementIndexBuilder(const AchievementIndexBuilder&) = delete;
+    AchievementIndexBuilder& operator=(const AchievementIndexBuilder&) = delete;
+
+    // Builds the index unless the database has it already; once.
+    void start();
+    bool isRunning() const { return m_running; }
+    // Waits until the build has ended; true when the index is there.
+    bool wait();
+
+private:
+    void run();
+
+    QString m_path;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_built{false};
+    std::mutex m_lock;
+    // The builder's connection while it is open, so that the destructor can interrupt it.
+    sqlite3* m_db = nullptr;
+    bool m_stopping = false;
+};
