@@ -5,13 +5,13 @@
 #include "platform/Bundle.h"
 #include "platform/ModalCard.h"
 #include "platform/Services.h"
+#include "platform/Style.h"
 #include "platform/Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -124,9 +124,7 @@ void StoreReviewSheet::showRating() {
         const bool chosen = static_cast<int>(i) < m_rating;
         star->setText(chosen ? QStringLiteral("\u2605") : QStringLiteral("\u2606"));
         star->setProperty("chosen", chosen);
-        // A changed property takes effect in the style sheet only after a fresh polish.
-        star->style()->unpolish(star);
-        star->style()->polish(star);
+        repolish(star);
     }
     if (m_submit) {
         m_submit->setEnabled(m_rating > 0 && !m_closing);

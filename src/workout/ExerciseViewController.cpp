@@ -18,12 +18,12 @@
 #include "platform/ImageView.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/Style.h"
 #include "platform/TextView.h"
 #include "platform/Timer.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -54,12 +54,6 @@ QString startButtonStyle(const QString& picturePath, const QString& fallbackColo
                           " background: transparent; color: white; padding-left: 44px; }"
                           "QPushButton:pressed { color: #DDE6F4; }")
         .arg(picturePath);
-}
-
-// Applies a style that depends on a dynamic property.
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
 }
 
 } // namespace
@@ -93,9 +87,7 @@ QWidget* ExerciseViewController::loadView() {
     m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     // The buttons hidden during the count-down keep their place, so nothing jumps under the thumb.
     for (QPushButton* button : {startT_o, next_o, previous_o}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
+        platform::keepPlaceWhenHidden(button);
     }
     m_ctrlStartCountDown->hide();
 
@@ -271,7 +263,7 @@ void ExerciseViewController::showExercise(int exerciseId, bool showTips) {
     const int target = delegate ? delegate->getExerciseTarget(exerciseId) : 10;
     const QString unit = delegate ? delegate->getExerciseUnit(exerciseId).value_or(QString()) : QString();
     times_left->setProperty("running", false);
-    repolish(times_left);
+    platform::repolish(times_left);
     times_left->setText(platform::format(localized("Target: %d %@"), {target, unit}));
     if (showTips && g_iStartSession <= 4) {
         Utility::displayAlertView(QString(), localized("Lang_PressStart_Alert"), localized("Lang_OK"), this);
@@ -395,7 +387,7 @@ void ExerciseViewController::Do_Start_Timer() {
         }
     });
     times_left->setProperty("running", true);
-    repolish(times_left);
+    platform::repolish(times_left);
     times_left->setText(platform::format(localized("Lang_TimeLeft_i_Sec"), {sec}));
 }
 

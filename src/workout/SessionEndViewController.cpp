@@ -20,6 +20,7 @@
 #include "platform/ModalLayer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StoreReview.h"
+#include "platform/Style.h"
 #include "platform/Timer.h"
 #include "platform/ViewAnimation.h"
 
@@ -60,9 +61,7 @@ QWidget* SessionEndViewController::loadView() {
     auto* view = new QWidget;
     m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
     // Continue shows a moment after the rest; its place stays reserved so nothing jumps.
-    QSizePolicy policy = m_ctrlBtnContinue->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    m_ctrlBtnContinue->setSizePolicy(policy);
+    platform::keepPlaceWhenHidden(m_ctrlBtnContinue);
 
     // The list ends with its last result, without empty rows below.
     m_ctrlTable->setTableFooterView(new QWidget);

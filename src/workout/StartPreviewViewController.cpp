@@ -63,15 +63,6 @@ template <typename Form> void StartPreviewViewController::takeOutlets(Form& form
 QWidget* StartPreviewViewController::loadView() {
     auto* view = new QWidget;
     m_form.load(nibName(), view, [this](auto& form) { takeOutlets(form); });
-    // Readable without the application's style sheet too.
-    QFont title = m_ctrlLblTitle->font();
-    title.setPixelSize(m_form.isPad() ? 28 : 22);
-    title.setBold(true);
-    m_ctrlLblTitle->setFont(title);
-    QFont start = m_ctrlBtnStart->font();
-    start.setPixelSize(20);
-    start.setBold(true);
-    m_ctrlBtnStart->setFont(start);
     Utility::styleBackButton(m_ctrlBtnBack);
 
     m_ctrlScrollView->setDelegate(this);
