@@ -1,5 +1,6 @@
 #include "FirstPaint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -21,7 +22,9 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, [fd = m_fd] {
             const long long now = monotonicNs();
             [[maybe_unused]] auto written = write(fd, &now, sizeof now);
-            _exit(0);
+            close(fd);
+            // Quit as a user would, so the home is left as after a real session (no stale locks).
+            QCoreApplication::quit();
         });
     }
     return false;

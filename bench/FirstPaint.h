@@ -4,7 +4,7 @@
 
 class QEvent;
 
-// Writes the monotonic time of the first painted top-level window to a pipe, then ends the process.
+// Writes the monotonic time of the first painted top-level window to a pipe, then quits the application.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(int fd) : m_fd(fd) {}

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     if (!qEnvironmentVariableIsSet("WORKOUT_TRAINER_BUNDLE")) {
         qputenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR);
     }

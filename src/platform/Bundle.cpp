@@ -6,11 +6,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -221,6 +225,112 @@ QString Bundle::buildVersion() const {
 
 QString Bundle::bundleIdentifier() const {
     return infoValue(QStringLiteral("CFBundleIdentifier")).toString();
+}
+
+namespace {
+
+// A scaled picture as kept in the cache: this header, then the rows of premultiplied ARGB pixels.
+struct ScaledHeader {
+    char magic[4] = {'W', 'T', 'P', 'X'};
+    quint32 version = 1;
+    // The original it was made from; another original makes it stale.
+    qint64 sourceSize = 0;
+    qint64 sourceModified = 0;
+    qint32 width = 0;
+    qint32 height = 0;
+};
+
+QString scaledCachePath(const QString& name, int height, qreal ratio) {
+    QString file = name;
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/" WT_BUNDLE_ID "/pictures/%1-h%2@%3.argb").arg(file).arg(height).arg(ratio);
+}
+
+QImage readScaled(const QString& path, const ScaledHeader& expected) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    ScaledHeader header;
+    if (file.read(reinterpret_cast<char*>(&header), sizeof header) != sizeof header ||
+        std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 ||
+        header.version != expected.version || header.sourceSize != expected.sourceSize ||
+        header.sourceModified != expected.sourceModified || header.width <= 0 || header.height <= 0 ||
+        header.width > 16384 || header.height > 16384) {
+        return {};
+    }
+    QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
+    const qint64 bytes = image.sizeInBytes();
+    // A short or long file is a torn write: made again.
+    if (image.isNull() || file.size() != static_cast<qint64>(sizeof header) + bytes ||
+        file.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) {
+        return {};
+    }
+    return image;
+}
+
+void writeScaled(const QString& path, ScaledHeader header, const QImage& image) {
+    header.width = image.width();
+    header.height = image.height();
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        return;
+    }
+    // Only a cache: no sync; a torn file fails its check and is made again.
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return;
+    }
+    const bool written = file.write(reinterpret_cast<const char*>(&header), sizeof header) == sizeof header &&
+                         file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) ==
+                             image.sizeInBytes() &&
+                         file.flush();
+    file.close();
+    if (!written || !(QFile::remove(path) || !QFile::exists(path)) || !QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+    }
+}
+
+} // namespace
+
+QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) const {
+    if (name.isEmpty() || height <= 0 || !(ratio > 0)) {
+        return {};
+    }
+    const QString key = QStringLiteral("%1@h%2x%3").arg(name).arg(height).arg(ratio);
+    if (const auto cached = m_images.constFind(key); cached != m_images.constEnd()) {
+        return *cached;
+    }
+    QString source = pathForResource(name);
+    if (source.isEmpty()) {
+        source = pathForResource(name, QStringLiteral("png"));
+    }
+    const QFileInfo original(source);
+    if (source.isEmpty() || !original.exists()) {
+        return {};
+    }
+    ScaledHeader header;
+    header.sourceSize = original.size();
+    header.sourceModified = original.lastModified().toMSecsSinceEpoch();
+    const QString cachePath = scaledCachePath(name, height, ratio);
+    QImage image = readScaled(cachePath, header);
+    if (image.isNull()) {
+        const QPixmap full = imageNamed(name);
+        if (full.isNull()) {
+            return {};
+        }
+        image = full.toImage()
+                    .scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        writeScaled(cachePath, header, image);
+        // The original is not needed at full size any more.
+        m_images.remove(name);
+    }
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(ratio);
+    m_images.insert(key, picture);
+    return picture;
 }
 
 } // namespace platform

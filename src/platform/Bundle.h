@@ -36,6 +36,10 @@ public:
 
     // A picture by file name ("Start.png"; a name without extension tries .png); null when missing.
     QPixmap imageNamed(const QString& name) const;
+    // The picture `name` scaled to `height` points at `ratio` device pixels per point, aspect kept.
+    // Scaled once: the result is kept in the user's cache folder, so later launches read it as it is
+    // shown, without decoding or scaling the original. A null picture when there is none.
+    QPixmap scaledImageNamed(const QString& name, int height, qreal ratio) const;
     // A named colour ("DarkText"); invalid when missing.
     QColor colorNamed(const QString& name) const;
 

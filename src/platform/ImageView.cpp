@@ -31,12 +31,14 @@ ImageView::~ImageView() {
 
 void ImageView::setImage(const QPixmap& image) {
     m_image = image;
+    m_scaled.clear();
     updateGeometry();
     update();
 }
 
 void ImageView::setAnimationImages(std::vector<QPixmap> frames) {
     m_frames = std::move(frames);
+    m_scaled.clear();
     if (isAnimating()) {
         stopAnimating();
         startAnimating();
@@ -109,6 +111,11 @@ QSize ImageView::sizeHint() const {
     return shown.deviceIndependentSize().toSize();
 }
 
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scaled.clear();
+}
+
 void ImageView::paintEvent(QPaintEvent*) {
     const QPixmap shown = displayedImage();
     if (shown.isNull() || width() <= 0 || height() <= 0) {
@@ -121,9 +128,21 @@ void ImageView::paintEvent(QPaintEvent*) {
     size.scale(QSizeF(rect().size()), Qt::KeepAspectRatio);
     QRectF target(QPointF(0, 0), size);
     target.moveCenter(QRectF(rect()).center());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (size * ratio).toSize();
+    if (m_scaledFor != pixels) {
+        m_scaled.clear();
+        m_scaledFor = pixels;
+    }
+    auto scaled = m_scaled.constFind(shown.cacheKey());
+    if (scaled == m_scaled.constEnd()) {
+        QPixmap made =
+            pixels.isEmpty() ? shown : shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        made.setDevicePixelRatio(ratio);
+        scaled = m_scaled.insert(shown.cacheKey(), made);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, shown, QRectF(shown.rect()));
+    painter.drawPixmap(target.topLeft(), *scaled);
 }
 
 } // namespace platform

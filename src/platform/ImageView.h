@@ -2,6 +2,7 @@
 
 #include "platform/Duration.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
@@ -53,6 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void advanceFrame();
@@ -63,6 +65,10 @@ private:
     int m_repeatCount = 0;
     std::shared_ptr<Timer> m_timer;
     int m_frameIndex = 0;
+    // Each picture scaled once to the view's size (device pixels), so a paint only copies it; dropped
+    // when the view's size or its pictures change. Keyed by the picture's cache key.
+    QHash<qint64, QPixmap> m_scaled;
+    QSize m_scaledFor;
     // Frame changes since the start, to end after the repeat count.
     long long m_frameSteps = 0;
 };

@@ -67,10 +67,12 @@ void RootViewController::viewDidLoad() {
     difficultyButton->setText(localized("DIFFICULTY"));
     musicButton->setText(localized("Lang_Settings"));
     ui->tipsButton->setText(localized("Lang_Tips"));
-    const QPixmap logo = platform::Bundle::main().imageNamed(QStringLiteral("Home Logo.png"));
+    // At the size it is shown, scaled once and then read as it is from the cache.
+    const QPixmap logo = platform::Bundle::main().scaledImageNamed(QStringLiteral("Home Logo.png"),
+                                                                   titleImageView->minimumHeight(),
+                                                                   titleImageView->devicePixelRatioF());
     if (!logo.isNull()) {
-        titleImageView->setPixmap(
-            logo.scaledToHeight(titleImageView->minimumHeight(), Qt::SmoothTransformation));
+        titleImageView->setPixmap(logo);
     }
     m_ctrlLblMainTitle->setText(localized("Lang_MaintTitle"));
     m_ctrlBtnImprove->setText(localized("Lang_Improve"));

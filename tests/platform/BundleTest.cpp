@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,45 @@ TEST_F(BundleTest, PicturesByNameWithOrWithoutTheirExtension) {
     // Kept once loaded.
     ASSERT_TRUE(QFile::remove(root + "/images/Start.png"));
     EXPECT_EQ(QSize(5, 5), bundle.imageNamed("Start").size());
+}
+
+TEST_F(BundleTest, APictureIsScaledOnceToTheSizeItIsShownAt) {
+    const QString kept =
+        testsupport::homePath() + "/cache/org.workouttrainer.WorkoutTrainer/pictures/Home Logo.png-h4@2.argb";
+    {
+        const Bundle bundle(root);
+        const QPixmap logo = bundle.scaledImageNamed("Home Logo.png", 4, 2.0);
+        EXPECT_EQ(QSize(12, 8), logo.size());
+        EXPECT_EQ(QSizeF(6, 4), logo.deviceIndependentSize());
+        EXPECT_EQ(QColor(Qt::red), logo.toImage().pixelColor(3, 3));
+        EXPECT_TRUE(bundle.scaledImageNamed("Missing.png", 4, 2.0).isNull());
+        EXPECT_TRUE(bundle.scaledImageNamed("Broken.png", 4, 2.0).isNull());
+    }
+    ASSERT_TRUE(QFileInfo::exists(kept));
+
+    // A later launch takes the kept picture as it is: paint it blue to tell.
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype pixels = 12 * 8 * 4;
+    for (qsizetype i = bytes.size() - pixels; i < bytes.size(); i += 4) {
+        const quint32 blue = 0xff0000ff;
+        std::memcpy(bytes.data() + i, &blue, 4);
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(QColor(Qt::blue),
+              Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).toImage().pixelColor(3, 3));
+
+    // A torn kept picture is made again.
+    ASSERT_TRUE(file.resize(bytes.size() - 5));
+    EXPECT_EQ(QColor(Qt::red),
+              Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).toImage().pixelColor(3, 3));
+
+    // A new original replaces the kept one.
+    writePicture(root + "/images/Home Logo.png", 20, 4);
+    EXPECT_EQ(QSize(40, 8), Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).size());
 }
 
 TEST_F(BundleTest, NamedColours) {

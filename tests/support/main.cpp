@@ -41,6 +41,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
         s.log.clear();
         platform::Log::setSink([](const QString& line) { state().log.append(line); });
         s.clock = std::make_unique<platform::VirtualClock>();
