@@ -13,8 +13,6 @@
 
 namespace testsupport {
 
-// Runs SQL against a database file, failing the test on an error.
-void execSql(const QString& path, const QStringList& statements);
 // A tiny resource bundle in the test's home with an Exercise.sql of three exercises and two sessions
 // per plan; the main bundle points at it while the fixture lives.
 class FixtureBundle {

@@ -21,6 +21,9 @@ const QStringList& logLines();
 int logCount(const QString& line);
 void clearLog();
 
+// Runs SQL against a database file, failing the test on an error.
+void execSql(const QString& path, const QStringList& statements);
+
 // Advances the virtual clock, running what falls due.
 void advance(platform::Seconds by);
 inline void advance(double seconds) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace catalogue {
+
+// Registers the interface files of the exercise catalogue's views.
+void registerInterfaces();
+
+} // namespace catalogue

@@ -1,0 +1,39 @@
+#include "catalogue/ExerciseListCellView.h"
+
+#include "ui_ExerciseListCellView.h"
+
+#include "catalogue/ImageCellInfo.h"
+
+#include "platform/ActivityIndicatorView.h"
+#include "platform/Format.h"
+#include "platform/ImageView.h"
+
+ExerciseListCellView::ExerciseListCellView(QWidget* parent)
+    : TableViewCell(parent), ui(std::make_unique<Ui::ExerciseListCellView>()) {
+    ui->setupUi(this);
+    setReuseIdentifier(QStringLiteral("ExerciseListCellView"));
+    m_ctrlImage = ui->m_ctrlImage;
+    m_ctrlText = ui->m_ctrlText;
+    m_ctrlActivity = ui->m_ctrlActivity;
+    m_ctrlActivity->setColor(QColor(110, 153, 216));
+}
+
+ExerciseListCellView::~ExerciseListCellView() = default;
+
+QWidget* ExerciseListCellView::contentView() const {
+    return ui->contentView;
+}
+
+void ExerciseListCellView::setValues() {
+    // Qt clips every child to its parent; the picture frame's rounded look comes from the form.
+    if (m_ctrlImage->image().isNull()) {
+        m_ctrlActivity->startAnimating();
+        m_ctrlActivity->show();
+    } else {
+        m_ctrlActivity->hide();
+    }
+    const QString name = m_ImageCellInfo ? m_ImageCellInfo->m_ExerciseInfo.m_strName : QString();
+    m_ctrlText->setText(platform::format(QStringLiteral("%@"), {name}));
+    m_ctrlImage->setAccessibleName(name);
+    setAccessoryType(AccessoryType::DisclosureIndicator);
+}
