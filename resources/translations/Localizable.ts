@@ -633,43 +633,43 @@ here is my suggestion for Workout Trainer:
     </message>
     <message>
         <source>Lang_Info_Text3</source>
-        <translation>Sessions and plans</translation>
-    </message>
-    <message>
-        <source>Lang_Info_Text4</source>
         <translation>There are two plans of 36 sessions, one for men and one for women, in four phases: foundation, build, strength and challenge. Every session warms you up, then works your legs, upper body, core and back, and ends with a plank. Completed sessions are marked, and you can choose any session in the settings.</translation>
     </message>
     <message>
-        <source>Lang_Info_Text5</source>
+        <source>Lang_Info_Text4</source>
         <translation>Difficulty</translation>
     </message>
     <message>
-        <source>Lang_Info_Text6</source>
+        <source>Lang_Info_Text5</source>
         <translation>Easy gives 25 seconds per exercise and 25 seconds of rest, Medium 35 and 20 seconds, Hard 45 and 10 seconds. Start with Easy or Medium and move up when the sessions feel comfortable.</translation>
     </message>
     <message>
-        <source>Lang_Info_Text7</source>
+        <source>Lang_Info_Text6</source>
         <translation>Targets and results</translation>
     </message>
     <message>
-        <source>Lang_Info_Text8</source>
+        <source>Lang_Info_Text7</source>
         <translation>The target shown for each exercise is the average of your first three recorded results, or 10 until you have any. Every saved result is kept with its date, so the statistics show your first, best, lowest and average results and how much you have improved.</translation>
     </message>
     <message>
-        <source>Lang_Info_Text9</source>
+        <source>Lang_Info_Text8</source>
         <translation>Calories</translation>
     </message>
     <message>
-        <source>Lang_Info_Text10</source>
+        <source>Lang_Info_Text9</source>
         <translation>Calories are estimated from your body weight, the number of repetitions or seconds and published energy costs of each kind of exercise (the Compendium of Physical Activities). They are estimates: the real figure depends on your pace, fitness and build. Keep your body weight up to date in the settings.</translation>
     </message>
     <message>
-        <source>Lang_Info_Text11</source>
+        <source>Lang_Info_Text10</source>
         <translation>Training safely</translation>
     </message>
     <message>
-        <source>Lang_Info_Text12</source>
+        <source>Lang_Info_Text11</source>
         <translation>Warm up before every session and cool down afterwards. Stop an exercise if you feel sharp pain, dizziness or chest discomfort, and take an easier variation if a movement is too hard. Leave at least one rest day between hard sessions.</translation>
+    </message>
+    <message>
+        <source>Lang_Info_Text12</source>
+        <translation>Before you start</translation>
     </message>
     <message>
         <source>Lang_Info_Text13</source>

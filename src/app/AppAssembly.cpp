@@ -5,6 +5,10 @@
 
 #include "settings/SettingsInterfaces.h"
 
+#include "information/InformationInterfaces.h"
+
+#include "catalogue/CatalogueInterfaces.h"
+
 #include "core/CoreInterfaces.h"
 #include "core/ExercisesAppDelegate.h"
 
@@ -21,6 +25,8 @@ void registerInterfaces() {
     core::registerInterfaces();
     workout::registerInterfaces();
     settings::registerInterfaces();
+    information::registerInterfaces();
+    catalogue::registerInterfaces();
 }
 
 void applyStyleSheet() {

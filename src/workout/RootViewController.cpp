@@ -6,6 +6,9 @@
 #include "settings/DifficultyViewController.h"
 #include "settings/NewSettingsViewCtrler.h"
 
+#include "information/InfoListViewController.h"
+#include "information/InfoViewController.h"
+
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
@@ -146,8 +149,15 @@ void RootViewController::start() {
     navigationController()->pushViewController(preview, true);
 }
 
-// The menus these buttons open come with the results and information screens.
-void RootViewController::info_a() {}
+void RootViewController::info_a() {
+    // On a tablet this button opens the tablet menu shell, which comes with its own change.
+    if (platform::Device::isPad() || !navigationController()) {
+        return;
+    }
+    navigationController()->pushViewController(std::make_shared<InfoListViewController>(), true);
+}
+
+// The menu this button opens comes with the results screens.
 
 void RootViewController::result_a() {}
 
@@ -168,7 +178,17 @@ void RootViewController::difficultyClicked() {
     }
 }
 
-void RootViewController::BtnClickedTips() {}
+void RootViewController::BtnClickedTips() {
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (!delegate || !navigationController()) {
+        return;
+    }
+    auto tips = std::make_shared<InfoViewController>();
+    tips->setM_bIsTipsPage(true);
+    // Kept until the next tips page replaces it.
+    delegate->InfoView = tips;
+    navigationController()->pushViewController(delegate->InfoView, true);
+}
 
 void RootViewController::btnNewsClicked() {}
 

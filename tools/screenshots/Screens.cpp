@@ -9,6 +9,13 @@
 #include "workout/SessionSelectorViewController.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "information/FeedbackViewController.h"
+#include "information/InfoListViewController.h"
+#include "information/InfoViewController.h"
+#include "information/MiscellaneousViewController.h"
+
+#include "catalogue/ExerciseListViewController.h"
+
 #include "core/ExercisesAppDelegate.h"
 #include "core/ST_SessionResult.h"
 #include "core/Utility.h"
@@ -16,11 +23,14 @@
 
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/ImageDecodePool.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
+#include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace screenshots {
@@ -172,6 +182,105 @@ bool sessionEndWithEnjoyPrompt(Stage& stage) {
     return stage.shoot(named(QStringLiteral("session-end-enjoy"), stage.form().name));
 }
 
+// The information screens and the exercise list come in the phone's form; the tablet shows them in the
+// tablet menu shell.
+bool isPhone(const Stage& stage) {
+    return stage.form().idiom == platform::UserInterfaceIdiom::Phone;
+}
+
+template <typename Screen> std::shared_ptr<Screen> pushed(Stage& stage, std::shared_ptr<Screen> screen) {
+    stage.navigation().pushViewController(screen, false);
+    stage.advance(0.5);
+    return screen;
+}
+
+bool informationMenu(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    stage.advance(0.3);
+    if (!stage.tap(platform::localized(QStringLiteral("INFORMATION")), stage.window())) {
+        return false;
+    }
+    stage.advance(0.8);
+    if (!dynamic_cast<InfoListViewController*>(stage.top())) {
+        return fail(QStringLiteral("INFORMATION did not open the information menu"));
+    }
+    return stage.shoot(named(QStringLiteral("information-menu"), stage.form().name));
+}
+
+// Pictures of the first rows in, a few rows further down still loading.
+bool exerciseList(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    auto list = std::make_shared<ExerciseListViewController>();
+    list->m_iType = 1;
+    pushed(stage, list);
+    platform::ImageDecodePool::shared().waitForDone();
+    list->m_ctrlTable->verticalScrollBar()->setValue(ExerciseListViewController::rowHeight() * 4 + 30);
+    stage.advance(0.2);
+    bool written = stage.shoot(named(QStringLiteral("exercise-list"), stage.form().name));
+    platform::ImageDecodePool::shared().waitForDone();
+    return written;
+}
+
+bool exerciseDetail(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    auto list = std::make_shared<ExerciseListViewController>();
+    list->m_iType = 1;
+    pushed(stage, list);
+    platform::ImageDecodePool::shared().waitForDone();
+    list->Row_Selected({0, 3});
+    stage.advance(0.8);
+    return stage.shoot(named(QStringLiteral("exercise-detail"), stage.form().name));
+}
+
+bool tips(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    stage.advance(0.3);
+    if (!stage.tap(platform::localized(QStringLiteral("Lang_Tips")), stage.window())) {
+        return false;
+    }
+    stage.advance(0.8);
+    return stage.shoot(named(QStringLiteral("tips"), stage.form().name));
+}
+
+bool informationPage(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    pushed(stage, std::make_shared<InfoViewController>());
+    return stage.shoot(named(QStringLiteral("information"), stage.form().name));
+}
+
+bool feedback(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    pushed(stage, std::make_shared<FeedbackViewController>());
+    return stage.shoot(named(QStringLiteral("feedback"), stage.form().name));
+}
+
+bool miscellaneous(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    pushed(stage, std::make_shared<MiscellaneousViewController>());
+    return stage.shoot(named(QStringLiteral("miscellaneous"), stage.form().name));
+}
+
 } // namespace
 
 const std::vector<Screen>& screens() {
@@ -183,6 +292,13 @@ const std::vector<Screen>& screens() {
         {"rest", rest},
         {"session-end", sessionEnd},
         {"session-end-enjoy", sessionEndWithEnjoyPrompt},
+        {"information-menu", informationMenu},
+        {"exercise-list", exerciseList},
+        {"exercise-detail", exerciseDetail},
+        {"tips", tips},
+        {"information", informationPage},
+        {"feedback", feedback},
+        {"miscellaneous", miscellaneous},
     };
     return all;
 }

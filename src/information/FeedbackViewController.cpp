@@ -1,0 +1,64 @@
+#include "information/FeedbackViewController.h"
+
+#include "ui_FeedbackViewController.h"
+
+#include "information/FeedbackMail.h"
+
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+FeedbackViewController::FeedbackViewController() : ViewController(QStringLiteral("FeedbackViewController")) {}
+
+FeedbackViewController::~FeedbackViewController() = default;
+
+QWidget* FeedbackViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::FeedbackViewController>();
+    ui->setupUi(view);
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlLblFeedback = ui->m_ctrlLblFeedback;
+    m_ctrlLblReview = ui->m_ctrlLblReview;
+    btnFeedback = ui->btnFeedback;
+    btnReview = ui->btnReview;
+    backButton = ui->backButton;
+    Utility::styleBackButton(backButton);
+    connect(btnFeedback, &QPushButton::clicked, this, [this] { BtnClickedFeedback(); });
+    connect(btnReview, &QPushButton::clicked, this, [this] { BtnClickedReview(); });
+    connect(backButton, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void FeedbackViewController::viewDidLoad() {
+    setFirstFocus(btnFeedback);
+    if (platform::Device::isPad()) {
+        backButton->hide();
+    }
+    m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Feedback")));
+    m_ctrlLblFeedback->setText(localized(QStringLiteral("Lang_FeedbackText_Email")));
+    m_ctrlLblReview->setText(localized(QStringLiteral("Lang_FeedbackText_Review")));
+    backButton->setText(localized(QStringLiteral("RETURN")));
+    btnFeedback->setText(localized(QStringLiteral("Lang_FeedbackBtn_Email")));
+    btnReview->setText(localized(QStringLiteral("Lang_FeedbackBtn_Review")));
+}
+
+void FeedbackViewController::BtnClickedFeedback() {
+    FeedbackMail::start(this, FeedbackMail::Form::MessageYesFirst);
+}
+
+void FeedbackViewController::BtnClickedReview() {
+    Utility::openUrl(Utility::getRateAppUrl());
+}
+
+void FeedbackViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

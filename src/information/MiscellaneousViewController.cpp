@@ -1,0 +1,69 @@
+#include "information/MiscellaneousViewController.h"
+
+#include "ui_MiscellaneousViewController.h"
+
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+MiscellaneousViewController::MiscellaneousViewController()
+    : ViewController(QStringLiteral("MiscellaneousViewController")) {}
+
+MiscellaneousViewController::~MiscellaneousViewController() = default;
+
+QWidget* MiscellaneousViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::MiscellaneousViewController>();
+    ui->setupUi(view);
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlLblInfo = ui->m_ctrlLblInfo;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    backButton = ui->backButton;
+    Utility::styleBackButton(backButton);
+    ui->appIcon->setImage(platform::Bundle::main().imageNamed(QStringLiteral("AppIcon.png")));
+    connect(Button1, &QPushButton::clicked, this, [this] { BtnClicked1(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { BtnClicked2(); });
+    connect(backButton, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void MiscellaneousViewController::viewDidLoad() {
+    setFirstFocus(Button1);
+    m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Misc")));
+    backButton->setText(localized(QStringLiteral("RETURN")));
+    if (platform::Device::isPad()) {
+        backButton->hide();
+    }
+    Button1->setText(localized(QStringLiteral("Lang_Misc_Btn1_Text")));
+    Button2->setText(localized(QStringLiteral("Lang_Misc_Btn2_Text")));
+    setValues();
+}
+
+void MiscellaneousViewController::setValues() {
+    m_ctrlLblInfo->setText(
+        platform::format(QStringLiteral("Version: %@"), {platform::Bundle::main().shortVersion()}));
+}
+
+void MiscellaneousViewController::BtnClicked1() {
+    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn1_Url"))));
+}
+
+void MiscellaneousViewController::BtnClicked2() {
+    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn2_Url"))));
+}
+
+void MiscellaneousViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
