@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6charts6-dev qt6-multimedia-dev libqt6svg6-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsqlite3-dev sqlite3
   libplist-dev libplist++-dev
   libtag1-dev

@@ -700,6 +700,38 @@ here is my suggestion for Workout Trainer:
         <translation>Send opens this message in your mail program, where you can change it before sending.</translation>
     </message>
     <message>
+        <source>Lang_MusicPicker_Title</source>
+        <translation>Songs</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Search</source>
+        <translation>Search songs, artists and albums</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Loading</source>
+        <translation>Reading your music folder…</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Empty</source>
+        <translation>There are no songs in your music folder yet. Put music files there and open this list again.</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_NoMatch</source>
+        <translation>No song matches your search.</translation>
+    </message>
+    <message>
+        <source>Lang_MusicPicker_Picked_i</source>
+        <translation>%d picked</translation>
+    </message>
+    <message>
         <source>Lang_Review_Title</source>
         <translation>Enjoying Workout Trainer?</translation>
     </message>

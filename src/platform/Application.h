@@ -24,8 +24,9 @@ public:
     virtual void applicationWillTerminate(Application&) {}
 };
 
-// The shared application object. Life cycle on Linux: the main window gaining or losing activation is
-// becoming or resigning active; being minimised or hidden is entering the background; quitting,
+// The shared application object. Life cycle on Linux: the main window gaining activation is becoming
+// active, and losing it to another window changes nothing; being minimised or hidden is resigning active
+// and entering the background; quitting,
 // closing the window, SIGTERM and SIGINT are terminating, which runs the delegate's terminate callback
 // once before the process ends.
 class Application : public QObject {

@@ -35,24 +35,49 @@ const MediaModuleHost& host() {
     return h;
 }
 
-CreateSoundEffectService soundEffectFactory() {
-    static CreateSoundEffectService factory = [] {
+namespace {
+
+// The loaded module, kept for the life of the process; nullptr (logged once) when none loads.
+QLibrary* module() {
+    static QLibrary* loaded = [] {
         QString errors;
         for (const QString& name : candidates()) {
-            // Kept loaded for the life of the process.
             auto* library = new QLibrary(name);
             if (library->load()) {
-                if (auto f = reinterpret_cast<CreateSoundEffectService>(
-                        library->resolve("wt_create_sound_effect_service"))) {
-                    return f;
-                }
+                return library;
             }
             errors += library->errorString() + QLatin1Char(' ');
             delete library;
         }
-        Log::write(QStringLiteral("Sound effects are not available: %1").arg(errors.trimmed()));
-        return CreateSoundEffectService(nullptr);
+        Log::write(QStringLiteral("Sound and music are not available: %1").arg(errors.trimmed()));
+        return static_cast<QLibrary*>(nullptr);
     }();
+    return loaded;
+}
+
+template <typename Factory> Factory resolve(const char* symbol) {
+    QLibrary* library = module();
+    if (!library) {
+        return nullptr;
+    }
+    auto factory = reinterpret_cast<Factory>(library->resolve(symbol));
+    if (!factory) {
+        Log::write(QStringLiteral("The media module lacks %1: %2")
+                       .arg(QLatin1String(symbol), library->errorString()));
+    }
+    return factory;
+}
+
+} // namespace
+
+CreateSoundEffectService soundEffectFactory() {
+    static const CreateSoundEffectService factory =
+        resolve<CreateSoundEffectService>("wt_create_sound_effect_service");
+    return factory;
+}
+
+CreateMusicPlayer musicPlayerFactory() {
+    static const CreateMusicPlayer factory = resolve<CreateMusicPlayer>("wt_create_music_player");
     return factory;
 }
 

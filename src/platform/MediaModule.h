@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MusicPlayer.h"
 #include "platform/SoundEffectService.h"
 
 #include <QString>
@@ -18,9 +19,11 @@ struct MediaModuleHost {
 namespace MediaModule {
 
 using CreateSoundEffectService = SoundEffectService* (*)(const MediaModuleHost* host);
+using CreateMusicPlayer = MusicPlayer* (*)(const MediaModuleHost* host);
 
-// The module's factory, loading it on first use; nullptr (with one log line) when it cannot be loaded.
+// The module's factories, loading it on first use; nullptr (with one log line) when it cannot be loaded.
 CreateSoundEffectService soundEffectFactory();
+CreateMusicPlayer musicPlayerFactory();
 const MediaModuleHost& host();
 
 } // namespace MediaModule

@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/FolderMediaLibrary.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
 
@@ -201,6 +202,14 @@ void Services::installDefaults() {
     if (!localNotifications) {
         localNotifications = makeDesktopNotificationService();
     }
+    if (!mediaLibrary) {
+        // Nothing is read until the library is first asked.
+        mediaLibrary = std::make_unique<FolderMediaLibrary>(FolderMediaLibrary::standardFolders(),
+                                                            FolderMediaLibrary::standardCachePath());
+    }
+    if (!musicPlayer) {
+        musicPlayer = makeQtMusicPlayer();
+    }
 }
 
 void Services::reset() {
@@ -211,6 +220,8 @@ void Services::reset() {
     mailComposer.reset();
     storeReview.reset();
     localNotifications.reset();
+    musicPlayer.reset();
+    mediaLibrary.reset();
 }
 
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {

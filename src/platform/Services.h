@@ -2,6 +2,8 @@
 
 #include "platform/LocalNotificationService.h"
 #include "platform/MailComposer.h"
+#include "platform/MediaLibrary.h"
+#include "platform/MusicPlayer.h"
 #include "platform/SoundEffectService.h"
 #include "platform/StoreReview.h"
 
@@ -45,6 +47,8 @@ struct Services {
     std::unique_ptr<MailComposer> mailComposer;
     std::unique_ptr<StoreReview> storeReview;
     std::unique_ptr<LocalNotificationService> localNotifications;
+    std::unique_ptr<MediaLibrary> mediaLibrary;
+    std::unique_ptr<MusicPlayer> musicPlayer;
 
     // Fills every empty slot with the real implementation.
     void installDefaults();

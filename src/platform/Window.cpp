@@ -134,12 +134,10 @@ bool Window::event(QEvent* event) {
         m_afterFirstPaint.clear();
     }
     Application* app = Application::shared();
-    if (app) {
-        if (event->type() == QEvent::WindowActivate) {
-            app->becomeActive();
-        } else if (event->type() == QEvent::WindowDeactivate) {
-            app->resignActive();
-        }
+    // Another window taking the keyboard is no reason to resign: the user may click elsewhere while
+    // exercising. Minimising, hiding and closing are (changeEvent, hideEvent, closeEvent).
+    if (app && event->type() == QEvent::WindowActivate) {
+        app->becomeActive();
     }
     return QWidget::event(event);
 }

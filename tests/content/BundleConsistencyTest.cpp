@@ -306,9 +306,9 @@ TEST(BundleConsistency, EveryKeyTheCodeLooksUpHasAText) {
 
 TEST(BundleConsistency, FormatsCarryExactlyTheSpecifiersTheirCallersPass) {
     const std::map<QString, QStringList> formats{
-        {"Lang_Session_i", {"%d"}},    {"Lang_Session_Number", {"%d"}},     {"Lang_TimeLeft_i_Sec", {"%d"}},
-        {"Lang_NextExercise", {"%@"}}, {"Lang_Calories_Burnt", {"%0.1lf"}}, {"Target: %d %@", {"%d", "%@"}},
-        {"Version: %@", {"%@"}},
+        {"Lang_Session_i", {"%d"}},    {"Lang_Session_Number", {"%d"}},       {"Lang_TimeLeft_i_Sec", {"%d"}},
+        {"Lang_NextExercise", {"%@"}}, {"Lang_Calories_Burnt", {"%0.1lf"}},   {"Target: %d %@", {"%d", "%@"}},
+        {"Version: %@", {"%@"}},       {"Lang_MusicPicker_Picked_i", {"%d"}},
     };
     const QStringList keys = tableKeys();
     EXPECT_GE(keys.size(), 150);

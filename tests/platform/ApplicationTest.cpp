@@ -164,9 +164,10 @@ TEST_F(ApplicationTest, WindowEventsDriveTheLifeCycle) {
     ASSERT_EQ(app.state(), State::Active);
     delegate->calls.clear();
 
+    // Clicking another window is not leaving the trainer: the music of a workout must go on.
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&window, &deactivate);
-    EXPECT_EQ(app.state(), State::Inactive);
+    EXPECT_EQ(app.state(), State::Active);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&window, &activate);
     EXPECT_EQ(app.state(), State::Active);
@@ -178,8 +179,7 @@ TEST_F(ApplicationTest, WindowEventsDriveTheLifeCycle) {
     EXPECT_EQ(app.state(), State::Active);
 
     window.close();
-    EXPECT_EQ(delegate->calls,
-              (Calls{"resign", "active", "resign", "background", "foreground", "active", "terminate"}));
+    EXPECT_EQ(delegate->calls, (Calls{"resign", "background", "foreground", "active", "terminate"}));
 }
 
 TEST_F(ApplicationTest, HidingTheWindowEntersTheBackground) {

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 void FakeUrlOpener::open(const QUrl& url, std::function<void(bool)> completion) {
@@ -70,6 +72,112 @@ FakeLocalNotifications::presentInFront(const platform::NotificationRequest& requ
     return *answer;
 }
 
+void FakeMediaLibrary::requestAuthorization(std::function<void(Status)> handler) {
+    ++requests;
+    m_waiting.push_back(std::move(handler));
+    if (nextAnswer) {
+        const Status answer = *nextAnswer;
+        platform::performAfterDelay(this, 0.0, [this, answer] { answerAuthorization(answer); });
+    }
+}
+
+void FakeMediaLibrary::answerAuthorization(Status answer) {
+    status = answer;
+    std::vector<std::function<void(Status)>> waiting;
+    waiting.swap(m_waiting);
+    for (auto& handler : waiting) {
+        if (handler) {
+            handler(answer);
+        }
+    }
+}
+
+std::vector<platform::MediaItem> FakeMediaLibrary::songs() {
+    // Ordered by title, as the real library answers.
+    std::vector<platform::MediaItem> sorted = m_songs;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+    });
+    return sorted;
+}
+
+std::optional<platform::MediaItem> FakeMediaLibrary::songWithPersistentID(quint64 persistentID) {
+    lookups.push_back(persistentID);
+    for (const auto& song : m_songs) {
+        if (song.persistentID == persistentID) {
+            return song;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::MediaItem FakeMediaLibrary::addSong(const QString& title, const QString& artist,
+                                              const QString& album, double seconds) {
+    platform::MediaItem item;
+    item.persistentID = m_nextId++;
+    item.title = title;
+    item.artist = artist;
+    item.albumTitle = album;
+    item.playbackDuration = seconds;
+    item.path = QStringLiteral("/music/%1.wav").arg(item.persistentID);
+    m_songs.push_back(item);
+    emit libraryDidChange();
+    return item;
+}
+
+void FakeMediaLibrary::removeSong(quint64 persistentID) {
+    std::erase_if(m_songs, [persistentID](const auto& song) { return song.persistentID == persistentID; });
+    emit libraryDidChange();
+}
+
+void FakeMediaLibrary::setSongs(std::vector<platform::MediaItem> songs) {
+    m_songs = std::move(songs);
+    emit libraryDidChange();
+}
+
+void FakeMusicPlayer::setQueue(const std::vector<platform::MediaItem>& items) {
+    m_queue = items;
+    QStringList ids;
+    for (const auto& item : items) {
+        ids.append(QString::number(item.persistentID));
+    }
+    calls.append(QStringLiteral("queue ") + ids.join(QLatin1Char(',')));
+}
+
+void FakeMusicPlayer::setRepeatMode(platform::MusicRepeatMode mode) {
+    m_repeat = mode;
+    calls.append(QStringLiteral("repeat %1").arg(static_cast<int>(mode)));
+}
+
+void FakeMusicPlayer::setShuffleMode(platform::MusicShuffleMode mode) {
+    m_shuffle = mode;
+    calls.append(QStringLiteral("shuffle %1").arg(static_cast<int>(mode)));
+}
+
+void FakeMusicPlayer::play() {
+    calls.append(QStringLiteral("play"));
+    if (!m_queue.empty()) {
+        m_state = platform::MusicPlaybackState::Playing;
+    }
+}
+
+void FakeMusicPlayer::stop() {
+    calls.append(QStringLiteral("stop"));
+    m_state = platform::MusicPlaybackState::Stopped;
+}
+
+std::optional<platform::MediaItem> FakeMusicPlayer::nowPlayingItem() const {
+    return m_queue.empty() ? std::nullopt : std::optional<platform::MediaItem>(m_queue.front());
+}
+
+std::vector<quint64> FakeMusicPlayer::queueIds() const {
+    std::vector<quint64> ids;
+    for (const auto& item : m_queue) {
+        ids.push_back(item.persistentID);
+    }
+    return ids;
+}
+
 namespace {
 template <typename T, typename Base> T& installed(std::unique_ptr<Base>& slot) {
     auto* fake = dynamic_cast<T*>(slot.get());
@@ -101,6 +209,12 @@ FakeLocalNotifications& localNotifications() {
 }
 FakeStoreReview& storeReview() {
     return installed<FakeStoreReview>(platform::Services::instance().storeReview);
+}
+FakeMediaLibrary& mediaLibrary() {
+    return installed<FakeMediaLibrary>(platform::Services::instance().mediaLibrary);
+}
+FakeMusicPlayer& musicPlayer() {
+    return installed<FakeMusicPlayer>(platform::Services::instance().musicPlayer);
 }
 
 } // namespace testsupport

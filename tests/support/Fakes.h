@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +105,71 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
+// A music library held in memory. Authorization answers come on the next turn of the run loop when an
+// answer is set ahead, or when the test gives one with answerAuthorization.
+class FakeMediaLibrary : public platform::MediaLibrary {
+public:
+    using Status = platform::MediaLibraryAuthorizationStatus;
+
+    Status authorizationStatus() override { return status; }
+    void requestAuthorization(std::function<void(Status)> handler) override;
+    std::vector<platform::MediaItem> songs() override;
+    std::optional<platform::MediaItem> songWithPersistentID(quint64 persistentID) override;
+    bool isReady() const override { return ready; }
+    void rescan() override { ++rescans; }
+
+    // Adds a song with the next identifier (1, 2, ...) and returns it.
+    platform::MediaItem addSong(const QString& title, const QString& artist = {}, const QString& album = {},
+                                double seconds = 180.0);
+    void removeSong(quint64 persistentID);
+    // Replaces every song and tells the listeners.
+    void setSongs(std::vector<platform::MediaItem> songs);
+    // Answers the requests waiting, with `answer` as the status from now on.
+    void answerAuthorization(Status answer);
+    const std::vector<platform::MediaItem>& allSongs() const { return m_songs; }
+
+    Status status = Status::Authorized;
+    // When set, a request is answered with it on the next turn of the run loop.
+    std::optional<Status> nextAnswer;
+    bool ready = true;
+    int requests = 0;
+    int rescans = 0;
+    std::vector<quint64> lookups;
+
+private:
+    std::vector<platform::MediaItem> m_songs;
+    std::vector<std::function<void(Status)>> m_waiting;
+    quint64 m_nextId = 1;
+};
+
+// Records every call, in order: "queue 1,2", "repeat 3", "shuffle 2", "prepare", "play", "stop".
+class FakeMusicPlayer : public platform::MusicPlayer {
+public:
+    void setQueue(const std::vector<platform::MediaItem>& items) override;
+    std::vector<platform::MediaItem> queue() const override { return m_queue; }
+    void setRepeatMode(platform::MusicRepeatMode mode) override;
+    platform::MusicRepeatMode repeatMode() const override { return m_repeat; }
+    void setShuffleMode(platform::MusicShuffleMode mode) override;
+    platform::MusicShuffleMode shuffleMode() const override { return m_shuffle; }
+    void prepareToPlay() override { calls.append(QStringLiteral("prepare")); }
+    void play() override;
+    void stop() override;
+    platform::MusicPlaybackState playbackState() const override { return m_state; }
+    std::optional<platform::MediaItem> nowPlayingItem() const override;
+
+    // Identifiers of the queue, in order.
+    std::vector<quint64> queueIds() const;
+    int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
+
+    QStringList calls;
+
+private:
+    std::vector<platform::MediaItem> m_queue;
+    platform::MusicRepeatMode m_repeat = platform::MusicRepeatMode::Default;
+    platform::MusicShuffleMode m_shuffle = platform::MusicShuffleMode::Default;
+    platform::MusicPlaybackState m_state = platform::MusicPlaybackState::Stopped;
+};
+
 // The fakes installed for the running test.
 FakeScreenSaver& screenSaver();
 FakeUrlOpener& urlOpener();
@@ -112,5 +178,9 @@ FakeSoundEffects& soundEffects();
 FakeMailComposer& mailComposer();
 FakeStoreReview& storeReview();
 FakeLocalNotifications& localNotifications();
+};
+
+FakeMediaLibrary& mediaLibrary();
+FakeMusicPlayer& musicPlayer();
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 
 class QWidget;
 class QAbstractButton;
+class QLabel;
 
 namespace testsupport {
 
@@ -32,6 +33,8 @@ inline void advance(double seconds) {
 
 // The visible, enabled button showing `text` inside `root` (or any top-level widget); nullptr if none.
 QAbstractButton* findButton(const QString& text, QWidget* root = nullptr);
+// The visible label showing `text` inside `root` (or any top-level widget); nullptr if none.
+QLabel* findLabel(const QString& text, QWidget* root = nullptr);
 // Taps the button with `text` as a user would; fails the test when it is not visible and enabled.
 bool tap(const QString& text, QWidget* root = nullptr);
 bool tap(QAbstractButton* button);

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         const QString home = s.home->path();
         QDir().mkpath(home + "/data");
         QDir().mkpath(home + "/config");
+        QDir().mkpath(home + "/cache");
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
@@ -55,6 +57,8 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         mailComposer();
         storeReview();
         localNotifications();
+        mediaLibrary();
+        musicPlayer();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -113,6 +117,18 @@ QAbstractButton* findButton(const QString& text, QWidget* root) {
         for (QAbstractButton* b : buttons) {
             if (b->text() == text && b->isVisible() && b->isEnabled()) {
                 return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QLabel* findLabel(const QString& text, QWidget* root) {
+    const QList<QWidget*> roots = root ? QList<QWidget*>{root} : QApplication::topLevelWidgets();
+    for (QWidget* r : roots) {
+        for (QLabel* label : r->findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisible()) {
+                return label;
             }
         }
     }

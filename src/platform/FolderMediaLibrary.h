@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/MediaLibrary.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace platform {
+
+// The songs under the user's music folders, read with TagLib. A worker thread walks the folders and
+// reads the tags; what it found is kept in a cache file, so a later launch answers from the cache and a
+// rescan reads only files whose size or modification time changed. A song's identifier is derived from
+// its path, so the same file keeps it even when the cache is lost or the file comes back after a rename.
+class FolderMediaLibrary final : public MediaLibrary {
+    Q_OBJECT
+public:
+    FolderMediaLibrary(QStringList folders, QString cachePath);
+    ~FolderMediaLibrary() override;
+
+    // The XDG music folder.
+    static QStringList standardFolders();
+    // The cache file in the user's cache folder.
+    static QString standardCachePath();
+
+    MediaLibraryAuthorizationStatus authorizationStatus() override;
+    void requestAuthorization(std::function<void(MediaLibraryAuthorizationStatus)> handler) override;
+    std::vector<MediaItem> songs() override;
+    std::optional<MediaItem> songWithPersistentID(quint64 persistentID) override;
+    bool isReady() const override;
+    void rescan() override;
+
+    QStringList folders() const { return m_folders; }
+    // Waits for the scan in progress (and one asked for during it) and takes its result; for tests and
+    // benchmarks.
+    void waitUntilScanned();
+    // Files whose tags the last scan read (not taken from the cache).
+    int lastScanReadCount() const;
+
+private:
+    struct Index;
+    struct Shared;
+
+    void start();
+    void startScan();
+    void publish();
+    const Index& index();
+
+    QStringList m_folders;
+    QString m_cachePath;
+    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<const Index> m_index;
+    std::shared_ptr<const Index> m_announced;
+    bool m_started = false;
+    bool m_rescanAsked = false;
+};
+
+} // namespace platform

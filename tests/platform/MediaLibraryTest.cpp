@@ -1,0 +1,184 @@
+#include "AudioFiles.h"
+#include "TestSupport.h"
+#include "platform/FolderMediaLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using platform::FolderMediaLibrary;
+using platform::MediaItem;
+using testsupport::SongTags;
+using Status = platform::MediaLibraryAuthorizationStatus;
+
+// A music folder made for the test: two formats, one file without tags, one damaged, one not audio.
+class MediaLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        music = testsupport::homePath() + "/Music";
+        cache = testsupport::homePath() + "/cache/org.workouttrainer.WorkoutTrainer/MediaLibrary.cache";
+        ASSERT_TRUE(testsupport::writeWaveSong(music + "/Morning Run.wav", 1.0,
+                                               {"Morning Run", "The Joggers", "Cardio"}));
+        ASSERT_TRUE(testsupport::writeAiffSong(music + "/Albums/cool.aiff", 0.5,
+                                               {"Cool Down", "Slow Hands", "Rest"}));
+        ASSERT_TRUE(testsupport::writeWaveSong(music + "/untagged.wav", 0.25));
+        writeBytes(music + "/broken.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0garbage", 28));
+        writeBytes(music + "/notes.txt", "not a song");
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<FolderMediaLibrary> open() {
+        auto library = std::make_unique<FolderMediaLibrary>(QStringList{music}, cache);
+        library->waitUntilScanned();
+        return library;
+    }
+
+    static const MediaItem* find(const std::vector<MediaItem>& songs, const QString& title) {
+        const auto it =
+            std::find_if(songs.begin(), songs.end(), [&](const MediaItem& s) { return s.title == title; });
+        return it == songs.end() ? nullptr : &*it;
+    }
+
+    QString music;
+    QString cache;
+};
+
+TEST_F(MediaLibraryTest, ReadsTagsOfBothFormatsAndNamesUntaggedSongsByFile) {
+    FolderMediaLibrary library({music}, cache);
+    // The first query waits for the first scan: there is no cache yet.
+    const std::vector<MediaItem> songs = library.songs();
+    ASSERT_EQ(songs.size(), 3u);
+    // Ordered by title.
+    EXPECT_EQ(songs[0].title, "Cool Down");
+    EXPECT_EQ(songs[1].title, "Morning Run");
+    EXPECT_EQ(songs[2].title, "untagged");
+
+    const MediaItem* run = find(songs, "Morning Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->artist, "The Joggers");
+    EXPECT_EQ(run->albumTitle, "Cardio");
+    EXPECT_NEAR(run->playbackDuration, 1.0, 0.01);
+    EXPECT_EQ(run->path, music + "/Morning Run.wav");
+    const MediaItem* cool = find(songs, "Cool Down");
+    ASSERT_NE(cool, nullptr);
+    EXPECT_EQ(cool->artist, "Slow Hands");
+    EXPECT_NEAR(cool->playbackDuration, 0.5, 0.01);
+    const MediaItem* untagged = find(songs, "untagged");
+    ASSERT_NE(untagged, nullptr);
+    EXPECT_TRUE(untagged->artist.isEmpty());
+
+    for (const MediaItem& song : songs) {
+        EXPECT_NE(song.persistentID, 0u);
+        const auto same = library.songWithPersistentID(song.persistentID);
+        ASSERT_TRUE(same.has_value());
+        EXPECT_EQ(*same, song);
+    }
+    EXPECT_FALSE(library.songWithPersistentID(12345).has_value());
+
+    library.waitUntilScanned();
+    EXPECT_EQ(testsupport::logCount("Media library: skipped '" + music +
+                                    "/broken.wav', it cannot be read as audio"),
+              1);
+    EXPECT_EQ(testsupport::logLines().filter("notes.txt").size(), 0);
+}
+
+TEST_F(MediaLibraryTest, IdentifiersStayAcrossLaunchesRescansAndARenameBack) {
+    std::vector<MediaItem> first = open()->songs();
+    ASSERT_EQ(first.size(), 3u);
+
+    // A later launch, from the cache.
+    auto library = open();
+    EXPECT_EQ(library->songs(), first);
+    EXPECT_EQ(library->lastScanReadCount(), 0);
+
+    // Renamed away: the song is another file now; renamed back: it is the same song again.
+    const quint64 runId = find(first, "Morning Run")->persistentID;
+    ASSERT_TRUE(QFile::rename(music + "/Morning Run.wav", music + "/Elsewhere.wav"));
+    library->rescan();
+    library->waitUntilScanned();
+    EXPECT_FALSE(library->songWithPersistentID(runId).has_value());
+    ASSERT_TRUE(QFile::rename(music + "/Elsewhere.wav", music + "/Morning Run.wav"));
+    library->rescan();
+    library->waitUntilScanned();
+    EXPECT_EQ(library->songs(), first);
+
+    // Even without the cache the same files get the same identifiers.
+    library.reset();
+    ASSERT_TRUE(QFile::remove(cache));
+    EXPECT_EQ(open()->songs(), first);
+}
+
+TEST_F(MediaLibraryTest, ARescanReadsOnlyTheFilesThatChanged) {
+    auto library = open();
+    EXPECT_EQ(library->lastScanReadCount(), 4); // three songs and the damaged file
+
+    ASSERT_TRUE(testsupport::retagSong(music + "/untagged.wav", {"Now Tagged", "Someone", ""}));
+    ASSERT_TRUE(testsupport::writeWaveSong(music + "/Albums/new.wav", 0.25, {"Brand New", "", ""}));
+    QSignalSpy changed(library.get(), &platform::MediaLibrary::libraryDidChange);
+    library->rescan();
+    library->waitUntilScanned();
+    EXPECT_EQ(library->lastScanReadCount(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    const std::vector<MediaItem> songs = library->songs();
+    ASSERT_EQ(songs.size(), 4u);
+    EXPECT_NE(find(songs, "Now Tagged"), nullptr);
+    EXPECT_NE(find(songs, "Brand New"), nullptr);
+    // The damaged file is remembered as such and not read (nor logged) again.
+    EXPECT_EQ(testsupport::logLines().filter("broken.wav").size(), 1);
+
+    // Nothing changed: nothing read, nobody told.
+    library->rescan();
+    library->waitUntilScanned();
+    EXPECT_EQ(library->lastScanReadCount(), 0);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(MediaLibraryTest, ADamagedCacheIsReadAgainFromTheFolder) {
+    const std::vector<MediaItem> first = open()->songs();
+    for (const QByteArray& bytes :
+         {QByteArray("garbage"), QByteArray::fromHex("57544d4c00000001ffffffff"), QByteArray()}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        writeBytes(cache, bytes);
+        auto library = open();
+        EXPECT_EQ(library->songs(), first);
+        EXPECT_EQ(library->lastScanReadCount(), 4);
+    }
+}
+
+TEST_F(MediaLibraryTest, AuthorizedExactlyWhenTheMusicFolderCanBeRead) {
+    FolderMediaLibrary present({music}, cache);
+    EXPECT_EQ(present.authorizationStatus(), Status::Authorized);
+    FolderMediaLibrary missing({testsupport::homePath() + "/NoMusic"}, cache);
+    EXPECT_EQ(missing.authorizationStatus(), Status::Denied);
+    EXPECT_TRUE(missing.songs().empty());
+
+    // The answer to a request comes on a later turn of the run loop.
+    std::optional<Status> answer;
+    missing.requestAuthorization([&](Status status) { answer = status; });
+    EXPECT_FALSE(answer.has_value());
+    testsupport::advance(0.0);
+    EXPECT_EQ(answer, Status::Denied);
+}
+
+TEST(MediaLibraryFormat, DurationsReadAsMinutesAndSeconds) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0:00"}, {59.4, "0:59"}, {59.6, "1:00"}, {187.0, "3:07"}, {3723.0, "1:02:03"}, {-5.0, "0:00"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(platform::formatPlaybackDuration(seconds), text) << seconds;
+    }
+}
+
+} // namespace
