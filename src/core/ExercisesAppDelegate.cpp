@@ -9,6 +9,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/Services.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -27,6 +28,7 @@ ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
 
 ExercisesAppDelegate::~ExercisesAppDelegate() {
     m_indexBuilder.reset();
+    platform::cancelPreviousPerformRequests(&m_delayedPlays);
     selectedSongs.clear();
     navigationController.reset();
     window.reset();
@@ -141,7 +143,12 @@ void ExercisesAppDelegate::ScreenDimTimerCalled() {
 }
 
 void ExercisesAppDelegate::App_Cleanup() {
-    // Stopping the music player comes with the music; with music off the player is never touched.
+    // With music off the player is never touched: it may be playing for someone else.
+    if (musicOn) {
+        Music_Stop();
+    } else {
+        platform::cancelPreviousPerformRequests(&m_delayedPlays);
+    }
     platform::UserDefaults::standard().setInteger(QStringLiteral("StartSession"), g_iStartSession);
 }
 
@@ -231,11 +238,90 @@ void ExercisesAppDelegate::Add_Session_Result(const ST_SessionResult& result) {
     m_arrSessionResult.push_back(result);
 }
 
-void ExercisesAppDelegate::Music_Play() {}
+namespace {
+const QString kSelectedSongs = QStringLiteral("Selected Songs");
+constexpr qsizetype kSongsCapacity = 50;
 
-void ExercisesAppDelegate::ReadSongsFromFile() {}
+platform::MusicPlayer* musicPlayer() {
+    return platform::Services::instance().musicPlayer.get();
+}
+} // namespace
 
-void ExercisesAppDelegate::StoreSongsInFile(const QVariantList&) {}
+std::optional<platform::MediaItem> ExercisesAppDelegate::getSong(quint64 persistentID) {
+    platform::MediaLibrary* library = platform::Services::instance().mediaLibrary.get();
+    return library ? library->songWithPersistentID(persistentID) : std::nullopt;
+}
+
+void ExercisesAppDelegate::StoreSongsInFile(const std::vector<platform::MediaItem>& songs) {
+    selectedSongs.clear();
+    selectedSongs.reserve(songs.size());
+    QVariantList stored;
+    stored.reserve(static_cast<qsizetype>(songs.size()));
+    for (const platform::MediaItem& song : songs) {
+        selectedSongs.push_back(song.persistentID);
+        // Stored as a signed 64-bit number with the same bits, the widest number the store keeps.
+        stored.append(QVariant::fromValue(static_cast<qlonglong>(song.persistentID)));
+    }
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setArray(kSelectedSongs, stored);
+    defaults.synchronize();
+}
+
+void ExercisesAppDelegate::ReadSongsFromFile() {
+    selectedSongs.clear();
+    selectedSongs.reserve(kSongsCapacity);
+    std::vector<platform::MediaItem> items;
+    items.reserve(kSongsCapacity);
+    if (!musicOn) {
+        return;
+    }
+    for (const QVariant& value : platform::UserDefaults::standard().array(kSelectedSongs)) {
+        const auto persistentID = static_cast<quint64>(platform::UserDefaults::integerOf(value));
+        // A song gone from the library drops out here but stays stored.
+        if (auto song = getSong(persistentID)) {
+            selectedSongs.push_back(persistentID);
+            items.push_back(std::move(*song));
+        }
+    }
+    platform::MusicPlayer* player = musicPlayer();
+    if (!player) {
+        return;
+    }
+    if (!items.empty()) {
+        player->setQueue(items);
+    }
+    player->setRepeatMode(platform::MusicRepeatMode::All);
+    player->setShuffleMode(shuffleOn ? platform::MusicShuffleMode::Songs : platform::MusicShuffleMode::Off);
+    player->prepareToPlay();
+}
+
+void ExercisesAppDelegate::Music_Play() {
+    if (musicOn) {
+        if (platform::MusicPlayer* player = musicPlayer()) {
+            player->play();
+        }
+    }
+    // Asked again in case the player was not ready yet; each asks only if music is on by then.
+    for (const double delay : {2.0, 4.0}) {
+        platform::performAfterDelay(&m_delayedPlays, delay, [this] { Music_Delayed_Play(); });
+    }
+}
+
+void ExercisesAppDelegate::Music_Delayed_Play() {
+    if (!musicOn) {
+        return;
+    }
+    if (platform::MusicPlayer* player = musicPlayer()) {
+        player->play();
+    }
+}
+
+void ExercisesAppDelegate::Music_Stop() {
+    platform::cancelPreviousPerformRequests(&m_delayedPlays);
+    if (platform::MusicPlayer* player = musicPlayer()) {
+        player->stop();
+    }
+}
 
 void ExercisesAppDelegate::Set_Local_Notifications() {}
 

@@ -4,9 +4,9 @@
 #include "core/ST_SessionResult.h"
 
 #include "platform/Application.h"
+#include "platform/MediaLibrary.h"
 
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <map>
@@ -65,10 +65,17 @@ public:
 
     void Add_Session_Result(const ST_SessionResult& result);
 
-    // Music and reminders; they come with the settings screens.
-    void Music_Play();
+    // Background music: the picked songs, the player's queue built from them, and plays.
+    std::optional<platform::MediaItem> getSong(quint64 persistentID);
+    void StoreSongsInFile(const std::vector<platform::MediaItem>& songs);
     void ReadSongsFromFile();
-    void StoreSongsInFile(const QVariantList& songs);
+    void Music_Play();
+    void Music_Delayed_Play();
+    // Stops the player and drops the delayed plays still pending, so that a stop is not undone seconds
+    // later.
+    void Music_Stop();
+
+    // Reminders; they come with the reminder screen.
     void Set_Local_Notifications();
     QString Get_NOTIFY_State_Value(const QString& key);
     void Save_NOTIFY_State(const QString& key, const QString& value);
@@ -80,7 +87,8 @@ public:
     std::shared_ptr<platform::ViewController> ExerciseView;
     std::shared_ptr<platform::ViewController> Restpage;
     std::shared_ptr<platform::ViewController> InfoView;
-    QVariantList selectedSongs;
+    // Persistent identifiers of the picked songs that the last rebuild found, in pick order.
+    std::vector<quint64> selectedSongs;
     bool musicOn = false;
     bool shuffleOn = false;
     std::vector<ST_SessionResult> m_arrSessionResult;
@@ -90,4 +98,6 @@ public:
 
 private:
     std::optional<std::map<int, ExerciseProperties>> m_exercises;
+    // The target of the delayed plays, so that a stop cancels exactly those.
+    char m_delayedPlays = 0;
 };
