@@ -303,7 +303,8 @@ void ExercisesAppDelegate::Music_Play() {
     }
     // Asked again in case the player was not ready yet; each asks only if music is on by then.
     for (const double delay : {2.0, 4.0}) {
-        platform::performAfterDelay(&m_delayedPlays, delay, [this] { Music_Delayed_Play(); });
+        platform::performAfterDelay(&m_delayedPlays, platform::Seconds(delay),
+                                    [this] { Music_Delayed_Play(); });
     }
 }
 

@@ -206,7 +206,7 @@ MediaLibraryAuthorizationStatus FolderMediaLibrary::authorizationStatus() {
 
 void FolderMediaLibrary::requestAuthorization(std::function<void(MediaLibraryAuthorizationStatus)> handler) {
     // A folder needs no prompt: the answer is whether it can be read.
-    performAfterDelay(this, 0.0, [this, handler = std::move(handler)] {
+    performAfterDelay(this, Seconds(0), [this, handler = std::move(handler)] {
         if (handler) {
             handler(authorizationStatus());
         }

@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/SheetBar.h"
 #include "platform/Timer.h"
 
 #include <QBoxLayout>
@@ -16,23 +17,15 @@ namespace platform {
 namespace {
 
 const QColor kDefaultTint(0, 122, 255);
-const QColor kBarBackground(247, 247, 247);
 const QColor kFieldName(142, 142, 147);
 const QColor kText(28, 28, 30);
-
-void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, color);
-    palette.setColor(QPalette::Inactive, role, color);
-    widget->setPalette(palette);
-}
 
 QFrame* line() {
     auto* separator = new QFrame;
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Plain);
     separator->setFixedHeight(1);
-    setColor(separator, QPalette::WindowText, QColor(209, 209, 214));
+    setPaletteColor(separator, QPalette::WindowText, QColor(209, 209, 214));
     return separator;
 }
 
@@ -42,12 +35,12 @@ QLabel* addField(QBoxLayout* column, const QString& name) {
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);
     auto* title = new QLabel(name);
-    setColor(title, QPalette::WindowText, kFieldName);
+    setPaletteColor(title, QPalette::WindowText, kFieldName);
     auto* value = new QLabel;
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setTextFormat(Qt::PlainText);
-    setColor(value, QPalette::WindowText, kText);
+    setPaletteColor(value, QPalette::WindowText, kText);
     row->addWidget(title, 0, Qt::AlignTop);
     row->addWidget(value, 1);
     column->addLayout(row);
@@ -97,43 +90,19 @@ void MailComposeViewController::setFinishHandler(FinishHandler handler) {
 QWidget* MailComposeViewController::loadView() {
     auto* view = new QWidget;
     view->setAutoFillBackground(true);
-    setColor(view, QPalette::Window, Qt::white);
+    setPaletteColor(view, QPalette::Window, Qt::white);
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("mailBar"));
-    bar->setAutoFillBackground(true);
-    setColor(bar, QPalette::Window, kBarBackground);
-    bar->setFixedHeight(56);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 0, 8, 0);
-    m_cancelButton = new QPushButton(localized(QStringLiteral("Lang_Mail_Cancel")));
-    m_sendButton = new QPushButton(localized(QStringLiteral("Lang_Mail_Send")));
-    for (QPushButton* button : {m_cancelButton.data(), m_sendButton.data()}) {
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setMinimumHeight(44);
-        QFont font = button->font();
-        font.setPixelSize(17);
-        button->setFont(font);
-    }
-    QFont bold = m_sendButton->font();
-    bold.setBold(true);
-    m_sendButton->setFont(bold);
     // The subject has its own row; a long one would not fit between the buttons.
-    m_title = new QLabel(localized(QStringLiteral("Lang_Mail_NewMessage")));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(17);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    setColor(m_title, QPalette::WindowText, kText);
-    barRow->addWidget(m_cancelButton);
-    barRow->addWidget(m_title, 1);
-    barRow->addWidget(m_sendButton);
+    const SheetBar sheet = makeSheetBar(
+        QStringLiteral("mailBar"), localized(QStringLiteral("Lang_Mail_Cancel")),
+        localized(QStringLiteral("Lang_Mail_NewMessage")), localized(QStringLiteral("Lang_Mail_Send")));
+    m_cancelButton = sheet.left;
+    m_sendButton = sheet.right;
+    m_title = sheet.title;
+    QFrame* bar = sheet.bar;
     column->addWidget(bar);
     column->addWidget(line());
     m_bar = bar;
@@ -153,7 +122,7 @@ QWidget* MailComposeViewController::loadView() {
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setContentsMargins(16, 8, 16, 12);
-    setColor(hint, QPalette::WindowText, kFieldName);
+    setPaletteColor(hint, QPalette::WindowText, kFieldName);
     column->addWidget(hint);
 
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
@@ -179,7 +148,7 @@ void MailComposeViewController::showMessage() {
 void MailComposeViewController::applyTint() {
     for (QPushButton* button : {m_cancelButton.data(), m_sendButton.data()}) {
         if (button) {
-            setColor(button, QPalette::ButtonText, m_tint);
+            setPaletteColor(button, QPalette::ButtonText, m_tint);
         }
     }
 }

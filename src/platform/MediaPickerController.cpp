@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
+#include "platform/SheetBar.h"
 #include "platform/Timer.h"
 
 #include <QAbstractListModel>
@@ -25,20 +26,12 @@ namespace platform {
 namespace {
 
 const QColor kTint(0, 122, 255);
-const QColor kBarBackground(247, 247, 247);
 const QColor kText(28, 28, 30);
 const QColor kDetail(142, 142, 147);
 const QColor kPickedBackground(230, 240, 255);
 constexpr int kRowHeight = 60;
 
 enum Role { DetailRole = Qt::UserRole + 1, DurationRole };
-
-void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, color);
-    palette.setColor(QPalette::Inactive, role, color);
-    widget->setPalette(palette);
-}
 
 QString detailOf(const MediaItem& item) {
     QStringList parts;
@@ -246,54 +239,31 @@ MediaPickerController::~MediaPickerController() = default;
 
 void MediaPickerController::setDelegate(MediaPickerControllerDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 MediaPickerControllerDelegate* MediaPickerController::delegate() const {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 QWidget* MediaPickerController::loadView() {
     auto* view = new QWidget;
     view->setAutoFillBackground(true);
-    setColor(view, QPalette::Window, Qt::white);
+    setPaletteColor(view, QPalette::Window, Qt::white);
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("pickerBar"));
-    bar->setAutoFillBackground(true);
-    setColor(bar, QPalette::Window, kBarBackground);
-    bar->setMinimumHeight(56);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 0, 8, 0);
-    m_cancelButton = new QPushButton(localized(QStringLiteral("Lang_MusicPicker_Cancel")));
-    m_doneButton = new QPushButton(localized(QStringLiteral("Lang_MusicPicker_Done")));
+    const SheetBar sheet =
+        makeSheetBar(QStringLiteral("pickerBar"), localized(QStringLiteral("Lang_MusicPicker_Cancel")),
+                     localized(QStringLiteral("Lang_MusicPicker_Title")),
+                     localized(QStringLiteral("Lang_MusicPicker_Done")));
+    m_cancelButton = sheet.left;
+    m_doneButton = sheet.right;
+    m_title = sheet.title;
     for (QPushButton* button : {m_cancelButton.data(), m_doneButton.data()}) {
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setMinimumHeight(44);
-        QFont font = button->font();
-        font.setPixelSize(17);
-        button->setFont(font);
-        setColor(button, QPalette::ButtonText, kTint);
+        setPaletteColor(button, QPalette::ButtonText, kTint);
     }
-    QFont bold = m_doneButton->font();
-    bold.setBold(true);
-    m_doneButton->setFont(bold);
-    m_title = new QLabel(localized(QStringLiteral("Lang_MusicPicker_Title")));
-    m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(17);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    setColor(m_title, QPalette::WindowText, kText);
-    barRow->addWidget(m_cancelButton);
-    barRow->addWidget(m_title, 1);
-    barRow->addWidget(m_doneButton);
-    column->addWidget(bar);
+    column->addWidget(sheet.bar);
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("pickerSearch"));
@@ -324,7 +294,7 @@ QWidget* MediaPickerController::loadView() {
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(24, 24, 24, 24);
-    setColor(m_empty, QPalette::WindowText, kDetail);
+    setPaletteColor(m_empty, QPalette::WindowText, kDetail);
     column->addWidget(m_empty, 1);
 
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });

@@ -2,6 +2,7 @@
 
 #include "platform/MediaLibrary.h"
 #include "platform/ViewController.h"
+#include "platform/WeakDelegate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ class MediaPickerModel;
 enum class MediaType { Music = 1 };
 
 // Hears what the user chose; its presenter dismisses the picker there.
-class MediaPickerControllerDelegate {
+class MediaPickerControllerDelegate : public WeakDelegateTarget {
 public:
     virtual ~MediaPickerControllerDelegate() = default;
     // The picked songs, in the order they were picked.
@@ -42,8 +43,7 @@ public:
 
     MediaType mediaType() const { return m_type; }
 
-    // Not owned; one that is a QObject reads as none once it is gone. Without a delegate the picker
-    // dismisses itself.
+    // Not owned, and read as none once it is gone. Without a delegate the picker dismisses itself.
     void setDelegate(MediaPickerControllerDelegate* delegate);
     MediaPickerControllerDelegate* delegate() const;
     bool allowsPickingMultipleItems() const { return m_multiple; }
@@ -78,9 +78,7 @@ private:
     void finish(bool picked);
 
     MediaType m_type;
-    MediaPickerControllerDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<MediaPickerControllerDelegate> m_delegate;
     bool m_multiple = false;
     bool m_finished = false;
     std::vector<quint64> m_picks;

@@ -77,7 +77,8 @@ void FakeMediaLibrary::requestAuthorization(std::function<void(Status)> handler)
     m_waiting.push_back(std::move(handler));
     if (nextAnswer) {
         const Status answer = *nextAnswer;
-        platform::performAfterDelay(this, 0.0, [this, answer] { answerAuthorization(answer); });
+        platform::performAfterDelay(this, platform::Seconds(0),
+                                    [this, answer] { answerAuthorization(answer); });
     }
 }
 
