@@ -178,8 +178,6 @@ FakeSoundEffects& soundEffects();
 FakeMailComposer& mailComposer();
 FakeStoreReview& storeReview();
 FakeLocalNotifications& localNotifications();
-};
-
 FakeMediaLibrary& mediaLibrary();
 FakeMusicPlayer& musicPlayer();
 
