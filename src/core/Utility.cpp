@@ -164,9 +164,6 @@ void Utility::styleBackButton(QPushButton* button) {
     if (!button) {
         return;
     }
-    QFont font = button->font();
-    font.setPixelSize(18);
-    button->setFont(font);
     // Drawn rather than shipped as a picture, sharp at every scale.
     QPixmap chevron(QSize(14, 24) * 2);
     chevron.setDevicePixelRatio(2);

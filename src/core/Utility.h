@@ -43,7 +43,7 @@ struct Utility {
     static QUrl getRateAppUrl();
     // Opens a link through the platform; "Opened url" is logged once the platform reports it opened.
     static void openUrl(const QUrl& url);
-    // The back button's look on every screen: the tile blue chevron in front of its title.
+    // The back button's chevron in the tile blue in front of its title; the style sheet gives the rest.
     static void styleBackButton(QPushButton* button);
     // The tint of every mail composer's bar.
     static QColor getComposerTint();

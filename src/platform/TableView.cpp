@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -615,6 +616,53 @@ void TableView::accessoryTapped(TableViewCell* cell) {
     if (TableViewDelegate* d = delegate()) {
         d->accessoryButtonTappedForRowWithIndexPath(this, *indexPath);
     }
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    std::vector<IndexPath> rows;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        for (int r = 0; r < numberOfRowsInSection(s); ++r) {
+            rows.push_back({s, r});
+        }
+    }
+    const auto current = std::find(rows.begin(), rows.end(), m_keyboardRow.value_or(IndexPath{-1, -1}));
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (rows.empty()) {
+            break;
+        }
+        const bool down = event->key() == Qt::Key_Down;
+        auto next = current == rows.end() ? (down ? rows.begin() : rows.end() - 1)
+                    : down                ? std::min(current + 1, rows.end() - 1)
+                                          : (current == rows.begin() ? current : current - 1);
+        m_keyboardRow = *next;
+        const QRect row = rectForRowAtIndexPath(*next);
+        QScrollBar* bar = verticalScrollBar();
+        if (row.top() < bar->value()) {
+            bar->setValue(row.top());
+        } else if (row.bottom() >= bar->value() + viewport()->height()) {
+            bar->setValue(row.bottom() + 1 - viewport()->height());
+        }
+        selectRowAtIndexPath(*next, false);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current != rows.end()) {
+            if (TableViewCell* cell = cellForRowAtIndexPath(*current)) {
+                cellTapped(cell);
+            }
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {

@@ -176,6 +176,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Up and Down highlight the previous or next row, Return, Enter and Space tap the highlighted one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TableViewCell;
@@ -211,6 +213,8 @@ private:
     bool m_laying = false;
     int m_hintedHeight = -1;
     std::shared_ptr<Animation> m_scrollAnimation;
+    // The row the keyboard stands on; it stays when a tap deselects the row.
+    std::optional<IndexPath> m_keyboardRow;
 };
 
 } // namespace platform

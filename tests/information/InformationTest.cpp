@@ -117,6 +117,21 @@ TEST_F(Information, TheMenuHasFourRowsEachOpeningItsScreen) {
     EXPECT_EQ(navigation().viewControllers().size(), 1u);
 }
 
+TEST_F(Information, TheMenuWorksByKeyboardAlone) {
+    auto* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    // The table takes the focus when the menu appears.
+    EXPECT_EQ(menu->firstFocus(), menu->m_ctrlTable);
+    menu->m_ctrlTable->setFocus();
+    QTest::keyClick(menu->m_ctrlTable, Qt::Key_Down);
+    QTest::keyClick(menu->m_ctrlTable, Qt::Key_Down);
+    QTest::keyClick(menu->m_ctrlTable, Qt::Key_Return);
+    advance(1);
+    auto* list = topAs<ExerciseListViewController>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_iType, 1);
+}
+
 TEST_F(Information, TheTipsButtonPushesTheTipsPageAndTheDelegateKeepsIt) {
     ASSERT_TRUE(tap(localized("Lang_Tips"), window()));
     advance(1);

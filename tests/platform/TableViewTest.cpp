@@ -309,3 +309,26 @@ TEST(TableViewVisibleRowsTest, ATableWithoutRowsHasNoVisibleRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FilledTable, TheKeyboardMovesAlongTheRowsAndReturnTapsOne) {
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_Down);
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 1}));
+    QTest::keyClick(&table, Qt::Key_Return);
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{0, 1}));
+    // From the last row of a section on into the next; never past the last row.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(&table, Qt::Key_Down);
+    }
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{1, 1}));
+    QTest::keyClick(&table, Qt::Key_Up);
+    QTest::keyClick(&table, Qt::Key_Space);
+    ASSERT_EQ(produce.selected.size(), 2u);
+    EXPECT_EQ(produce.selected[1], (IndexPath{1, 0}));
+}
+
+} // namespace
