@@ -220,6 +220,12 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent* event) {
     table->cellTapped(this);
 }
 
+void TableViewCell::performTap() {
+    if (TableView* table = m_table) {
+        table->cellTapped(this);
+    }
+}
+
 int TableViewDelegate::heightForRowAtIndexPath(TableView*, const IndexPath&) {
     return TableView::defaultRowHeight();
 }

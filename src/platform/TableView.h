@@ -67,6 +67,8 @@ public:
 
     // The table showing the cell, or nullptr while it is pooled or on its own.
     TableView* tableView() const { return m_table; }
+    // Selects the row as a tap does, for the keyboard and screen readers; nothing outside a table.
+    void performTap();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

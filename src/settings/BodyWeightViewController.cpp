@@ -53,6 +53,10 @@ QWidget* BodyWeightViewController::loadView() {
     m_ctrlTxtValue->setKeyboardType(platform::KeyboardType::DecimalPad);
     m_ctrlSegment->insertSegment(QString(), 0);
     m_ctrlSegment->insertSegment(QString(), 1);
+    // Tab goes from the value to the unit, then to Save.
+    QWidget::setTabOrder(m_ctrlTxtValue, m_ctrlSegment->segmentButton(0));
+    QWidget::setTabOrder(m_ctrlSegment->segmentButton(0), m_ctrlSegment->segmentButton(1));
+    QWidget::setTabOrder(m_ctrlSegment->segmentButton(1), m_ctrlBtnSave);
     connect(m_ctrlSegment, &platform::SegmentedControl::valueChanged, this, [this] { segmentChanged(); });
     connect(m_ctrlTxtValue, &QLineEdit::textChanged, this, [this] { updateSaveButton(); });
     connect(m_ctrlBtnSave, &QPushButton::clicked, this, [this] { BtnClickedSave(); });
@@ -79,6 +83,7 @@ void BodyWeightViewController::viewDidLoad() {
     m_ctrlTxtValue->setAccessibleName(m_ctrlLblTitle->text());
 
     setValues();
+    setFirstFocus(m_ctrlTxtValue);
     m_ctrlTxtValue->becomeFirstResponder();
 }
 

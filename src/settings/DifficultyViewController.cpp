@@ -45,6 +45,7 @@ void DifficultyViewController::viewDidLoad() {
         level = delegate->getDifficulty(nullptr, nullptr);
     }
     difficultyPicker->selectRow(level, 0, false);
+    setFirstFocus(difficultyPicker);
 
     if (platform::Device::isPad()) {
         backButton->hide();

@@ -19,9 +19,7 @@ namespace {
 // The button's background picture, drawn to fill it; the picture itself says whether it is chosen.
 void setBackgroundPicture(QPushButton* button, const QString& name) {
     const QString path = platform::Bundle::main().pathForResource(name + QStringLiteral(".png"));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
-            .arg(path));
+    button->setStyleSheet(QStringLiteral("QPushButton { image: url(\"%1\"); }").arg(path));
 }
 
 } // namespace
@@ -93,6 +91,7 @@ void GenderSelectViewController::setValues() {
     // Checked state tells a screen reader which one is chosen.
     m_ctrlBtnMale->setChecked(male);
     m_ctrlBtnFemale->setChecked(!male);
+    setFirstFocus(male ? m_ctrlBtnMale : m_ctrlBtnFemale);
 }
 
 void GenderSelectViewController::BtnClickedBack() {

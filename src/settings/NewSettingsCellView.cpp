@@ -6,6 +6,7 @@
 #include "platform/ImageView.h"
 
 #include <QLabel>
+#include <QPainter>
 
 #include <array>
 
@@ -33,6 +34,8 @@ NewSettingsCellView::NewSettingsCellView(QWidget* parent)
     setReuseIdentifier(QStringLiteral("NewSettingsCellView"));
     m_ctrlTitle = ui->m_ctrlTitle;
     m_ctrlImage = ui->m_ctrlImage;
+    setFocusPolicy(Qt::StrongFocus);
+    platform::Accessibility::setDecorative(m_ctrlImage);
 }
 
 NewSettingsCellView::~NewSettingsCellView() = default;
@@ -57,4 +60,30 @@ void NewSettingsCellView::setValues() {
     const QString icon = iconName(m_iIndex);
     m_ctrlImage->setImage(icon.isEmpty() ? QPixmap() : platform::Bundle::main().imageNamed(icon));
     setAccessoryType(AccessoryType::DisclosureIndicator);
+    setAccessibleName(m_ctrlTitle->text());
+}
+
+void NewSettingsCellView::paintEvent(QPaintEvent* event) {
+    TableViewCell::paintEvent(event);
+    if (hasFocus()) {
+        // The keyboard focus ring of every form, along the row.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xF5, 0xA6, 0x23), 3.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8, 8);
+    }
+}
+
+void NewSettingsCellView::focusInEvent(QFocusEvent* event) {
+    TableViewCell::focusInEvent(event);
+    if (platform::TableView* table = tableView()) {
+        table->ensureWidgetVisible(this, 0, 0);
+    }
+    update();
+}
+
+void NewSettingsCellView::focusOutEvent(QFocusEvent* event) {
+    TableViewCell::focusOutEvent(event);
+    update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Accessibility.h"
 #include "platform/TableView.h"
 
 #include <memory>
@@ -12,14 +13,16 @@ namespace platform {
 class ImageView;
 }
 
-// One row of the settings menu: the setting's icon and title, filled from its row index.
-class NewSettingsCellView : public platform::TableViewCell {
+// One row of the settings menu: the setting's icon and title, filled from its row index. Tab reaches it,
+// and Space or Return opens its screen as a tap does.
+class NewSettingsCellView : public platform::TableViewCell, public platform::Activatable {
     Q_OBJECT
 public:
     explicit NewSettingsCellView(QWidget* parent = nullptr);
     ~NewSettingsCellView() override;
 
     void setValues();
+    void activate() override { performTap(); }
     // The view holding the icon and title; its background is the cell's colour.
     QWidget* contentView() const;
 
@@ -31,6 +34,11 @@ public:
     static QString titleKey(int row);
     static QString iconName(int row);
     static constexpr int rowCount() { return 6; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::unique_ptr<Ui::NewSettingsCellView> ui;

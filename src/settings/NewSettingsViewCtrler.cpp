@@ -47,6 +47,7 @@ void NewSettingsViewCtrler::viewDidLoad() {
     m_ctrlBackBtn->setText(localized("RETURN"));
     // An empty footer: no separator lines below the last row.
     m_ctrlTable->setTableFooterView(new QWidget);
+    m_ctrlTable->setAccessibleName(m_ctrlLblTitle->text());
     m_ctrlTable->tableFooterView()->setFixedSize(0, 0);
     m_ctrlActivity->setRange(0, 0);
     m_ctrlActivity->hide();
@@ -55,6 +56,13 @@ void NewSettingsViewCtrler::viewDidLoad() {
 void NewSettingsViewCtrler::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     m_ctrlTable->reloadData();
+    // Reused cells keep their old place in the Tab order; Tab goes down the rows.
+    QWidget* previous = m_ctrlBackBtn;
+    for (platform::TableViewCell* cell : m_ctrlTable->visibleCells()) {
+        QWidget::setTabOrder(previous, cell);
+        previous = cell;
+    }
+    setFirstFocus(m_ctrlTable->cellForRowAtIndexPath({0, m_iFocusRow}));
 }
 
 int NewSettingsViewCtrler::numberOfRowsInSection(platform::TableView*, int) {
@@ -105,6 +113,7 @@ void NewSettingsViewCtrler::accessoryButtonTappedForRowWithIndexPath(platform::T
 }
 
 void NewSettingsViewCtrler::Row_Selected(const platform::IndexPath& indexPath) {
+    m_iFocusRow = indexPath.row;
     switch (indexPath.row) {
     case 0:
         openBodyWeight();

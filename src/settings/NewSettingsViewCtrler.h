@@ -59,4 +59,6 @@ private:
     void push(std::shared_ptr<platform::ViewController> screen);
 
     std::unique_ptr<Ui::NewSettingsViewCtrler> ui;
+    // The keyboard comes back to the row last opened.
+    int m_iFocusRow = 0;
 };
