@@ -16,6 +16,11 @@
 
 #include "catalogue/ExerciseListViewController.h"
 
+#include "settings/BodyWeightViewController.h"
+#include "settings/DifficultyViewController.h"
+#include "settings/GenderSelectViewController.h"
+#include "settings/NewSettingsViewCtrler.h"
+
 #include "core/ExercisesAppDelegate.h"
 #include "core/ST_SessionResult.h"
 #include "core/Utility.h"
@@ -281,6 +286,64 @@ bool miscellaneous(Stage& stage) {
     return stage.shoot(named(QStringLiteral("miscellaneous"), stage.form().name));
 }
 
+// The settings menu, opened with the home screen's settings button; like the other settings screens it
+// shows on phones only, the tablet menu shell hosting them on tablets.
+bool settingsMenu(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    stage.advance(0.3);
+    if (!stage.tap(platform::localized(QStringLiteral("Lang_Settings")), stage.window())) {
+        return false;
+    }
+    stage.advance(1.0);
+    if (!dynamic_cast<NewSettingsViewCtrler*>(stage.top())) {
+        return fail(QStringLiteral("the settings button did not open the menu"));
+    }
+    return stage.shoot(QStringLiteral("settings-menu-phone"));
+}
+
+// The gender screen with each choice marked, the first as a user finds it before choosing.
+bool genderSelect(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    auto screen = pushed(stage, std::make_shared<GenderSelectViewController>());
+    bool written = stage.shoot(QStringLiteral("gender-phone-female"));
+    screen->m_ctrlBtnMale->click();
+    stage.advance(0.3);
+    written = stage.shoot(QStringLiteral("gender-phone-male")) && written;
+    return written;
+}
+
+bool difficulty(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Difficulty"), 2);
+    stage.launch();
+    pushed(stage, std::make_shared<DifficultyViewController>());
+    return stage.shoot(QStringLiteral("difficulty-phone"));
+}
+
+// The body weight of the first run in pounds, then switched to kilograms.
+bool bodyWeight(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    auto screen = pushed(stage, std::make_shared<BodyWeightViewController>());
+    bool written = stage.shoot(QStringLiteral("body-weight-phone-pounds"));
+    if (!stage.tap(platform::localized(QStringLiteral("Lang_Kilograms")), screen->view())) {
+        return false;
+    }
+    stage.advance(0.3);
+    written = stage.shoot(QStringLiteral("body-weight-phone-kilograms")) && written;
+    return written;
+}
+
 } // namespace
 
 const std::vector<Screen>& screens() {
@@ -292,6 +355,10 @@ const std::vector<Screen>& screens() {
         {"rest", rest},
         {"session-end", sessionEnd},
         {"session-end-enjoy", sessionEndWithEnjoyPrompt},
+        {"settings-menu", settingsMenu},
+        {"gender", genderSelect},
+        {"difficulty", difficulty},
+        {"body-weight", bodyWeight},
         {"information-menu", informationMenu},
         {"exercise-list", exerciseList},
         {"exercise-detail", exerciseDetail},
