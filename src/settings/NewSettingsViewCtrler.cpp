@@ -10,12 +10,13 @@
 
 #include "core/Utility.h"
 
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 
 #include <QLabel>
-#include <QProgressBar>
+#include <QLayout>
 #include <QPushButton>
 
 using platform::localized;
@@ -49,13 +50,17 @@ void NewSettingsViewCtrler::viewDidLoad() {
     m_ctrlTable->setTableFooterView(new QWidget);
     m_ctrlTable->setAccessibleName(m_ctrlLblTitle->text());
     m_ctrlTable->tableFooterView()->setFixedSize(0, 0);
-    m_ctrlActivity->setRange(0, 0);
+    m_ctrlActivity->startAnimating();
     m_ctrlActivity->hide();
 }
 
 void NewSettingsViewCtrler::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     m_ctrlTable->reloadData();
+    // The table is as tall as its rows: settle the layout now, so the first frame shows all of them.
+    if (QLayout* layout = view()->layout()) {
+        layout->activate();
+    }
     // Reused cells keep their old place in the Tab order; Tab goes down the rows.
     QWidget* previous = m_ctrlBackBtn;
     for (platform::TableViewCell* cell : m_ctrlTable->visibleCells()) {

@@ -8,8 +8,10 @@
 namespace Ui {
 class NewSettingsViewCtrler;
 }
+namespace platform {
+class ActivityIndicatorView;
+}
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 // The phone's settings menu: six rows, each pushing the screen of one setting.
@@ -46,7 +48,7 @@ public:
 
     void BtnClickedBack();
 
-    QProgressBar* m_ctrlActivity = nullptr;
+    platform::ActivityIndicatorView* m_ctrlActivity = nullptr;
     platform::TableView* m_ctrlTable = nullptr;
     QPushButton* m_ctrlBackBtn = nullptr;
     QLabel* m_ctrlLblTitle = nullptr;

@@ -8,13 +8,13 @@
 #include "workout/RootViewController.h"
 #include "workout/SessionSelectorViewController.h"
 
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QTest>
 
 #include <functional>
