@@ -3,6 +3,7 @@
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
 #include "settings/GenderSelectViewController.h"
+#include "settings/MusicViewController.h"
 #include "settings/NewSettingsCellView.h"
 #include "ui_NewSettingsViewCtrler.h"
 
@@ -169,9 +170,9 @@ void NewSettingsViewCtrler::openDifficulty() {
     push(std::make_shared<DifficultyViewController>());
 }
 
-// The music screen: push(std::make_shared<MusicViewController>()) once it exists; until then the row
-// opens nothing.
-void NewSettingsViewCtrler::openMusic() {}
+void NewSettingsViewCtrler::openMusic() {
+    push(std::make_shared<MusicViewController>());
+}
 
 void NewSettingsViewCtrler::BtnClickedBack() {
     if (auto* navigation = navigationController()) {

@@ -3,6 +3,7 @@
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
 #include "settings/GenderSelectViewController.h"
+#include "settings/MusicViewController.h"
 #include "settings/NewSettingsCellView.h"
 #include "settings/NewSettingsViewCtrler.h"
 #include "workout/RootViewController.h"
@@ -86,13 +87,13 @@ TEST_F(SettingsMenu, EachRowOpensItsScreenAndBackReturnsToTheMenu) {
          [](platform::ViewController* c) {
              return dynamic_cast<SessionSelectorViewController*>(c) != nullptr;
          }},
-        // The reminder and music screens come with their own changes; until then the rows open nothing.
+        // The reminder screen comes with its own change; until then the row opens nothing.
         {2, [](platform::ViewController* c) { return dynamic_cast<NewSettingsViewCtrler*>(c) != nullptr; }},
         {3,
          [](platform::ViewController* c) { return dynamic_cast<GenderSelectViewController*>(c) != nullptr; }},
         {4,
          [](platform::ViewController* c) { return dynamic_cast<DifficultyViewController*>(c) != nullptr; }},
-        {5, [](platform::ViewController* c) { return dynamic_cast<NewSettingsViewCtrler*>(c) != nullptr; }},
+        {5, [](platform::ViewController* c) { return dynamic_cast<MusicViewController*>(c) != nullptr; }},
     };
     NewSettingsViewCtrler* menu = openMenu();
     ASSERT_NE(menu, nullptr);
