@@ -176,6 +176,14 @@
         <translation>Saved</translation>
     </message>
     <message>
+        <source>Lang_SaveFailed_Title</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <source>Lang_SaveFailed_Message</source>
+        <translation>Your result could not be stored. Check that there is free space and try Save again; if you go on without it, this exercise counts as not done.</translation>
+    </message>
+    <message>
         <source>Lang_Finish</source>
         <translation>Finish session</translation>
     </message>

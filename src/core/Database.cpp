@@ -5,7 +5,9 @@
 namespace db {
 
 namespace {
-constexpr int kBusyMilliseconds = 5000;
+// Long enough for the index build, a backup tool or another writer to finish, short enough not to look
+// hung.
+std::chrono::milliseconds g_busyTimeout{5000};
 } // namespace
 
 Connection::Connection(const QString& path, Mode mode) {
@@ -16,10 +18,22 @@ Connection::Connection(const QString& path, Mode mode) {
         m_open = sqlite3_open(file.constData(), &m_db) == SQLITE_OK;
     }
     if (m_open) {
-        // The index may be being built beside the screens' reads; they wait for its commit instead of
-        // failing.
-        sqlite3_busy_timeout(m_db, kBusyMilliseconds);
+        // The index may be being built beside the screens' reads, another process may hold the lock:
+        // wait for its commit instead of failing.
+        sqlite3_busy_timeout(m_db, static_cast<int>(g_busyTimeout.count()));
     }
+}
+
+void Connection::setBusyTimeout(std::chrono::milliseconds timeout) {
+    g_busyTimeout = timeout;
+}
+
+std::chrono::milliseconds Connection::busyTimeout() {
+    return g_busyTimeout;
+}
+
+QString Connection::errorMessage() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
 }
 
 Connection::~Connection() {
@@ -79,6 +93,24 @@ bool Statement::step() {
 
 bool Statement::bindInt(int index, int value) {
     return m_stmt && sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool Statement::bindDouble(int index, double value) {
+    return m_stmt && sqlite3_bind_double(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool Statement::bindText(int index, const QString& value) {
+    const QByteArray text = value.toUtf8();
+    return m_stmt && sqlite3_bind_text(m_stmt, index, text.constData(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool Statement::bindNull(int index) {
+    return m_stmt && sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
+}
+
+bool Statement::execute() {
+    return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE;
 }
 
 void Statement::reset() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,6 +24,12 @@ public:
 
     bool isOpen() const { return m_open; }
     sqlite3* handle() const { return m_db; }
+    // SQLite's text for the last failure on this connection.
+    QString errorMessage() const;
+
+    // How long every connection waits for another holder of the file's lock before giving up.
+    static void setBusyTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds busyTimeout();
 
     // One-shot execute without row callback or error text; true on success.
     bool exec(const QString& sql);
@@ -48,6 +56,11 @@ public:
     // True while a row is ready.
     bool step();
     bool bindInt(int index, int value);
+    bool bindDouble(int index, double value);
+    bool bindText(int index, const QString& value);
+    bool bindNull(int index);
+    // Runs a statement without result rows; true when it completed.
+    bool execute();
     void reset();
 
     int columnInt(int column) const;

@@ -7,6 +7,7 @@
 #include "core/WorkoutState.h"
 
 #include "platform/Bundle.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Services.h"
@@ -18,8 +19,73 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 namespace {
 const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
+
+const QString kCreateAchievement =
+    QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
+                   "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
+
+// Table and index in one transaction: one commit, and never a table without its index. Half made (the
+// connection rolls it back on close), the index builder adds the index later.
+bool createAchievementTable(db::Connection& connection) {
+    return connection.exec(QStringLiteral("BEGIN; %1; %2; COMMIT")
+                               .arg(kCreateAchievement, AchievementIndexBuilder::createStatement()));
+}
+
+enum class Schema { Ready, NoTable, NotADatabase, Unknown };
+
+Schema probeSchema(db::Connection& connection) {
+    db::Statement probe = connection.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Achievement'"));
+    if (!probe.isValid()) {
+        const int code = sqlite3_errcode(connection.handle()) & 0xff;
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Schema::NotADatabase : Schema::Unknown;
+    }
+    if (!probe.step()) {
+        return Schema::Unknown;
+    }
+    return probe.columnInt(0) > 0 ? Schema::Ready : Schema::NoTable;
+}
+
+// A kill during the first launch leaves an empty file, and outside hands leave worse; every later save
+// would then fail. A file that is no database is kept aside, a missing table is created. True when it
+// made the table (with its index) now.
+bool repairUserDatabase(const QString& path) {
+    bool existed = QFileInfo::exists(path);
+    Schema schema = Schema::NoTable;
+    if (existed) {
+        db::Connection connection(path);
+        schema = connection.isOpen() ? probeSchema(connection) : Schema::Unknown;
+    }
+    if (schema == Schema::NotADatabase) {
+        const QString aside = platform::FileRecovery::moveAside(path);
+        if (aside.isEmpty()) {
+            platform::log(
+                QStringLiteral("User database is damaged and could not be moved aside: %1").arg(path));
+            return false;
+        }
+        platform::log(QStringLiteral("User database was damaged; moved to %1").arg(aside));
+        existed = false;
+        schema = Schema::NoTable;
+    }
+    if (schema != Schema::NoTable) {
+        return false;
+    }
+    db::Connection connection(path);
+    if (!createAchievementTable(connection)) {
+        platform::log(
+            QStringLiteral("User database cannot be created at %1: %2").arg(path, connection.errorMessage()));
+        return false;
+    }
+    if (existed) {
+        platform::log(QStringLiteral("User database had no Achievement table; created it"));
+    }
+    return true;
+}
+
 } // namespace
 
 ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
@@ -107,18 +173,7 @@ bool ExercisesAppDelegate::checkAndCreateDatabase() {
     }
     userDataDBPath = QDir(folder).filePath(QStringLiteral("UserData.sql"));
 
-    if (QFileInfo::exists(userDataDBPath)) {
-        return false;
-    }
-    // Table and index in one transaction: one commit, and never a table without its index.
-    db::Connection connection(userDataDBPath);
-    const bool created = connection.exec(
-        QStringLiteral("BEGIN; CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId "
-                       "INTEGER, ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt "
-                       "DOUBLE); %1; COMMIT")
-            .arg(AchievementIndexBuilder::createStatement()));
-    // Half made (the connection rolls it back on close): the builder adds the index later.
-    return created;
+    return repairUserDatabase(userDataDBPath);
 }
 
 void ExercisesAppDelegate::setInitialBodyWeight() {

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <cmath>
+
 QWidget* Utility::getViewFromXib(const QString& name) {
     QWidget* view = platform::InterfaceRegistry::make(name);
     if (view && !view->inherits(name.toLatin1().constData())) {
@@ -83,7 +85,11 @@ QString Utility::Get_SQL_StringField(const db::Statement& statement, int column)
 }
 
 double Utility::getWeightInLbs() {
-    const double weight = platform::UserDefaults::realOf(getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT")));
+    double weight = platform::UserDefaults::realOf(getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT")));
+    // A weight beyond any number ("1e400") gives no estimate rather than an infinite one.
+    if (!std::isfinite(weight)) {
+        weight = 0.0;
+    }
     if (getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1") {
         return weight;
     }

@@ -526,12 +526,15 @@ bool write(const QString& path, const QVariant& value) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    // QSaveFile writes beside the target, syncs and renames, and removes its temporary on failure.
+    // QSaveFile writes beside the target, syncs and renames. A buffered write on a full disk reports
+    // success and only the flush fails, which commit() does not notice: the rename would then put an
+    // empty file in place of the old one. So every write and the flush are checked first.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
-    if (file.write(xml) != xml.size()) {
+    if (file.write(xml) != xml.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
         return false;
     }
     return file.commit();

@@ -1,12 +1,13 @@
 #include "platform/UserDefaults.h"
 
-#include "platform/Clock.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -133,8 +134,25 @@ UserDefaults::UserDefaults(QString filePath) : m_path(std::move(filePath)) {
     load();
 }
 
+void UserDefaults::removeStaleTemporaries() const {
+    // What a kill between the write of a new file and its rename leaves: "<file>.XXXXXX". Only one
+    // trainer runs per user, so none of them belongs to a write still going on.
+    const QFileInfo target(m_path);
+    const QString pattern =
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}");
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(pattern));
+    const QFileInfoList files = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+        if (temporary.match(file.fileName()).hasMatch() && QFile::remove(file.absoluteFilePath())) {
+            log(QStringLiteral("User defaults: removed the stale temporary file %1").arg(file.fileName()));
+        }
+    }
+}
+
 void UserDefaults::load() {
     m_values.clear();
+    m_writable = true;
+    removeStaleTemporaries();
     if (!QFileInfo::exists(m_path)) {
         return;
     }
@@ -144,33 +162,24 @@ void UserDefaults::load() {
         m_values = stored.toMap();
         return;
     }
+    // Damaged or unreadable, the file is kept aside: the first change would otherwise write over it.
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Unreadable rather than damaged: leave it for the user to look at.
-        log(QStringLiteral("User defaults file cannot be read: %1").arg(m_path));
-        return;
-    }
+    const bool readable = file.open(QIODevice::ReadOnly);
     file.close();
-    QDateTime now = Clock::now();
-    if (!now.isValid()) {
-        now = QDateTime::currentDateTime();
-    }
-    const QString base =
-        m_path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n) {
-        aside = base + QLatin1Char('-') + QString::number(n);
-    }
-    if (QFile::rename(m_path, aside)) {
-        log(QStringLiteral("User defaults file was damaged; moved to %1").arg(aside));
+    const QString what = readable ? QStringLiteral("was damaged") : QStringLiteral("cannot be read");
+    const QString aside = FileRecovery::moveAside(m_path);
+    if (!aside.isEmpty()) {
+        log(QStringLiteral("User defaults file %1; moved to %2").arg(what, aside));
     } else {
-        log(QStringLiteral("User defaults file was damaged and could not be moved aside: %1").arg(m_path));
+        m_writable = false;
+        log(QStringLiteral("User defaults file %1 and could not be moved aside; changes are not stored: %2")
+                .arg(what, m_path));
     }
 }
 
 bool UserDefaults::save() {
     ++m_writes;
-    m_unsaved = !PropertyList::write(m_path, m_values);
+    m_unsaved = !m_writable || !PropertyList::write(m_path, m_values);
     if (m_unsaved) {
         log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
     }

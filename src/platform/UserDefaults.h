@@ -57,6 +57,7 @@ public:
 
 private:
     void load();
+    void removeStaleTemporaries() const;
     bool save();
     // Sets or (with an invalid value) removes one value in memory; true when the store changed.
     bool put(const QString& key, const QVariant& value);
@@ -66,6 +67,8 @@ private:
     // The last write failed; synchronize() tries again.
     bool m_unsaved = false;
     int m_writes = 0;
+    // False while a file that could not be read or moved aside stands in the way.
+    bool m_writable = true;
 };
 
 } // namespace platform

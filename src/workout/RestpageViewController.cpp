@@ -21,6 +21,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::localized;
 
@@ -142,32 +143,44 @@ void RestpageViewController::stopRest() {
 void RestpageViewController::save_a() {
     save_o->setText(localized(QStringLiteral("Lang_Saved")));
     save_o->setEnabled(false);
-    archieved(std::max(0, singlePicker->selectedRow(0)) + 1);
-}
-
-void RestpageViewController::archieved(int achieved) {
-    const double factor = Utility::getCalorie(g_iCurrentExerciseId);
-    db::Connection connection(Utility::getUserDataPath());
-    if (!connection.isOpen()) {
-        platform::log(QStringLiteral("Rest page: the user database cannot be opened; nothing saved"));
+    if (archieved(std::max(0, singlePicker->selectedRow(0)) + 1)) {
         return;
     }
+    // Nothing was stored: the page offers the save again and, left unsaved, counts the exercise as not
+    // done, so the session is not marked completed on a result that is not there.
+    save_o->setText(localized(QStringLiteral("Lang_RestPage_Save")));
+    save_o->setEnabled(true);
+    Utility::displayAlertView(localized(QStringLiteral("Lang_SaveFailed_Title")),
+                              localized(QStringLiteral("Lang_SaveFailed_Message")),
+                              localized(QStringLiteral("Lang_OK")), this);
+}
+
+bool RestpageViewController::archieved(int achieved) {
+    const double factor = Utility::getCalorie(g_iCurrentExerciseId);
+    db::Connection connection(Utility::getUserDataPath());
     const QDateTime now = platform::Clock::now();
-    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString time = now.toString(QStringLiteral("HH:mm"));
-    const double burnt = factor * (Utility::getWeightInLbs() * achieved) / 10000.0;
-    const QString sql = platform::format(
+    double burnt = factor * (Utility::getWeightInLbs() * achieved) / 10000.0;
+    if (!std::isfinite(burnt)) {
+        burnt = 0.0;
+    }
+    // Bound, not formatted into the text: stored with the three decimals it is shown with.
+    db::Statement statement = connection.prepare(
         QStringLiteral("INSERT into Achievement(AchievementId, ExerciseId, ExerciseDate, ExerciseTime, "
-                       "Achieved, CalorieBurnt) values (NULL, %d, '%@', '%@', %d, %0.3lf)"),
-        {g_iCurrentExerciseId, date, time, achieved, burnt});
+                       "Achieved, CalorieBurnt) values (NULL, ?, ?, ?, ?, ?)"));
+    const bool stored = statement.bindInt(1, g_iCurrentExerciseId) &&
+                        statement.bindText(2, now.toString(QStringLiteral("yyyy-MM-dd"))) &&
+                        statement.bindText(3, now.toString(QStringLiteral("HH:mm"))) &&
+                        statement.bindInt(4, achieved) &&
+                        statement.bindDouble(5, std::round(burnt * 1000.0) / 1000.0) && statement.execute();
+    if (!stored) {
+        platform::log(QStringLiteral("Rest page: the result could not be stored in %1: %2")
+                          .arg(Utility::getUserDataPath(), connection.errorMessage()));
+        return false;
+    }
     if (auto* delegate = ExercisesAppDelegate::shared()) {
         delegate->Add_Session_Result({g_iCurrentExerciseId, achieved, factor});
     }
-    // Whether the row went in is not examined: the result above counts either way.
-    db::Statement statement = connection.prepare(sql);
-    if (statement.isValid()) {
-        statement.step();
-    }
+    return true;
 }
 
 void RestpageViewController::nextexe_a() {

@@ -38,7 +38,8 @@ public:
     void timeractive();
     void save_a();
     // Stores the achieved value with its calories and adds it to the running results.
-    void archieved(int achieved);
+    // Stores the row and adds the running result; false, with nothing added, when the row did not land.
+    bool archieved(int achieved);
     void nextexe_a();
     // Presents the session end.
     void alertshow();

@@ -170,7 +170,7 @@ TEST(AppDelegate, ScreenDimTimerTogglesTheIdleFlagEveryFiveSeconds) {
     EXPECT_TRUE(app.application().isIdleTimerDisabled());
 }
 
-TEST(AppDelegate, DamagedUserDatabaseIsLeftAsItIsAndGivesDefaults) {
+TEST(AppDelegate, DamagedUserDatabaseIsKeptAsideUntouchedAndANewOneGivesDefaults) {
     const QString path = userDatabase();
     QDir().mkpath(QFileInfo(path).path());
     const QByteArray garbage("this is not a database, but it may be the user's only copy\n");
@@ -181,8 +181,83 @@ TEST(AppDelegate, DamagedUserDatabaseIsLeftAsItIsAndGivesDefaults) {
     }
     LaunchedApp app;
     EXPECT_EQ(app.delegate().getExerciseTarget(1), 10);
-    EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 1);
-    QFile file(path);
+    EXPECT_EQ(testsupport::logCount("Adding CalorieBurnt to Database"), 0);
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"UserData.sql.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile file(QFileInfo(path).path() + "/" + aside[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
+}
+
+namespace {
+
+int achievementRows(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Achievement", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        rows = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+QStringList damagedCopies() {
+    return QDir(QFileInfo(userDatabase()).path()).entryList({"UserData.sql.damaged-*"}, QDir::Files);
+}
+
+} // namespace
+
+// What a kill during the first launch, or an outside hand, can leave where the user database belongs.
+TEST(AppDelegate, UserDatabaseThatIsEmptyDamagedOrTablelessIsRepaired) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QStringList sql;
+        bool movedAside;
+        int rowsKept;
+    } cases[] = {
+        {"empty file", QByteArray(), {}, false, 0},
+        {"garbage", QByteArray("this is not a database, only some text\n").repeated(200), {}, true, 0},
+        {"half a header", QByteArray("SQLite format 3\0", 16) + QByteArray(40, '\x7f'), {}, true, 0},
+        {"no Achievement table",
+         QByteArray(),
+         {"CREATE TABLE Other (a INTEGER)", "INSERT INTO Other VALUES (1)"},
+         false,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = userDatabase();
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        if (!c.sql.isEmpty()) {
+            testsupport::execSql(path, c.sql);
+        }
+        testsupport::clearLog();
+
+        LaunchedApp app;
+        EXPECT_EQ(achievementColumns(path).size(), 6);
+        EXPECT_EQ(achievementRows(path), c.rowsKept);
+        EXPECT_EQ(damagedCopies().size(), c.movedAside ? 1 : 0);
+        if (c.movedAside) {
+            // The damaged file is kept beside the new one, byte for byte.
+            QFile aside(QFileInfo(path).path() + "/" + damagedCopies().value(0));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), c.content);
+        }
+        EXPECT_EQ(testsupport::logLines().filter("User database").size(), 1)
+            << testsupport::logLines().join("|").toStdString();
+        // And the next save lands.
+        testsupport::execSql(path,
+                             {"INSERT INTO Achievement VALUES (NULL, 4, '2024-03-05', '19:05', 12, 1.0)"});
+        EXPECT_EQ(app.delegate().getExerciseTarget(4), 12);
+    }
 }

@@ -6,6 +6,11 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 int openFileCount() {
     return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
@@ -47,4 +52,22 @@ TEST(Database, ManyOperationsLeaveNoConnectionOpen) {
         Utility::getCalorie(i % 10);
     }
     EXPECT_EQ(openFileCount(), before);
+}
+
+// Another holder of the file's lock (a second copy, a backup tool) only delays a write.
+TEST(Database, AWriteWaitsForALockThatIsReleasedWithinTheBusyTimeout) {
+    const QString path = testsupport::homePath() + "/busy.sql";
+    testsupport::execSql(path, {"CREATE TABLE t (a INTEGER)"});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The lock is real, so it is let go in real time, well inside the time-out.
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    db::Connection connection(path);
+    EXPECT_TRUE(connection.exec("INSERT INTO t VALUES (1)")) << connection.errorMessage().toStdString();
+    release.join();
+    sqlite3_close(holder);
 }

@@ -12,6 +12,9 @@
 
 #include <limits>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 using platform::UserDefaults;
 
 namespace {
@@ -255,4 +258,108 @@ TEST(UserDefaultsTest, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_EQ("first", readFile(aside));
     EXPECT_EQ("second", readFile(aside + "-2"));
     EXPECT_EQ(2, testsupport::logLines().size());
+}
+
+TEST(UserDefaultsTest, AWriteThatFailsKeepsTheOldFile) {
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults& store = UserDefaults::standard();
+    store.setString("YOUR_BODY_WEIGHT", "80");
+    store.setString("Male", "YES");
+    const QByteArray before = readFile(path);
+    ASSERT_FALSE(before.isEmpty());
+    testsupport::clearLog();
+
+    // A full disk: the new text does not fit.
+    testsupport::setFileSizeLimit(16);
+    store.setString("YOUR_BODY_WEIGHT", "81");
+    EXPECT_FALSE(store.synchronize());
+    testsupport::setFileSizeLimit(-1);
+
+    EXPECT_EQ(before, readFile(path));
+    EXPECT_EQ(QStringList{"org.workouttrainer.WorkoutTrainer.plist"}, filesInStoreFolder());
+    EXPECT_GE(testsupport::logLines().filter("User defaults could not be written").size(), 1);
+    // In memory the change stands, and the next write that fits stores it.
+    EXPECT_EQ("81", store.string("YOUR_BODY_WEIGHT"));
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ("81", UserDefaults(path).string("YOUR_BODY_WEIGHT"));
+    EXPECT_EQ("YES", UserDefaults(path).string("Male"));
+}
+
+namespace {
+
+// Makes `path` writable but not readable for this process, also when the tests run as root: root
+// reads every file, so the test then looks at it through the file system as an ordinary user.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const QString& path) : m_path(path) {
+        QFile::setPermissions(path, QFile::WriteOwner);
+        if (::geteuid() == 0) {
+            const QByteArray file = path.toLocal8Bit();
+            const QByteArray folder = QFileInfo(path).absolutePath().toLocal8Bit();
+            // The whole way down must be passable for that user.
+            const QString home = QFileInfo(testsupport::homePath()).absoluteFilePath();
+            for (QString dir = QFileInfo(path).absolutePath(); dir.startsWith(home);
+                 dir = QFileInfo(dir).absolutePath()) {
+                QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther);
+            }
+            EXPECT_EQ(::chown(folder.constData(), kNobody, kNobody), 0);
+            EXPECT_EQ(::chown(file.constData(), kNobody, kNobody), 0);
+            // The group too: with root's group the group bits, not the others', would apply.
+            ::setfsgid(kNobody);
+            ::setfsuid(kNobody);
+            m_switched = true;
+        }
+    }
+    ~UnreadableFile() {
+        if (m_switched) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    QString m_path;
+    bool m_switched = false;
+};
+
+} // namespace
+
+TEST(UserDefaultsTest, AFileThatCannotBeReadIsMovedAsideBeforeAnyWrite) {
+    const QString path = UserDefaults::standardFilePath();
+    {
+        UserDefaults& store = UserDefaults::standard();
+        store.setString("YOUR_BODY_WEIGHT", "80");
+    }
+    const QByteArray before = readFile(path);
+    QStringList files;
+    {
+        UnreadableFile unreadable(path);
+        UserDefaults::resetStandard();
+        UserDefaults& store = UserDefaults::standard();
+        EXPECT_FALSE(store.contains("YOUR_BODY_WEIGHT"));
+        store.setString("Male", "YES");
+        files = filesInStoreFolder();
+    }
+    ASSERT_EQ(files.size(), 2) << testsupport::logLines().join("\n").toStdString();
+    const QString aside = QFileInfo(path).absolutePath() + "/" + files.filter(".damaged-").value(0);
+    QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(before, readFile(aside));
+    EXPECT_EQ("YES", UserDefaults(path).string("Male"));
+}
+
+TEST(UserDefaultsTest, TemporaryFilesLeftByAKillAreRemovedWhenTheStoreOpens) {
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults::standard().setString("k", "v");
+    writeFile(path + ".Ab3dE9", "<?xml version=\"1.0\"?>");
+    writeFile(path + ".zZzZzZ", "");
+    // Not ours: kept.
+    writeFile(path + ".damaged-20240101-000000", "x");
+    writeFile(storeFolder() + "/notes.txt", "x");
+    UserDefaults::resetStandard();
+    EXPECT_EQ("v", UserDefaults::standard().string("k"));
+    QStringList files = filesInStoreFolder();
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"notes.txt", "org.workouttrainer.WorkoutTrainer.plist",
+                                  "org.workouttrainer.WorkoutTrainer.plist.damaged-20240101-000000"}));
 }

@@ -25,6 +25,10 @@ void clearLog();
 // Runs SQL against a database file, failing the test on an error.
 void execSql(const QString& path, const QStringList& statements);
 
+// Files the process writes may grow to `bytes` at most, as on a full disk; -1 lifts the limit again
+// (each test starts without one).
+void setFileSizeLimit(long long bytes);
+
 // Advances the virtual clock, running what falls due.
 void advance(platform::Seconds by);
 inline void advance(double seconds) {

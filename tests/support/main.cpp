@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 namespace {
 
@@ -62,6 +65,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        setFileSizeLimit(-1);
         auto& s = state();
         // Let deferred releases run while the test's objects still make sense.
         s.clock->runPending();
@@ -97,6 +101,14 @@ int logCount(const QString& line) {
 }
 void clearLog() {
     state().log.clear();
+}
+void setFileSizeLimit(long long bytes) {
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes < 0 ? limit.rlim_max : static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 void advance(platform::Seconds by) {
     clock().advance(by);

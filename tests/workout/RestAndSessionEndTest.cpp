@@ -11,6 +11,7 @@
 #include "core/WorkoutState.h"
 
 #include "Fakes.h"
+#include "platform/AlertController.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
@@ -28,6 +29,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <vector>
 
 using platform::localized;
@@ -161,6 +163,7 @@ protected:
     }
 
     std::vector<Heard> m_heard;
+    sqlite3* m_locker = nullptr;
 
 private:
     std::unique_ptr<TweakedBundle> m_bundle;
@@ -234,6 +237,10 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
         {"150.0", "1", QDateTime(QDate(2024, 3, 5), QTime(19, 5)), "2024-03-05", "19:05", 0.150},
         // 70 kg are 154.3234 lb; three decimals are stored.
         {"70.0", "0", QDateTime(QDate(2023, 12, 31), QTime(7, 30, 59)), "2023-12-31", "07:30", 0.154},
+        // A weight beyond any number gives a finite estimate, never inf in the statement.
+        {"1e400", "1", QDateTime(QDate(2024, 3, 5), QTime(19, 5)), "2024-03-05", "19:05", 0.0},
+        {"-1e400", "0", QDateTime(QDate(2024, 3, 5), QTime(19, 5)), "2024-03-05", "19:05", 0.0},
+        {"12abc", "1", QDateTime(QDate(2024, 3, 5), QTime(19, 5)), "2024-03-05", "19:05", 0.012},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.weight);
@@ -272,19 +279,85 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
     }
 }
 
-TEST_F(RestAndSessionEnd, UserDatabaseThatCannotBeOpenedStoresNothingAndAddsNothing) {
+// A save that does not land is told, and the exercise then counts as not done, so that the session is
+// not marked completed on the strength of a result that was never stored.
+TEST_F(RestAndSessionEnd, SaveThatCannotBeStoredIsToldAndCountsAsNotDone) {
     const QString stored = delegate().userDataDBPath;
-    const QString unreachable = testsupport::homePath() + "/no such folder/UserData.sql";
-    delegate().userDataDBPath = unreachable;
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    } cases[] = {
+        {"unreachable folder",
+         [&] { delegate().userDataDBPath = testsupport::homePath() + "/no such folder/UserData.sql"; },
+         [&] { delegate().userDataDBPath = stored; }},
+        {"full disk", [] { testsupport::setFileSizeLimit(0); }, [] { testsupport::setFileSizeLimit(-1); }},
+        {"changed schema",
+         [&] {
+             db::Connection connection(stored);
+             ASSERT_TRUE(connection.exec("DROP TABLE Achievement"));
+             ASSERT_TRUE(
+                 connection.exec("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, Other TEXT)"));
+         },
+         [&] {
+             QFile::remove(stored);
+             delegate().checkAndCreateDatabase();
+         }},
+        {"locked database",
+         [&] {
+             // Another holder of the lock that does not let go within the busy time-out.
+             db::Connection::setBusyTimeout(std::chrono::milliseconds(50));
+             sqlite3_open(stored.toUtf8().constData(), &m_locker);
+             sqlite3_exec(m_locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+         },
+         [&] {
+             sqlite3_close(m_locker);
+             m_locker = nullptr;
+             db::Connection::setBusyTimeout(std::chrono::milliseconds(2000));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setResults({});
+        testsupport::clearLog();
+        c.breakIt();
+        auto* page = openRestPage(4);
+        pick(page, 20);
+        ASSERT_TRUE(tap(localized("Lang_RestPage_Save"), window()));
+        advance(0.5);
+        auto* alert = dynamic_cast<platform::AlertController*>(navigation().presentedViewController());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), localized("Lang_SaveFailed_Title"));
+        EXPECT_EQ(alert->message(), localized("Lang_SaveFailed_Message"));
+        EXPECT_EQ(testsupport::logLines().filter("could not be stored").size(), 1);
+        ASSERT_TRUE(tap(localized("Lang_OK")));
+        advance(0.5);
+        // Not "Saved": the button offers the save again.
+        EXPECT_EQ(page->save_o->text(), localized("Lang_RestPage_Save"));
+        EXPECT_TRUE(page->save_o->isEnabled());
+        ASSERT_TRUE(tap(localized("Lang_RestPage_Next"), window()));
+        ASSERT_EQ(delegate().m_arrSessionResult.size(), 1u);
+        EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 0);
+        advance(1);
+        c.mendIt();
+        EXPECT_TRUE(storedRows(stored).empty());
+    }
+}
 
-    openRestPage(4);
+TEST_F(RestAndSessionEnd, SaveAfterAFailedOneLandsOnTheSamePage) {
+    testsupport::setFileSizeLimit(0);
+    auto* page = openRestPage(4);
+    pick(page, 20);
     ASSERT_TRUE(tap(localized("Lang_RestPage_Save"), window()));
-    EXPECT_TRUE(delegate().m_arrSessionResult.empty());
-    EXPECT_FALSE(QFileInfo::exists(unreachable));
-    // Save is spent, so Next adds no zero either: the exercise is missing from the results.
-    ASSERT_TRUE(tap(localized("Lang_RestPage_Next"), window()));
-    EXPECT_TRUE(delegate().m_arrSessionResult.empty());
-    EXPECT_TRUE(storedRows(stored).empty());
+    advance(0.5);
+    ASSERT_TRUE(tap(localized("Lang_OK")));
+    advance(0.5);
+    testsupport::setFileSizeLimit(-1);
+    ASSERT_TRUE(tap(localized("Lang_RestPage_Save"), window()));
+    EXPECT_EQ(storedRows(delegate().userDataDBPath).size(), 1u);
+    EXPECT_EQ(page->save_o->text(), localized("Lang_Saved"));
+    ASSERT_EQ(delegate().m_arrSessionResult.size(), 1u);
+    EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 20);
 }
 
 TEST_F(RestAndSessionEnd, NextWithoutSaveAddsZeroAndKeepsAnEarlierResult) {
