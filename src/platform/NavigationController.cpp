@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Easing.h"
+#include "platform/InputBlocker.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
 
@@ -34,6 +35,7 @@ struct NavigationController::Transition {
     bool visible = false;
     std::vector<std::shared_ptr<ViewController>> released;
     std::shared_ptr<Animation> animation;
+    InputBlocker::Hold input;
 };
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
@@ -301,6 +303,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
         }
     };
     step(0.0);
+    t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
                                         if (self && self->m_transition.get() == t) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/InputBlocker.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,6 +113,8 @@ private:
     NavigationController* m_navigation = nullptr;
     // The running slide or fade of this controller's presentation or dismissal.
     std::shared_ptr<Animation> m_presentationAnimation;
+    // Input to the window is dropped while it runs.
+    InputBlocker::Hold m_presentationInput;
 };
 
 } // namespace platform

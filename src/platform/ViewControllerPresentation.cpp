@@ -271,6 +271,7 @@ void ViewController::animatePresentation(ViewController& moving, QWidget* view, 
     }
     step(0.0);
     s_moving = &moving;
+    moving.m_presentationInput = InputBlocker::hold(view);
     moving.m_presentationAnimation =
         Animation::start(presentationDuration(), std::move(step), [done = std::move(done)](bool) { done(); });
 }
@@ -282,6 +283,7 @@ void ViewController::finishTransition(ViewController& moving,
         s_moving = nullptr;
     }
     moving.m_presentationAnimation.reset();
+    moving.m_presentationInput.reset();
     if (moving.m_view) {
         setOpacity(moving.m_view, 1.0);
     }

@@ -120,6 +120,8 @@ TEST_F(AlertControllerTest, AnEmptyTitleIsHidden) {
     EXPECT_FALSE(alert->view()->findChild<QLabel*>("alertTitle")->isVisible());
     EXPECT_TRUE(alert->view()->findChild<QLabel*>("alertMessage")->isVisible());
 
+    // Taps count once the alert has slid in.
+    testsupport::advance(kSlide);
     ASSERT_TRUE(testsupport::tap("OK"));
     testsupport::advance(kSlide);
     EXPECT_EQ(home->presentedViewController(), nullptr);
@@ -140,6 +142,8 @@ TEST_F(AlertControllerTest, AHandlerMayPresentTheNextAlert) {
     }
     testsupport::advance(kSlide);
     ASSERT_TRUE(testsupport::tap("Next"));
+    // The first one leaves, then the second arrives.
+    testsupport::advance(kSlide);
     testsupport::advance(kSlide);
     EXPECT_TRUE(first.expired());
     ASSERT_TRUE(testsupport::tap("Done"));

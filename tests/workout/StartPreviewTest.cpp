@@ -372,10 +372,11 @@ TEST_F(StartPreview, StartOnTheThirdPageBeginsThatSessionWithEmptyResults) {
 }
 
 TEST_F(StartPreview, LeavingWithinTheLoadDelayStillDismissesTheOverlay) {
-    StartPreviewViewController* screen = start();
+    start();
     advance(StartPreviewViewController::loadDelay() / 2);
     ASSERT_TRUE(platform::BusyOverlay::isShowing());
-    ASSERT_TRUE(tap(localized("RETURN"), screen->view()));
+    // No tap comes this early (the screen is still sliding in), but a return home from elsewhere can.
+    navigation().popToRootViewController(true);
     EXPECT_EQ(testsupport::logCount("StartPreviewViewController dealloc"), 0);
     advance(StartPreviewViewController::loadDelay());
     EXPECT_FALSE(platform::BusyOverlay::isShowing());
@@ -420,4 +421,17 @@ TEST_F(StartPreview, TabletsGetTheTabletFormsAndTheFemalePlan) {
     EXPECT_EQ(rows(screen)[1].first, delegate().getExerciseName(femaleFirst[0].toInt()).value_or("?"));
     ASSERT_TRUE(tap(localized("Lang_Start"), window()));
     EXPECT_EQ(delegate().ExerciseView->nibName(), "ExerciseViewController_iPad");
+}
+
+TEST_F(StartPreview, StartTappedTwiceStacksOneScreenEachTime) {
+    platform::UserDefaults::standard().setBool("Male", true);
+    ASSERT_TRUE(tap(localized("START"), window()));
+    tap(localized("START"), window());
+    advance(1);
+    ASSERT_EQ(navigation().viewControllers().size(), 2u);
+
+    ASSERT_TRUE(tap(localized("Lang_Start"), window()));
+    tap(localized("Lang_Start"), window());
+    advance(1);
+    EXPECT_EQ(navigation().viewControllers().size(), 3u);
 }
