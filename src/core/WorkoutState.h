@@ -10,5 +10,9 @@ extern int g_iCurrentExerciseId; // exercise shown on the exercise screen
 extern QString g_strNextExerciseName;
 extern bool g_bSessionFinished;
 
+// Makes `index` the current session and stores it under "StartSession" at once, so that a crash
+// after a session does not bring the user back to it.
+void setStartSession(int index);
+
 // Back to the values a new process starts with.
 void resetWorkoutState();

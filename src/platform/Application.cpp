@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/StoreReview.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
@@ -155,10 +156,31 @@ void Application::setApplicationIconBadgeNumber(int number) {
     }
 }
 
+bool Application::isOpenableLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto")) {
+        return true;
+    }
+    // The store's rate link: whichever scheme the shipped texts give it.
+    for (const char* version : {"10.0", "11.0"}) {
+        const QString rate = StoreReview::rateUrlFor(QString::fromLatin1(version)).scheme().toLower();
+        if (!rate.isEmpty() && scheme == rate) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Application::openURL(const QUrl& url, std::function<void(bool)> completion) {
     auto& opener = Services::instance().urlOpener;
-    if (!url.isValid() || url.isEmpty() || !opener) {
-        log(QStringLiteral("openURL: cannot open \"%1\"").arg(url.toString()));
+    const bool usable = url.isValid() && !url.isEmpty();
+    // Links come from texts and pop-up lists outside the program: file and other schemes stay shut.
+    const bool allowed = !usable || isOpenableLink(url);
+    if (!usable || !allowed || !opener) {
+        log(allowed ? QStringLiteral("openURL: cannot open \"%1\"").arg(url.toString())
+                    : QStringLiteral("openURL: refused \"%1\": only web, mail and rate links are opened")
+                          .arg(url.toString()));
         if (completion) {
             performAfterDelay(this, Seconds(0), [completion] { completion(false); });
         }

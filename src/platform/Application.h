@@ -61,7 +61,9 @@ public:
     void setIdleTimerDisabled(bool disabled);
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);
-    // Opens a link through the desktop; completion(success).
+    // Opens a link through the desktop; completion(success). Only http, https, mailto and the rate
+    // link's scheme are opened; any other is refused with a log line.
+    static bool isOpenableLink(const QUrl& url);
     void openURL(const QUrl& url, std::function<void(bool)> completion = {});
 
 private:

@@ -408,10 +408,7 @@ void ExerciseViewController::timeractive() {
 }
 
 void ExerciseViewController::advanceSession() {
-    ++g_iStartSession;
-    if (g_iStartSession >= Session_ID.size()) {
-        g_iStartSession = 0;
-    }
+    setStartSession(g_iStartSession + 1 >= Session_ID.size() ? 0 : g_iStartSession + 1);
 }
 
 void ExerciseViewController::NextExercise_name() {
@@ -481,7 +478,7 @@ void ExerciseViewController::previous_a() {
         readexrcisetable();
     } else {
         if (g_iStartSession > 0) {
-            --g_iStartSession;
+            setStartSession(g_iStartSession - 1);
         }
         if (auto* navigation = navigationController()) {
             navigation->popToRootViewController(true);

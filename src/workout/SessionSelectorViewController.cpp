@@ -124,7 +124,7 @@ void SessionSelectorViewController::viewDidLoad() {
 
     // A negative index can only come from a damaged stored value; it is treated as past the plan.
     if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
-        g_iStartSession = 0;
+        setStartSession(0);
     }
 
     m_arrSessionViews.clear();
@@ -340,7 +340,7 @@ void SessionSelectorViewController::BtnClickedBack() {
 }
 
 void SessionSelectorViewController::BtnClickedSelect() {
-    g_iStartSession = m_iSelectedIndex;
+    setStartSession(m_iSelectedIndex);
     removeAllViews();
     if (auto* navigation = navigationController()) {
         navigation->popViewController(true);

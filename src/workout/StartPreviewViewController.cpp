@@ -95,7 +95,7 @@ void StartPreviewViewController::viewDidLoad() {
 
     // A negative index can only come from a damaged store; it starts at the first session too.
     if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
-        g_iStartSession = 0;
+        setStartSession(0);
     }
 
     deleteSessionViews();
@@ -374,7 +374,7 @@ void StartPreviewViewController::scrollViewDidEndDecelerating(platform::ScrollVi
 
 void StartPreviewViewController::BtnClickedStart() {
     platform::log(platform::format("Session %d", {m_iSelectedIndex}));
-    g_iStartSession = m_iSelectedIndex;
+    setStartSession(m_iSelectedIndex);
     auto* delegate = ExercisesAppDelegate::shared();
     if (!delegate) {
         return;

@@ -221,3 +221,31 @@ TEST(ServicesTest, DefaultsFillOnlyTheEmptySlots) {
 }
 
 } // namespace
+
+// Links come from shipped texts and pop-ups; only the web, mail and the store's rate link may leave.
+TEST_F(ApplicationTest, OnlyWebMailAndRateLinksAreOpened) {
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://example.org/rate", true},    {"http://example.org/", true},
+        {"MAILTO:feedback@example.org", true}, {"appstream:org.workouttrainer.WorkoutTrainer", true},
+        {"file:///etc/passwd", false},         {"FILE:/home/user/.ssh/id_rsa", false},
+        {"javascript:alert(1)", false},        {"ftp://example.org/x", false},
+        {"smb://host/share", false},           {"x-scheme-handler:whatever", false},
+        {"relative/path.html", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        testsupport::urlOpener().opened.clear();
+        testsupport::clearLog();
+        std::vector<bool> results;
+        app.openURL(QUrl(QString::fromLatin1(c.url)), [&](bool ok) { results.push_back(ok); });
+        testsupport::clock().runPending();
+        EXPECT_EQ(testsupport::urlOpener().opened.size(), c.opened ? 1 : 0);
+        if (!c.opened) {
+            EXPECT_EQ(results, std::vector<bool>{false});
+            EXPECT_EQ(testsupport::logLines().filter("openURL: refused").size(), 1);
+        }
+    }
+}

@@ -323,7 +323,8 @@ TEST_F(ExerciseFlow, TheTimedEndOfAnExerciseOpensTheRestPageWithTheNextName) {
     EXPECT_EQ(page->nibName(), "RestpageViewController");
     EXPECT_FALSE(screen->exercise_TransparentImage->isAnimating());
 
-    // The rest page's Next moves the exercise screen on.
+    // The rest page's Next, once it has slid in, moves the exercise screen on.
+    advance(1);
     ASSERT_TRUE(testsupport::tap(localized("Lang_RestPage_Next"), window()));
     advance(1);
     EXPECT_EQ(topAs<ExerciseViewController>(), screen);
@@ -510,4 +511,73 @@ TEST_F(ExerciseFlow, TabletsTakeTheTabletInterfaceFile) {
     auto* page = topAs<RestpageViewController>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->nibName(), "RestpageViewController_iPad");
+}
+
+// A second tap while a screen slides in or out reaches nothing, as on the phone.
+TEST_F(ExerciseFlow, TapsDuringTheSlideToTheRestPageAreDropped) {
+    for (const char* which : {"NEXT", "STOP"}) {
+        SCOPED_TRACE(which);
+        auto* screen = open(5);
+        startExercise(screen);
+        advance(35);
+        ASSERT_NE(topAs<RestpageViewController>(), nullptr);
+        // The exercise screen still shows beneath the arriving rest page.
+        testsupport::tap(QByteArray(which) == "NEXT" ? screen->next_o : screen->startT_o);
+        advance(60);
+        EXPECT_EQ(g_iExerciseIndex, 0);
+        EXPECT_TRUE(delegate().m_arrSessionResult.empty());
+        EXPECT_EQ(navigation().viewControllers().size(), 3u);
+        EXPECT_EQ(topAs<RestpageViewController>(), delegate().Restpage.get());
+        goHome();
+        g_iExerciseIndex = 0;
+    }
+}
+
+TEST_F(ExerciseFlow, FinishTappedTwiceEndsTheSessionOnce) {
+    g_iExerciseIndex = 5;
+    auto* screen = open(5);
+    ASSERT_TRUE(testsupport::tap(screen->next_o));
+    testsupport::tap(screen->next_o);
+    advance(1);
+    EXPECT_EQ(g_iExerciseIndex, 0);
+    EXPECT_EQ(g_iStartSession, 6);
+    EXPECT_EQ(delegate().m_arrSessionResult.size(), 1u);
+}
+
+TEST_F(ExerciseFlow, PreviousTappedTwiceOnTheFirstExerciseGoesBackOneSession) {
+    auto* screen = open(8);
+    ASSERT_TRUE(tapOn(screen, "Lang_Previous"));
+    testsupport::tap(screen->previous_o);
+    advance(1);
+    EXPECT_EQ(g_iStartSession, 7);
+    EXPECT_NE(topAs<RootViewController>(), nullptr);
+}
+
+// A crash or power loss after a whole session must not put the user back at the session just done.
+TEST_F(ExerciseFlow, TheSessionMovedOnIsStoredAtOnce) {
+    const struct {
+        const char* how;
+        int startIndex;
+        int stored;
+    } cases[] = {{"finish", 5, 6}, {"timer", 5, 6}, {"previous", 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_iExerciseIndex = c.startIndex;
+        auto* screen = open(5);
+        if (QByteArray(c.how) == "finish") {
+            ASSERT_TRUE(testsupport::tap(screen->next_o));
+        } else if (QByteArray(c.how) == "timer") {
+            startExercise(screen);
+            advance(35);
+        } else {
+            ASSERT_TRUE(tapOn(screen, "Lang_Previous"));
+        }
+        advance(1);
+        EXPECT_EQ(platform::UserDefaults::standard().integer("StartSession"), c.stored);
+        EXPECT_EQ(platform::UserDefaults(platform::UserDefaults::standardFilePath()).integer("StartSession"),
+                  c.stored);
+        navigation().dismissViewController(false);
+        g_bSessionFinished = false;
+        goHome();
+    }
 }
