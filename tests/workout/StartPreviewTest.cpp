@@ -22,6 +22,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -424,14 +425,20 @@ TEST_F(StartPreview, TabletsGetTheTabletFormsAndTheFemalePlan) {
 }
 
 TEST_F(StartPreview, StartTappedTwiceStacksOneScreenEachTime) {
+    // The second tap lands while the next screen slides in, on the button if it still shows.
+    const auto tapAgain = [this](const QString& text) {
+        if (QAbstractButton* button = testsupport::findButton(text, window())) {
+            tap(button);
+        }
+    };
     platform::UserDefaults::standard().setBool("Male", true);
     ASSERT_TRUE(tap(localized("START"), window()));
-    tap(localized("START"), window());
+    tapAgain(localized("START"));
     advance(1);
     ASSERT_EQ(navigation().viewControllers().size(), 2u);
 
     ASSERT_TRUE(tap(localized("Lang_Start"), window()));
-    tap(localized("Lang_Start"), window());
+    tapAgain(localized("Lang_Start"));
     advance(1);
     EXPECT_EQ(navigation().viewControllers().size(), 3u);
 }
