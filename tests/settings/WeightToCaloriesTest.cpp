@@ -30,6 +30,7 @@
 using platform::localized;
 using testsupport::advance;
 using testsupport::tap;
+using testsupport::waitFor;
 
 namespace {
 
@@ -55,16 +56,6 @@ std::vector<Row> savedRows(const QString& path) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
-}
-
-template <typename F> bool waitFor(F condition, double seconds = 5.0) {
-    for (double waited = 0; waited < seconds; waited += 0.05) {
-        if (condition()) {
-            return true;
-        }
-        advance(0.05);
-    }
-    return condition();
 }
 
 } // namespace

@@ -35,6 +35,19 @@ inline void advance(double seconds) {
     advance(platform::Seconds(seconds));
 }
 
+// True while a push, pop or presentation slides in some window, which then takes no taps.
+bool sliding();
+// Advances in small steps until the condition holds and nothing slides, as long as a user would wait.
+template <typename F> bool waitFor(F condition, double seconds = 5.0) {
+    for (double waited = 0; waited < seconds; waited += 0.05) {
+        if (condition() && !sliding()) {
+            return true;
+        }
+        advance(0.05);
+    }
+    return condition() && !sliding();
+}
+
 // The visible, enabled button showing `text` inside `root` (or any top-level widget); nullptr if none.
 QAbstractButton* findButton(const QString& text, QWidget* root = nullptr);
 // The visible label showing `text` inside `root` (or any top-level widget); nullptr if none.

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/InputBlocker.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Services.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <csignal>
@@ -112,6 +114,12 @@ void setFileSizeLimit(long long bytes) {
 }
 void advance(platform::Seconds by) {
     clock().advance(by);
+}
+
+bool sliding() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* w) { return platform::InputBlocker::isBlocked(w); });
 }
 
 QAbstractButton* findButton(const QString& text, QWidget* root) {

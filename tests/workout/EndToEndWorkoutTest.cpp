@@ -16,23 +16,20 @@
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
-#include "platform/InputBlocker.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-
-#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cmath>
 
 using platform::localized;
 using testsupport::advance;
 using testsupport::tap;
+using testsupport::waitFor;
 
 namespace {
 
@@ -64,24 +61,6 @@ std::vector<Row> savedRows(const QString& path) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
-}
-
-// True while a slide runs in some window, which then takes no taps.
-bool sliding() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWidget* w) { return platform::InputBlocker::isBlocked(w); });
-}
-
-// Advances in small steps until the condition holds and nothing slides, as long as a user would wait.
-template <typename F> bool waitFor(F condition, double seconds = 5.0) {
-    for (double waited = 0; waited < seconds; waited += 0.05) {
-        if (condition() && !sliding()) {
-            return true;
-        }
-        advance(0.05);
-    }
-    return condition() && !sliding();
 }
 
 } // namespace
