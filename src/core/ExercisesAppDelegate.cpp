@@ -121,6 +121,8 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     shuffleOn = defaults.boolean(QStringLiteral("Shuffle On"));
 
     application.setIdleTimerDisabled(true);
+    // The one link beyond web and mail that the trainer opens.
+    application.allowLinkScheme(Utility::getRateAppUrl().scheme());
 
     navigationController->setNavigationBarHidden(true, false);
     window->setRootViewController(navigationController);

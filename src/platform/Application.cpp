@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "platform/StoreReview.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
@@ -156,20 +155,16 @@ void Application::setApplicationIconBadgeNumber(int number) {
     }
 }
 
-bool Application::isOpenableLink(const QUrl& url) {
+void Application::allowLinkScheme(const QString& scheme) {
+    if (!scheme.isEmpty()) {
+        m_linkSchemes.insert(scheme.toLower());
+    }
+}
+
+bool Application::isOpenableLink(const QUrl& url) const {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-        scheme == QLatin1String("mailto")) {
-        return true;
-    }
-    // The store's rate link: whichever scheme the shipped texts give it.
-    for (const char* version : {"10.0", "11.0"}) {
-        const QString rate = StoreReview::rateUrlFor(QString::fromLatin1(version)).scheme().toLower();
-        if (!rate.isEmpty() && scheme == rate) {
-            return true;
-        }
-    }
-    return false;
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto") || m_linkSchemes.contains(scheme);
 }
 
 void Application::openURL(const QUrl& url, std::function<void(bool)> completion) {

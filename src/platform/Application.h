@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -61,9 +63,10 @@ public:
     void setIdleTimerDisabled(bool disabled);
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);
-    // Opens a link through the desktop; completion(success). Only http, https, mailto and the rate
-    // link's scheme are opened; any other is refused with a log line.
-    static bool isOpenableLink(const QUrl& url);
+    // Opens a link through the desktop; completion(success). Only http, https, mailto and the schemes
+    // allowed here (the rate link's) are opened; any other is refused with a log line.
+    void allowLinkScheme(const QString& scheme);
+    bool isOpenableLink(const QUrl& url) const;
     void openURL(const QUrl& url, std::function<void(bool)> completion = {});
 
 private:
@@ -79,6 +82,7 @@ private:
     QSocketNotifier* m_signalNotifier = nullptr;
     bool m_idleTimerDisabled = false;
     int m_badge = 0;
+    QSet<QString> m_linkSchemes;
 };
 
 } // namespace platform

@@ -235,6 +235,7 @@ TEST_F(ApplicationTest, OnlyWebMailAndRateLinksAreOpened) {
         {"smb://host/share", false},           {"x-scheme-handler:whatever", false},
         {"relative/path.html", false},
     };
+    app.allowLinkScheme("AppStream");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         testsupport::urlOpener().opened.clear();

@@ -283,6 +283,7 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
 // not marked completed on the strength of a result that was never stored.
 TEST_F(RestAndSessionEnd, SaveThatCannotBeStoredIsToldAndCountsAsNotDone) {
     const QString stored = delegate().userDataDBPath;
+    const auto busyTimeout = db::Connection::busyTimeout();
     struct Case {
         const char* name;
         std::function<void()> breakIt;
@@ -313,7 +314,7 @@ TEST_F(RestAndSessionEnd, SaveThatCannotBeStoredIsToldAndCountsAsNotDone) {
          [&] {
              sqlite3_close(m_locker);
              m_locker = nullptr;
-             db::Connection::setBusyTimeout(std::chrono::milliseconds(2000));
+             db::Connection::setBusyTimeout(busyTimeout);
          }},
     };
     for (const auto& c : cases) {
