@@ -368,6 +368,10 @@ here is my suggestion for Workout Trainer:
 </translation>
     </message>
     <message>
+        <source>Lang_BodyWeight_NotSaved_Alert</source>
+        <translation>Your body weight could not be saved, because the settings file cannot be written (is the disk full?). Free some space and press Save again.</translation>
+    </message>
+    <message>
         <source>Lang_CannotSendMail_Alert</source>
         <translation>No e-mail program is set up on this computer, so the message cannot be prepared. Set up a mail program and try again.</translation>
     </message>

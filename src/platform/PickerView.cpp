@@ -35,6 +35,21 @@ constexpr double kRubberBand = 0.35;
 constexpr int kColumnPadding = 8;
 constexpr double kBandRadius = 8.0;
 
+// A title too wide for its column shrinks, to 70 % at most, before it is cut short.
+QFont shrunkToFit(QFont f, const QString& text, double width) {
+    const double full = QFontMetricsF(f).horizontalAdvance(text);
+    if (full <= width || full <= 0.0) {
+        return f;
+    }
+    const double factor = std::max(0.7, width / full);
+    if (f.pointSizeF() > 0) {
+        f.setPointSizeF(f.pointSizeF() * factor);
+    } else if (f.pixelSize() > 0) {
+        f.setPixelSize(std::max(1, static_cast<int>(std::floor(f.pixelSize() * factor))));
+    }
+    return f;
+}
+
 } // namespace
 
 PickerView::PickerView(QWidget* parent) : QWidget(parent) {
@@ -609,12 +624,13 @@ void PickerView::paintEvent(QPaintEvent*) {
             if (f.pointSizeF() > 0) {
                 f.setPointSizeF(f.pointSizeF() * scale);
             }
-            painter.setFont(f);
             const AttributedString title = displayedTitle(row, i);
             painter.setOpacity(enabledOpacity * std::clamp(1.0 - 0.25 * distance, 0.15, 1.0));
             painter.setPen(title.foregroundColor);
             const QRectF rowRect(column.left() + kColumnPadding, y - h / 2.0,
                                  column.width() - 2 * kColumnPadding, h);
+            f = shrunkToFit(f, title.text, rowRect.width());
+            painter.setFont(f);
             const QString text =
                 QFontMetrics(f).elidedText(title.text, Qt::ElideRight, static_cast<int>(rowRect.width()));
             painter.drawText(rowRect, Qt::AlignCenter, text);

@@ -138,6 +138,13 @@ void BodyWeightViewController::BtnClickedSave() {
         return;
     }
     saveBodyWeight();
+    if (!platform::UserDefaults::standard().synchronize()) {
+        // Not on disk, so the next launch would bring the old weight back: say so and stay.
+        platform::log(QStringLiteral("Body weight could not be saved"));
+        Utility::displayAlertView(QString(), localized("Lang_BodyWeight_NotSaved_Alert"),
+                                  localized("Lang_OK"), this);
+        return;
+    }
     if (auto* navigation = navigationController()) {
         navigation->popViewController(true);
     }

@@ -5,6 +5,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/AlertController.h"
 #include "platform/BorderedView.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -218,6 +221,31 @@ TEST_F(BodyWeightScreen, SaveWaitsForAWeightAndKeepsTheStoredOne) {
     EXPECT_FALSE(screen->m_ctrlBtnSave->isEnabled());
     QTest::keyClicks(screen->m_ctrlTxtValue, "6");
     EXPECT_TRUE(screen->m_ctrlBtnSave->isEnabled());
+}
+
+TEST_F(BodyWeightScreen, ASaveThatCannotReachTheDiskSaysSoAndStays) {
+    BodyWeightViewController* screen = open();
+    retype(screen, "80");
+    // A folder where the settings file goes: every write fails, as on a full disk.
+    const QString file = platform::UserDefaults::standard().filePath();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    ASSERT_TRUE(tap(screen->m_ctrlBtnSave));
+    advance(1);
+    auto* alert = dynamic_cast<platform::AlertController*>(navigation().presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), localized("Lang_BodyWeight_NotSaved_Alert"));
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(testsupport::logCount("Body weight could not be saved"), 1);
+    // Once the disk takes it again, Save stores and leaves.
+    ASSERT_TRUE(tap(localized("Lang_OK"), window()));
+    advance(1);
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(tap(screen->m_ctrlBtnSave));
+    advance(1);
+    EXPECT_NE(top(), screen);
+    platform::UserDefaults::resetStandard();
+    EXPECT_EQ(stored("YOUR_BODY_WEIGHT"), "80.0");
 }
 
 TEST_F(BodyWeightScreen, BackDropsEditsAndUnitChanges) {
