@@ -63,6 +63,8 @@ QWidget* MusicViewController::loadView() {
 
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);
+    // No empty rows drawn below the songs.
+    m_ctrlTable->setTableFooterView(new QWidget);
     connect(m_ctrlIsMusic, &platform::Switch::valueChanged, this, [this] { musicSwitched(); });
     connect(m_ctrlIsShuffle, &platform::Switch::valueChanged, this, [this] { shuffleSwitched(); });
     connect(m_ctrlBtnSelectSongs, &QPushButton::clicked, this, [this] { BtnClickedSelectSongs(); });
