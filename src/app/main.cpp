@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/DesktopNotificationService.h"
 #include "platform/Device.h"
+#include "platform/SingleInstance.h"
 #include "platform/SystemdUserTimer.h"
 
 #include <QApplication>
@@ -29,6 +30,15 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
 
     platform::Device::parseArguments(QApplication::arguments());
+
+    // One trainer per user, before anything is read or written: a second start brings the first to the
+    // front and ends, so two copies never write their settings over each other's.
+    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+    if (!instance.claim()) {
+        return 0;
+    }
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested,
+                     &platform::SingleInstance::raiseWindows);
 
     platform::Application application(app::makeApplicationDelegate());
     return application.exec();

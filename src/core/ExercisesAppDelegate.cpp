@@ -21,6 +21,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
 
@@ -262,8 +265,12 @@ int ExercisesAppDelegate::getExerciseTarget(int exerciseId, db::Connection& conn
             "desc limit %2)")
             .arg(exerciseId)
             .arg(3));
-    const int value = statement.step() ? statement.columnInt(0) : 0;
-    return value != 0 ? value : 10;
+    // Read as a real and clamped to the picker's 1 to 99: crafted rows give no overflowing target.
+    const double average = statement.step() ? std::trunc(statement.columnDouble(0)) : 0.0;
+    if (average == 0.0 || !std::isfinite(average)) {
+        return 10;
+    }
+    return static_cast<int>(std::clamp(average, 1.0, 99.0));
 }
 
 int ExercisesAppDelegate::getDifficulty(int* exerciseSeconds, int* restSeconds) {

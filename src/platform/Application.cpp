@@ -100,6 +100,7 @@ void Application::becomeActive() {
     }
     if (m_state == State::Background) {
         m_state = State::Inactive;
+        applyScreenSaverInhibit();
         if (m_delegate) {
             m_delegate->applicationWillEnterForeground(*this);
         }
@@ -132,6 +133,7 @@ void Application::enterBackground() {
         return;
     }
     m_state = State::Background;
+    applyScreenSaverInhibit();
     if (m_delegate) {
         m_delegate->applicationDidEnterBackground(*this);
     }
@@ -142,8 +144,18 @@ void Application::setIdleTimerDisabled(bool disabled) {
         return;
     }
     m_idleTimerDisabled = disabled;
+    applyScreenSaverInhibit();
+}
+
+void Application::applyScreenSaverInhibit() {
+    // Kept awake only while in front: a minimised or hidden trainer lets the screen sleep.
+    const bool inhibit = m_idleTimerDisabled && m_state != State::Background;
+    if (inhibit == m_inhibiting) {
+        return;
+    }
+    m_inhibiting = inhibit;
     if (auto& screenSaver = Services::instance().screenSaver) {
-        screenSaver->setInhibited(disabled);
+        screenSaver->setInhibited(inhibit);
     }
 }
 

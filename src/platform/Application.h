@@ -71,6 +71,7 @@ public:
 
 private:
     void installSignalHandlers();
+    void applyScreenSaverInhibit();
     void readSignal();
     void runTerminateCallback();
 
@@ -81,6 +82,7 @@ private:
     int m_exitCode = 0;
     QSocketNotifier* m_signalNotifier = nullptr;
     bool m_idleTimerDisabled = false;
+    bool m_inhibiting = false;
     int m_badge = 0;
     QSet<QString> m_linkSchemes;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <limits>
 #include <vector>
 
 using testsupport::execSql;
@@ -70,6 +71,11 @@ TEST_F(Catalogue, TargetIsTheAverageOfTheFirstThreeResultsByDateThenLatestTime) 
          30},
         {"an average of 0", {{4, "2024-03-01", "08:00", 0}}, 10},
         {"only another exercise's results", {{7, "2024-03-01", "08:00", 25}}, 10},
+        // Crafted rows outside the picker's 1 to 99: the target stays a value the picker can show.
+        {"the most negative whole number", {{4, "2024-03-01", "08:00", std::numeric_limits<int>::min()}}, 1},
+        {"a negative average", {{4, "2024-03-01", "08:00", -5}}, 1},
+        {"the largest whole number", {{4, "2024-03-01", "08:00", std::numeric_limits<int>::max()}}, 99},
+        {"above the picker", {{4, "2024-03-01", "08:00", 150}}, 99},
     };
     for (const Case& c : cases) {
         deleteHistory();

@@ -250,3 +250,17 @@ TEST_F(ApplicationTest, OnlyWebMailAndRateLinksAreOpened) {
         }
     }
 }
+
+// A minimised trainer must not keep the screen awake.
+TEST_F(ApplicationTest, TheScreenSaverIsFreeWhileTheTrainerIsNotInFront) {
+    app.becomeActive();
+    app.setIdleTimerDisabled(true);
+    app.enterBackground();
+    EXPECT_EQ(testsupport::screenSaver().calls, (std::vector<bool>{true, false}));
+    // The screen-dim timer keeps toggling in the background: nothing reaches the desktop.
+    app.setIdleTimerDisabled(false);
+    app.setIdleTimerDisabled(true);
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+    app.becomeActive();
+    EXPECT_EQ(testsupport::screenSaver().calls, (std::vector<bool>{true, false, true}));
+}
