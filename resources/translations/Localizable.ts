@@ -759,5 +759,17 @@ here is my suggestion for Workout Trainer:
         <source>Lang_Review_NotNow</source>
         <translation>Not now</translation>
     </message>
+    <message>
+        <source>Lang_Access_Picture</source>
+        <translation>Picture: %@</translation>
+    </message>
+    <message>
+        <source>Lang_Access_Description</source>
+        <translation>How to do it</translation>
+    </message>
+    <message>
+        <source>Lang_Access_SessionDone</source>
+        <translation>%@, done</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "core/Utility.h"
 #include "ui_AlertGUIView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
@@ -123,8 +124,10 @@ AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_ctrlBtnNo = ui->m_ctrlBtnNo;
     connect(m_ctrlBtnYes, &QPushButton::clicked, this, [this] { BtnClick_Yes(); });
     connect(m_ctrlBtnNo, &QPushButton::clicked, this, [this] { BtnClick_No(); });
-    // Up, the pop-up holds the keyboard and hides the home screen from touches and screen readers.
+    // Up, the pop-up holds the keyboard and hides the home screen from touches and screen readers, which
+    // announce it as a dialog with its title and description.
     platform::ModalLayer::attach(this);
+    platform::Accessibility::setRole(this, QAccessible::Dialog);
 }
 
 AlertGUIView::~AlertGUIView() = default;
@@ -163,6 +166,8 @@ void AlertGUIView::Set_Values() {
     m_ctrlDetail->setText(text(entry, "Description"));
     m_ctrlBtnNo->setText(text(entry, "ButtonNoText"));
     m_ctrlBtnYes->setText(text(entry, "ButtonYesText"));
+    setAccessibleName(m_ctrlTitle->text());
+    setAccessibleDescription(m_ctrlDetail->text());
     if (entry.contains(QStringLiteral("Image"))) {
         m_ctrlImgBg->setImage(platform::Bundle::main().imageNamed(text(entry, "Image")));
     }

@@ -1,5 +1,6 @@
 #include "platform/ImageView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Timer.h"
 
 #include <QPainter>
@@ -17,6 +18,7 @@ constexpr double kDefaultFrameSeconds = 1.0 / 30.0;
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Accessibility::setRole(this, QAccessible::Graphic);
 }
 
 ImageView::ImageView(const QPixmap& image, QWidget* parent) : ImageView(parent) {

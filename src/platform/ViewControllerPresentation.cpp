@@ -43,7 +43,8 @@ void placeSliding(QWidget* view, double offset) {
     if (!view || !view->parentWidget()) {
         return;
     }
-    const QRect full = view->parentWidget()->rect();
+    auto* window = qobject_cast<Window*>(view->parentWidget());
+    const QRect full = window ? window->contentRect() : view->parentWidget()->rect();
     view->setGeometry(full.translated(0, static_cast<int>(std::lround(full.height() * offset))));
 }
 

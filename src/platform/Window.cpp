@@ -17,6 +17,9 @@ namespace platform {
 Window::Window(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Workout Trainer"));
     resize(defaultSize());
+    setMinimumSize(minimumSizeFor(Device::userInterfaceIdiom()));
+    // The margins beside the phone form's column are drawn from the style sheet.
+    setAttribute(Qt::WA_StyledBackground, true);
     KeyboardFocus::install();
 }
 
@@ -41,6 +44,17 @@ QSize Window::defaultSize() {
     return Device::isPad() ? QSize(1024, 768) : QSize(390, 844);
 }
 
+QSize Window::minimumSizeFor(UserInterfaceIdiom idiom) {
+    return idiom == UserInterfaceIdiom::Pad ? QSize(768, 600) : QSize(360, 700);
+}
+
+QRect Window::contentRect() const {
+    if (Device::isPad() || width() <= kReadableColumnWidth) {
+        return rect();
+    }
+    return QRect((width() - kReadableColumnWidth) / 2, 0, kReadableColumnWidth, height());
+}
+
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     if (controller == m_root) {
         return;
@@ -61,7 +75,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     }
     QWidget* view = m_root->view();
     view->setParent(this);
-    view->setGeometry(rect());
+    view->setGeometry(contentRect());
     view->show();
     view->lower();
     if (isVisible()) {
@@ -85,7 +99,11 @@ void Window::addPresentationLayer(QWidget* view, bool modal) {
     if (view->parentWidget() != this) {
         view->setParent(this);
     }
-    view->setGeometry(rect());
+    m_modalLayers.erase(std::remove(m_modalLayers.begin(), m_modalLayers.end(), view), m_modalLayers.end());
+    if (modal) {
+        m_modalLayers.emplace_back(view);
+    }
+    view->setGeometry(modal ? rect() : contentRect());
     view->raise();
     if (modal) {
         ModalLayer::begin(view);
@@ -98,6 +116,7 @@ void Window::removePresentationLayer(QWidget* view) {
         return;
     }
     m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), view), m_layers.end());
+    m_modalLayers.erase(std::remove(m_modalLayers.begin(), m_modalLayers.end(), view), m_modalLayers.end());
     // What it covered shows and takes the focus back before it hides, so the focus never wanders.
     ModalLayer::end(view);
     view->hide();
@@ -105,11 +124,13 @@ void Window::removePresentationLayer(QWidget* view) {
 
 void Window::layoutLayers() {
     if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this) {
-        m_root->m_view->setGeometry(rect());
+        m_root->m_view->setGeometry(contentRect());
     }
     m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), nullptr), m_layers.end());
     for (const auto& layer : m_layers) {
-        layer->setGeometry(rect());
+        const bool modal =
+            std::find(m_modalLayers.begin(), m_modalLayers.end(), layer) != m_modalLayers.end();
+        layer->setGeometry(modal ? rect() : contentRect());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Device.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +38,12 @@ public:
 
     // The size a new window takes for the device's idiom.
     static QSize defaultSize();
+    // The smallest window each form fits in without cutting anything off.
+    static QSize minimumSizeFor(UserInterfaceIdiom idiom);
+    // Where screens go: the whole window, or for the phone form on a wide window a readable column in
+    // its middle. Alerts and sheets still dim the whole window.
+    QRect contentRect() const;
+    static constexpr int kReadableColumnWidth = 560;
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +58,7 @@ private:
 
     std::shared_ptr<ViewController> m_root;
     std::vector<QPointer<QWidget>> m_layers;
+    std::vector<QPointer<QWidget>> m_modalLayers;
     bool m_key = false;
     bool m_shownOnce = false;
     bool m_painted = false;

@@ -102,6 +102,7 @@ void ExerciseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     // The count-down hides START; the focus waits for it rather than landing on another button.
     setFirstFocus(startT_o);
+    description->setAccessibleName(localized(QStringLiteral("Lang_Access_Description")));
     finish_o->setText(localized("RETURN"));
     setStartButton(false);
     next_o->setText(localized("Lang_NEXT"));
@@ -231,6 +232,9 @@ void ExerciseViewController::readexrcisetable() {
 
 void ExerciseViewController::SetAllReadedData() {
     exercise_name->setText(name);
+    // A screen reader says which exercise the pictures show.
+    exercise_TransparentImage->setAccessibleName(
+        platform::format(localized(QStringLiteral("Lang_Access_Picture")), {name}));
     imageshow();
     description->setText(exer_description);
 }

@@ -76,6 +76,8 @@ void RestpageViewController::viewDidLoad() {
     enterhowmany_o->setText(g_iCurrentExerciseId == 0
                                 ? localized(QStringLiteral("Lang_HowManySecAchieved"))
                                 : localized(QStringLiteral("Lang_HowManyRepCompleted")));
+    // The picker is the answer to that question; a screen reader reads and changes its number.
+    singlePicker->setAccessibleName(enterhowmany_o->text());
 
     const int target = delegate ? delegate->getExerciseTarget(g_iCurrentExerciseId) : 10;
     singlePicker->selectRow(target - 1, 0, false);

@@ -15,6 +15,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -70,6 +71,8 @@ void RootViewController::viewDidLoad() {
     difficultyButton->setText(localized("DIFFICULTY"));
     musicButton->setText(localized("Lang_Settings"));
     ui->tipsButton->setText(localized("Lang_Tips"));
+    // The logo only decorates: the title beside it says the same.
+    platform::Accessibility::setDecorative(titleImageView);
     // At the size it is shown, scaled once and then read as it is from the cache.
     const QPixmap logo = platform::Bundle::main().scaledImageNamed(QStringLiteral("Home Logo.png"),
                                                                    titleImageView->minimumHeight(),

@@ -84,6 +84,7 @@ void SessionEndViewController::viewDidLoad() {
 
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Session_Finished")));
     m_ctrlLblSubTitle->setText(localized(QStringLiteral("Lang_Completed_Exercises")));
+    m_ctrlTable->setAccessibleName(m_ctrlLblSubTitle->text());
     setMoreResultsBtn();
     m_ctrlBtnContinue->setText(localized(QStringLiteral("Lang_Continue")));
     m_ctrlBtnSupport->setText(localized(QStringLiteral("Lang_Support_Review")));

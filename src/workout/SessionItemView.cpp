@@ -5,12 +5,14 @@
 #include "core/SessionSelectorUtility.h"
 
 #include "platform/Animation.h"
+#include "platform/Bundle.h"
 #include "platform/Easing.h"
 #include "platform/Format.h"
 #include "platform/NotificationCenter.h"
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +74,65 @@ void SessionItemView::setValues() {
                                   : SessionSelectorUtility::getUnSelectedBgColor());
     m_ctrlCircle->setVisible(m_bCompleted);
     m_ctrlText->setText(platform::format("%d", {m_iIndex + 1}));
+    setAccessibleName(sessionTileName(m_iIndex, m_bCompleted));
+    // Tab reaches the highlighted tile only; the arrows go on from there.
+    setFocusPolicy(m_bSelected ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QString sessionTileName(int index, bool completed) {
+    const QString name = platform::format(platform::localized(QStringLiteral("Lang_Session_i")), {index + 1});
+    return completed
+               ? platform::format(platform::localized(QStringLiteral("Lang_Access_SessionDone")), {name})
+               : name;
+}
+
+void SessionItemView::activate() {
+    postTapped();
+}
+
+void SessionItemView::keyPressEvent(QKeyEvent* event) {
+    QList<SessionItemView*> tiles;
+    if (parentWidget()) {
+        tiles = parentWidget()->findChildren<SessionItemView*>(Qt::FindDirectChildrenOnly);
+    }
+    int columns = 0;
+    for (const SessionItemView* tile : tiles) {
+        columns += qFuzzyCompare(tile->m_RectNormal.y() + 1, m_RectNormal.y() + 1) ? 1 : 0;
+    }
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -std::max(1, columns);
+        break;
+    case Qt::Key_Down:
+        step = std::max(1, columns);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (SessionItemView* tile : tiles) {
+        if (tile->m_iIndex == m_iIndex + step) {
+            tile->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+}
+
+void SessionItemView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_ctrlContainer->update();
+}
+
+void SessionItemView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    m_ctrlContainer->update();
 }
 
 void SessionItemView::setContainerColor(const QColor& color) {
@@ -142,6 +203,12 @@ bool SessionItemView::eventFilter(QObject* watched, QEvent* event) {
         QPainterPath path;
         path.addRoundedRect(box, kCornerRadius, kCornerRadius);
         painter.fillPath(path, m_containerColor);
+        if (hasFocus()) {
+            // The keyboard focus ring, the same amber as every other control's.
+            painter.setPen(QPen(QColor(0xf5, 0xa6, 0x23), 3.0));
+            painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius - 1.5,
+                                    kCornerRadius - 1.5);
+        }
         if (m_bSelected) {
             // A light ring makes the highlighted tile stand out from its neighbours' darker shade too.
             painter.setPen(QPen(QColor(255, 255, 255, 150), 2.0));

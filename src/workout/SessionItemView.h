@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Accessibility.h"
 #include "platform/Duration.h"
 
 #include <QColor>
@@ -18,12 +19,17 @@ class Animation;
 class QFrame;
 class QLabel;
 
+// What a screen reader says for a session tile: its name ("Session 3") and whether it is done.
+QString sessionTileName(int index, bool completed);
+
 // One numbered square tile of the session selector's grid. A touch that begins on it (touch-down, not
 // release) posts "EVENT_SESSION_ITEM_TAPPED" on the default notification centre, with the tile itself as
 // the object: a QVariant holding a QObject* (read it with qvariant_cast<QObject*>, then
 // qobject_cast<SessionItemView*>). The touch then goes on to the grid, so a drag that starts on a tile
 // still scrolls it.
-class SessionItemView : public QWidget {
+// With the keyboard, Tab reaches the highlighted tile, the arrow keys move among the tiles and Space or
+// Return presses the focused one as a tap would; a screen reader hears its number and whether it is done.
+class SessionItemView : public QWidget, public platform::Activatable {
     Q_OBJECT
 public:
     explicit SessionItemView(QWidget* parent = nullptr);
@@ -40,6 +46,8 @@ public:
     // Moves the fill from what it shows now to `color` over `duration` of the clock, easing in and out.
     void animateContainerColor(const QColor& color, platform::Seconds duration);
 
+    void activate() override;
+
     QFrame* m_ctrlContainer = nullptr;
     QLabel* m_ctrlCircle = nullptr;
     QLabel* m_ctrlText = nullptr;
@@ -53,6 +61,9 @@ protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void postTapped();

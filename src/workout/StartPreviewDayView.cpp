@@ -2,6 +2,8 @@
 
 #include "ui_StartPreviewDayView.h"
 
+#include "workout/SessionItemView.h"
+
 #include "core/SessionSelectorUtility.h"
 
 #include "platform/Bundle.h"
@@ -9,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,6 +96,7 @@ StartPreviewDayView::StartPreviewDayView(QWidget* parent)
     m_ctrlText->setPalette(text);
     fill(m_viewLeftBox, SessionSelectorUtility::getUnSelectedBgColor());
     fill(m_viewRightBox, SessionSelectorUtility::getUnSelectedBgColor());
+    m_viewContainer->installEventFilter(this);
 }
 
 StartPreviewDayView::~StartPreviewDayView() = default;
@@ -124,4 +128,45 @@ void StartPreviewDayView::setValues() {
     m_ctrlCircle->setHidden(!m_bCompleted);
     m_ctrlText->setText(
         platform::format(platform::localized(QStringLiteral("Lang_Session_i")), {m_iIndex + 1}));
+    setAccessibleName(sessionTileName(m_iIndex, m_bCompleted));
+    setFocusPolicy(m_bSelected ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void StartPreviewDayView::activate() {
+    emit chosen(m_iIndex);
+}
+
+void StartPreviewDayView::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The strip makes the neighbour if it is not there yet and gives it the focus.
+    emit chosen(m_iIndex + step);
+}
+
+void StartPreviewDayView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_viewContainer->update();
+    // A tile reached by key brings its page into view, as paging there would.
+    if (event->reason() != Qt::MouseFocusReason && !m_bSelected) {
+        emit chosen(m_iIndex);
+    }
+}
+
+void StartPreviewDayView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    m_viewContainer->update();
+}
+
+bool StartPreviewDayView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_viewContainer && event->type() == QEvent::Paint && hasFocus()) {
+        // The keyboard focus ring, the same amber as every other control's, over the square's fill.
+        QPainter painter(m_viewContainer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xf5, 0xa6, 0x23), 4.0));
+        painter.drawRect(QRectF(m_viewContainer->rect()).adjusted(2, 2, -2, -2));
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Accessibility.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -11,7 +13,9 @@ class QLabel;
 
 // One session tile of the start preview's strip: a coloured square naming the session, small connector
 // squares towards its neighbours and a round mark once the session was completed.
-class StartPreviewDayView : public QWidget {
+// Focusable: Tab reaches the selected tile, Left and Right move to its neighbours, and a tile that takes
+// the focus or is pressed becomes the selected session (`chosen`).
+class StartPreviewDayView : public QWidget, public platform::Activatable {
     Q_OBJECT
 public:
     explicit StartPreviewDayView(QWidget* parent = nullptr);
@@ -21,6 +25,8 @@ public:
     void arrangeItems();
     // Colours, font, text and which connectors and mark show.
     void setValues();
+
+    void activate() override;
 
     QWidget* m_viewContainer = nullptr;
     QLabel* m_ctrlText = nullptr;
@@ -32,6 +38,15 @@ public:
     bool m_bSelected = false;
     bool m_bCompleted = false;
     bool m_bLastItem = false;
+
+signals:
+    void chosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::unique_ptr<Ui::StartPreviewDayView> ui;

@@ -20,6 +20,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,7 @@ QWidget* StartPreviewViewController::loadView() {
     Utility::styleBackButton(m_ctrlBtnBack);
 
     m_ctrlScrollView->setDelegate(this);
+    m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Exercises")));
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);
     connect(m_ctrlBtnStart, &QPushButton::clicked, this, [this] { BtnClickedStart(); });
@@ -185,6 +187,7 @@ StartPreviewDayView* StartPreviewViewController::makeTile(int index) {
     tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(index + 1);
     tile->m_bLastItem = index == static_cast<int>(m_arrSessionViews.size()) - 1;
     tile->setValues();
+    connect(tile, &StartPreviewDayView::chosen, this, [this](int chosen) { showSession(chosen); });
     slot = tile;
     m_ctrlScrollView->addSubview(tile);
     // Kept in session order among the strip's views, as if made in order.
@@ -269,6 +272,21 @@ void StartPreviewViewController::updateDataWhenScrollChanged() {
     current->setValues();
     m_iSelectedIndex = page;
     m_ctrlTable->reloadData();
+}
+
+void StartPreviewViewController::showSession(int index) {
+    const int w = m_ctrlScrollView->width();
+    if (w <= 0 || index < 0 || index >= static_cast<int>(m_arrSessionViews.size())) {
+        return;
+    }
+    const bool tileFocused = qobject_cast<StartPreviewDayView*>(QApplication::focusWidget()) != nullptr;
+    StartPreviewDayView* tile = makeTile(index);
+    m_ctrlScrollView->setContentOffset(QPoint(w * index, 0), false);
+    updateDataWhenScrollChanged();
+    // Moving by arrow key takes the focus along.
+    if (tile && tileFocused && !tile->hasFocus()) {
+        tile->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void StartPreviewViewController::Make_Busy() {

@@ -47,6 +47,8 @@ public:
     void addSessions();
     void arrangeSessions();
     void updateDataWhenScrollChanged();
+    // Pages the strip to a session tile chosen by key or by a screen reader.
+    void showSession(int index);
     void Make_Busy();
     void Make_Ready();
     void removeAllViews();

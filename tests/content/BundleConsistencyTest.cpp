@@ -306,9 +306,16 @@ TEST(BundleConsistency, EveryKeyTheCodeLooksUpHasAText) {
 
 TEST(BundleConsistency, FormatsCarryExactlyTheSpecifiersTheirCallersPass) {
     const std::map<QString, QStringList> formats{
-        {"Lang_Session_i", {"%d"}},    {"Lang_Session_Number", {"%d"}},       {"Lang_TimeLeft_i_Sec", {"%d"}},
-        {"Lang_NextExercise", {"%@"}}, {"Lang_Calories_Burnt", {"%0.1lf"}},   {"Target: %d %@", {"%d", "%@"}},
-        {"Version: %@", {"%@"}},       {"Lang_MusicPicker_Picked_i", {"%d"}},
+        {"Lang_Session_i", {"%d"}},
+        {"Lang_Session_Number", {"%d"}},
+        {"Lang_TimeLeft_i_Sec", {"%d"}},
+        {"Lang_NextExercise", {"%@"}},
+        {"Lang_Calories_Burnt", {"%0.1lf"}},
+        {"Target: %d %@", {"%d", "%@"}},
+        {"Version: %@", {"%@"}},
+        {"Lang_MusicPicker_Picked_i", {"%d"}},
+        {"Lang_Access_Picture", {"%@"}},
+        {"Lang_Access_SessionDone", {"%@"}},
     };
     const QStringList keys = tableKeys();
     EXPECT_GE(keys.size(), 150);

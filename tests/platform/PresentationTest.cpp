@@ -53,8 +53,12 @@ TEST_P(PresentationTest, FullScreenCoversTheWindowAndDisappearsThePresenter) {
     EXPECT_EQ(cover->presentingViewController(), nav.get());
     EXPECT_EQ(nav->presentedViewController(), cover.get());
 
-    window->resize(600, 900);
-    EXPECT_EQ(cover->view()->geometry(), QRect(0, 0, 600, 900));
+    window->resize(500, 900);
+    EXPECT_EQ(cover->view()->geometry(), QRect(0, 0, 500, 900));
+    // Wider, the phone form keeps its screens in a readable column.
+    window->resize(1200, 900);
+    EXPECT_EQ(cover->view()->geometry(), window->contentRect());
+    EXPECT_EQ(cover->view()->width(), platform::Window::kReadableColumnWidth);
 }
 
 TEST_P(PresentationTest, DismissMirrorsPresentAndReleasesOnTheNextTurn) {

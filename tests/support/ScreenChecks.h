@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+
+class QWidget;
+
+namespace testsupport {
+
+// Checks any built screen can run on itself (every screen's tests should call them).
+
+// Walks the accessibility tree under `root` (Qt's accessibility interfaces, as a screen reader reads
+// them) and returns one line, "Role objectName (class)", for every showing element that can take the
+// focus or be activated (a button, a press or value action) but has no accessible name. Covered and
+// hidden parts are not walked.
+QStringList unnamedAccessibleControls(QWidget* root);
+
+// Every visible button under `root` whose text does not fit its contents area (and so is cut off mid-
+// word), and every visible single-line label whose text is wider than the label: one line each,
+// "objectName: text".
+QStringList clippedTexts(QWidget* root);
+
+// Resizes `window` to `size`, lets the layouts settle and returns clippedTexts(window).
+QStringList clippedTextsAt(QWidget* window, QSize size);
+
+} // namespace testsupport
