@@ -27,6 +27,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 IMAGES = os.path.join(ROOT, "resources", "images")
 DOCS = os.path.join(ROOT, "docs")
 
+HICOLOR = os.path.join(ROOT, "resources", "icons", "hicolor")
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+APP_ID = "org.workouttrainer.WorkoutTrainer"
+
 SCENE_W, SCENE_H = 480, 360
 FLOOR_Y = 318
 BASE_SCALE = 272.0
@@ -96,7 +100,8 @@ def list_picture(fig):
     ox = size / 2.0 - (x0 + x1) / 2.0 * scale
     view = render.FigureView(scale, ox, floor)
     mat_span = (view.p((x0, 0))[0] - view.r(0.06), view.p((x1, 0))[0] + view.r(0.06))
-    tile = draw_exercise_scene(fig, view, mat_span, size, size).resize((ICON, ICON), Image.LANCZOS)
+    tile = draw_exercise_scene(fig, view, mat_span, size, size).resize(
+        (ICON * render.SCALE, ICON * render.SCALE), Image.LANCZOS)
     tile.putalpha(render.rounded_mask((ICON, ICON), 22))
     return tile
 
@@ -127,6 +132,38 @@ def contact_sheet(entries):
     return sheet.result()
 
 
+def write_pictures(only, icons_too, suffix):
+    """Writes the exercise, list and interface pictures at render.SCALE, named <stem><suffix>.png;
+    returns the exercises' start and end pictures for the contact sheet."""
+    entries = []
+    for ex_id, name, stem, *_rest in exercise_catalogue.EXERCISES:
+        if only and stem not in only:
+            continue
+        scenes, tile = exercise_pictures(stem)
+        for i, scene in enumerate(scenes, 1):
+            render.save_png(scene, os.path.join(IMAGES, f"{stem}_{i}{suffix}.png"), colours=96)
+        render.save_png(tile, os.path.join(IMAGES, f"{stem}_list{suffix}.png"), colours=96)
+        entries.append((ex_id, name, scenes[0], scenes[1]))
+    if icons_too:
+        for name, image, colours in icons.all_pictures():
+            stem, ext = os.path.splitext(name)
+            render.save_png(image, os.path.join(IMAGES, f"{stem}{suffix}{ext}"), colours=colours)
+    return entries
+
+
+def write_desktop_icons():
+    """The application's icon for the desktop: hicolor PNGs at the usual sizes, each drawn at its own
+    size, and the scalable drawing."""
+    for size in HICOLOR_SIZES:
+        folder = os.path.join(HICOLOR, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        render.save_png(icons.app_icon(size), os.path.join(folder, f"{APP_ID}.png"), colours=None)
+    folder = os.path.join(HICOLOR, "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"{APP_ID}.svg"), "w", encoding="utf-8") as out:
+        out.write(icons.app_icon_svg())
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", nargs="*", help="picture stems to redraw (exercises only)")
@@ -135,20 +172,15 @@ def main(argv):
     os.makedirs(IMAGES, exist_ok=True)
     os.makedirs(DOCS, exist_ok=True)
 
-    entries = []
-    for ex_id, name, stem, *_rest in exercise_catalogue.EXERCISES:
-        if args.only and stem not in args.only:
-            continue
-        scenes, tile = exercise_pictures(stem)
-        for i, scene in enumerate(scenes, 1):
-            render.save_png(scene, os.path.join(IMAGES, f"{stem}_{i}.png"), colours=96)
-        render.save_png(tile, os.path.join(IMAGES, f"{stem}_list.png"), colours=96)
-        entries.append((ex_id, name, scenes[0], scenes[1]))
+    entries = write_pictures(args.only, not args.no_icons and not args.only, "")
     if not args.only:
         render.save_png(contact_sheet(entries), os.path.join(DOCS, "contact-sheet.png"), colours=128)
+    # The same drawings at twice the pixels, which the trainer takes where it finds them.
+    render.SCALE = 2
+    write_pictures(args.only, not args.no_icons and not args.only, "@2x")
+    render.SCALE = 1
     if not args.no_icons and not args.only:
-        for name, image, colours in icons.all_pictures():
-            render.save_png(image, os.path.join(IMAGES, name), colours=colours)
+        write_desktop_icons()
     return 0
 
 

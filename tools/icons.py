@@ -423,3 +423,26 @@ def all_pictures():
         colour, glyph = GROUPS[group]
         out.append((f"app_{stem}.png", letter_tile(letter, colour, glyph), 64))
     return out
+
+
+def app_icon_svg():
+    """The application icon as vector art, for any size: the same tile, disc, arc, figure and floor."""
+    def rgb(c):
+        return "#%02x%02x%02x" % c
+
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <rect x="8" y="8" width="240" height="240" rx="56" fill="{rgb((40, 88, 165))}"/>
+  <rect x="8" y="8" width="240" height="228" rx="56" fill="{rgb(BLUE)}"/>
+  <circle cx="128" cy="118" r="86" fill="{rgb(LIGHT_BLUE)}"/>
+  <path d="M 47.2 88.6 A 86 86 0 0 1 208.8 88.6" fill="none" stroke="#ffffff" stroke-width="8"
+        stroke-linecap="round"/>
+  <g stroke="#ffffff" stroke-linecap="round" stroke-linejoin="round" fill="none">
+    <path d="M 116 86 L 104 48 M 140 86 L 152 48" stroke-width="12"/>
+    <path d="M 128 80 L 128 132" stroke-width="26"/>
+    <path d="M 121 134 L 106 190 M 135 134 L 150 190" stroke-width="13"/>
+  </g>
+  <circle cx="128" cy="62" r="12" fill="#ffffff"/>
+  <rect x="70" y="200" width="116" height="10" rx="5" fill="#ffffff"/>
+</svg>
+"""

@@ -8,6 +8,9 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 import figure
 
 SUPERSAMPLE = 3
+# Pixels per unit of the pictures written: 1 for the plain files, 2 for the "@2x" ones that stay sharp
+# on dense screens and when a picture is shown larger than its plain size.
+SCALE = 1
 
 BACKGROUND = (238, 244, 250)
 BACKDROP = (223, 235, 247)
@@ -38,7 +41,7 @@ class Canvas:
 
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.width, self.height = width, height
-        self.k = SUPERSAMPLE
+        self.k = SUPERSAMPLE * SCALE
         self.image = Image.new("RGBA", (width * self.k, height * self.k), fill)
         self.draw = ImageDraw.Draw(self.image)
 
@@ -89,7 +92,7 @@ class Canvas:
         self.image.alpha_composite(layer)
 
     def result(self):
-        return self.image.resize((self.width, self.height), Image.LANCZOS)
+        return self.image.resize((self.width * SCALE, self.height * SCALE), Image.LANCZOS)
 
 
 def save_png(image, path, colours=None):
@@ -166,10 +169,11 @@ def draw_scene_background(canvas, view, mat_span):
 
 
 def rounded_mask(size, radius):
-    k = SUPERSAMPLE
+    """A rounded-corner mask of size (in units) at the current SCALE."""
+    k = SUPERSAMPLE * SCALE
     m = Image.new("L", (size[0] * k, size[1] * k), 0)
     ImageDraw.Draw(m).rounded_rectangle((0, 0, size[0] * k - 1, size[1] * k - 1), radius=radius * k, fill=255)
-    return m.resize(size, Image.LANCZOS)
+    return m.resize((size[0] * SCALE, size[1] * SCALE), Image.LANCZOS)
 
 
 def polar(c, r, deg):

@@ -170,6 +170,16 @@ QPixmap Bundle::imageNamed(const QString& name) const {
     if (path.isEmpty()) {
         return {};
     }
+    // The same picture at twice the pixels (named with "@2x" before its suffix) stays sharp on dense screens
+    // and wherever it is shown larger than its plain size; it takes the plain one's place at the same logical
+    // size.
+    qreal ratio = 1.0;
+    const QFileInfo plain(path);
+    const QString doubled = pathForResource(plain.completeBaseName() + QStringLiteral("@2x"), plain.suffix());
+    if (!doubled.isEmpty()) {
+        path = doubled;
+        ratio = 2.0;
+    }
     // Naming the format keeps Qt from loading every image plugin to probe the file.
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setDecideFormatFromContent(false);
@@ -182,6 +192,7 @@ QPixmap Bundle::imageNamed(const QString& name) const {
         log(QStringLiteral("Picture cannot be read: %1").arg(path));
         return {};
     }
+    picture.setDevicePixelRatio(ratio);
     m_images.insert(name, picture);
     return picture;
 }

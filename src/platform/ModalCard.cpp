@@ -29,7 +29,7 @@ QPushButton { background: transparent; border: none; color: #007aff; font-size: 
               padding: 0 12px; }
 QPushButton:pressed { background: #e5e5ea; }
 QPushButton:disabled { color: #8e8e93; }
-QPushButton:focus { border: 3px solid #f5a623; border-radius: 10px; }
+QPushButton:focus { border: 3px solid #f5a623; outline: none; border-radius: 10px; }
 )")
         .arg(prefix);
 }

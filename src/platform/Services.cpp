@@ -10,6 +10,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <optional>
@@ -132,24 +134,66 @@ private:
     bool m_broken = false;
 };
 
+// Hands links to the desktop's opener (xdg-open). QDesktopServices reports only that a helper was
+// started, so a link no handler takes would count as opened; the opener's exit status says whether a
+// handler took it. An opener still running after a while has handed the link to a handler that stays
+// in the foreground (some do until the browser closes): that counts as opened.
 class DesktopUrlOpener final : public UrlOpener {
 public:
+    explicit DesktopUrlOpener(QString program) : m_program(std::move(program)) {}
     ~DesktopUrlOpener() override {
-        if (QCoreApplication::instance()) {
-            cancelPreviousPerformRequests(this);
+        // A handler still running (a browser in the foreground) outlives the trainer rather than being
+        // killed with it.
+        for (QProcess* process : m_context.findChildren<QProcess*>()) {
+            process->disconnect();
+            if (process->state() != QProcess::NotRunning) {
+                process->setParent(nullptr);
+            }
         }
     }
 
     void open(const QUrl& url, std::function<void(bool)> completion) override {
-        const bool opened = url.isValid() && QDesktopServices::openUrl(url);
-        if (!opened) {
-            log(QStringLiteral("Cannot open the link %1").arg(url.toString()));
-        }
-        if (completion) {
-            performAfterDelay(this, Seconds(0),
-                              [completion = std::move(completion), opened] { completion(opened); });
-        }
+        auto* process = new QProcess(&m_context);
+        auto reported = std::make_shared<bool>(false);
+        auto report = [url, completion = std::move(completion), reported](bool opened) {
+            if (*reported) {
+                return;
+            }
+            *reported = true;
+            if (!opened) {
+                log(QStringLiteral("Cannot open the link %1").arg(url.toString()));
+            }
+            if (completion) {
+                completion(opened);
+            }
+        };
+        QObject::connect(process, &QProcess::finished, &m_context,
+                         [process, report](int exitCode, QProcess::ExitStatus status) {
+                             report(status == QProcess::NormalExit && exitCode == 0);
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, &m_context,
+                         [process, report](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart) {
+                                 report(false);
+                                 process->deleteLater();
+                             }
+                         });
+        auto* patience = new QTimer(process);
+        patience->setSingleShot(true);
+        QObject::connect(patience, &QTimer::timeout, &m_context, [report] { report(true); });
+        patience->start(kForegroundHandlerMs);
+        process->setProgram(m_program);
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start();
     }
+
+private:
+    static constexpr int kForegroundHandlerMs = 10000;
+    QString m_program;
+    QObject m_context; // owns the running openers; their connections end with it
 };
 
 class LauncherBadgeDisplay final : public BadgeDisplay {
@@ -228,8 +272,8 @@ std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {
     return std::make_unique<DbusScreenSaverInhibitor>();
 }
 
-std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
-    return std::make_unique<DesktopUrlOpener>();
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener(const QString& program) {
+    return std::make_unique<DesktopUrlOpener>(program);
 }
 
 std::unique_ptr<BadgeDisplay> makeLauncherBadgeDisplay() {

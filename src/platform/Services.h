@@ -57,7 +57,8 @@ struct Services {
 
 // Real implementations.
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor();
-std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
+// `program` is the desktop's opener, given the link as its one argument; exit status 0 is opened.
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener(const QString& program = QStringLiteral("xdg-open"));
 std::unique_ptr<BadgeDisplay> makeLauncherBadgeDisplay();
 
 } // namespace platform

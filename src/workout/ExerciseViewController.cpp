@@ -47,13 +47,17 @@ QString resourceDatabase() {
 QString startButtonStyle(const QString& picturePath, const QString& fallbackColor) {
     if (picturePath.isEmpty()) {
         return QStringLiteral(
-                   "QPushButton { background: %1; border: none; border-radius: 20px; color: white; }")
+                   "QPushButton { background: %1; border: none; border-radius: 20px; color: white; }"
+                   "QPushButton:focus { border: 3px solid #F5A623; outline: none; }")
             .arg(fallbackColor);
     }
+    // Focused, the picture gives way to its colour so that the focus ring can follow the button's outline.
     return QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; border: none;"
                           " background: transparent; color: white; padding-left: 44px; }"
-                          "QPushButton:pressed { color: #DDE6F4; }")
-        .arg(picturePath);
+                          "QPushButton:pressed { color: #DDE6F4; }"
+                          "QPushButton:focus { border-image: none; background: %2; border: 3px solid #F5A623; outline: none;"
+                          " border-radius: 20px; }")
+        .arg(picturePath, fallbackColor);
 }
 
 } // namespace

@@ -33,7 +33,9 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -185,6 +187,81 @@ bool sessionEndWithEnjoyPrompt(Stage& stage) {
     auto page = pushRestPage(stage);
     endSession(stage, *page, {{4, 30, 10.584}, {2, 20, 16.537}, {0, 40, 5.027}});
     return stage.shoot(named(QStringLiteral("session-end-enjoy"), stage.form().name));
+}
+
+// The keyboard's focus ring: on the home screen's first focus, START, and on the rest page's, Save.
+bool focusRing(Stage& stage) {
+    launchReturning(stage);
+    QApplication::setActiveWindow(stage.window());
+    stage.advance(0.3);
+    bool written =
+        stage.shoot(named(QStringLiteral("focus-ring"), stage.form().name, QStringLiteral("home")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    written =
+        stage.shoot(named(QStringLiteral("focus-ring"), stage.form().name, QStringLiteral("tab"))) && written;
+    return written;
+}
+
+bool focusRingOnTheRestPage(Stage& stage) {
+    showRest(stage);
+    QApplication::setActiveWindow(stage.window());
+    if (auto* page = dynamic_cast<RestpageViewController*>(stage.top())) {
+        page->save_o->setFocus();
+    }
+    stage.advance(0.1);
+    return stage.shoot(named(QStringLiteral("focus-ring"), stage.form().name, QStringLiteral("rest")));
+}
+
+// Each form at the smallest window it allows: nothing cut off.
+void shrink(Stage& stage) {
+    stage.window()->resize(platform::Window::minimumSizeFor(stage.form().idiom));
+    stage.advance(0.1);
+}
+
+bool smallest(Stage& stage) {
+    launchReturning(stage);
+    shrink(stage);
+    bool written = stage.shoot(named(QStringLiteral("smallest"), stage.form().name, QStringLiteral("home")));
+    auto* root = dynamic_cast<RootViewController*>(stage.top());
+    if (!root) {
+        return fail(QStringLiteral("no home screen"));
+    }
+    root->start_o->click();
+    stage.advance(0.8);
+    written =
+        stage.shoot(named(QStringLiteral("smallest"), stage.form().name, QStringLiteral("start-preview"))) &&
+        written;
+    return written;
+}
+
+bool smallestExercise(Stage& stage) {
+    stage.launch();
+    g_iGender = 1;
+    g_iStartSession = 5;
+    stage.delegate().loadData();
+    auto screen = std::make_shared<ExerciseViewController>(
+        platform::Device::interfaceName(QStringLiteral("ExerciseViewController")));
+    stage.delegate().ExerciseView = screen;
+    stage.navigation().pushViewController(screen, false);
+    shrink(stage);
+    return stage.shoot(named(QStringLiteral("smallest"), stage.form().name, QStringLiteral("exercise")));
+}
+
+bool smallestRest(Stage& stage) {
+    showRest(stage);
+    shrink(stage);
+    return stage.shoot(named(QStringLiteral("smallest"), stage.form().name, QStringLiteral("rest")));
+}
+
+// The phone form on a wide window: a readable column.
+bool wide(Stage& stage) {
+    if (stage.form().idiom != platform::UserInterfaceIdiom::Phone) {
+        return true;
+    }
+    launchReturning(stage);
+    stage.window()->resize(1280, 800);
+    stage.advance(0.3);
+    return stage.shoot(QStringLiteral("home-phone-wide"));
 }
 
 // The information screens and the exercise list come in the phone's form; the tablet shows them in the
@@ -366,6 +443,12 @@ const std::vector<Screen>& screens() {
         {"information", informationPage},
         {"feedback", feedback},
         {"miscellaneous", miscellaneous},
+        {"focus-ring", focusRing},
+        {"focus-ring-rest", focusRingOnTheRestPage},
+        {"smallest", smallest},
+        {"smallest-exercise", smallestExercise},
+        {"smallest-rest", smallestRest},
+        {"wide", wide},
     };
     return all;
 }
