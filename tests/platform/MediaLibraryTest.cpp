@@ -157,6 +157,18 @@ TEST_F(MediaLibraryTest, ADamagedCacheIsReadAgainFromTheFolder) {
     }
 }
 
+TEST_F(MediaLibraryTest, ACacheThatCannotBeWrittenCostsOnlyTheSpeedOfTheNextLaunch) {
+    // The cache's folder is a file: as on a full or read-only disk, nothing can be written there.
+    const QString blocked = testsupport::homePath() + "/blocked";
+    writeBytes(blocked, "a file, not a folder");
+    FolderMediaLibrary library({music}, blocked + "/MediaLibrary.cache");
+    EXPECT_EQ(library.songs().size(), 3u);
+    library.waitUntilScanned();
+    EXPECT_EQ(
+        testsupport::logCount("Media library: cannot write the cache '" + blocked + "/MediaLibrary.cache'"),
+        1);
+}
+
 TEST_F(MediaLibraryTest, AuthorizedExactlyWhenTheMusicFolderCanBeRead) {
     FolderMediaLibrary present({music}, cache);
     EXPECT_EQ(present.authorizationStatus(), Status::Authorized);
