@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6charts6-dev qt6-multimedia-dev libqt6svg6-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; the output ends with CTest's summary.
+# Builds everything and runs every test: first the fuzz targets' corpus replay under AddressSanitizer and
+# UndefinedBehaviorSanitizer (tools/sanitize.sh fuzz), then the whole suite; the output ends with
+# CTest's summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/build.sh"
+bash "$root/tools/sanitize.sh" fuzz
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -574,9 +574,11 @@ void TableView::layoutVisibleRows() {
         }
     }
     // Rows that left the view go to the pool.
-    for (auto& [indexPath, cell] : m_visible) {
+    // A named pair rather than a structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (auto& visible : m_visible) {
+        auto& cell = visible.second;
         if (cell && std::none_of(shown.begin(), shown.end(),
-                                 [&](const auto& entry) { return entry.second == cell; })) {
+                                 [&cell](const auto& entry) { return entry.second == cell; })) {
             enqueueReusableCell(cell);
         }
     }
