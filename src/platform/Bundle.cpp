@@ -69,8 +69,7 @@ QString Bundle::locate() {
     if (dir.isEmpty()) {
         return {};
     }
-    QStringList candidates{dir + QStringLiteral("/bundle"),
-                           dir + QStringLiteral("/../share/workout-trainer")};
+    QStringList candidates{dir + QStringLiteral("/bundle"), dir + QStringLiteral("/" WT_BUNDLE_FROM_BINDIR)};
     // Programs built in subfolders of the build tree (src/app, tests/platform) find the build's bundle.
     QDir up(dir);
     for (int level = 0; level < 3 && up.cdUp(); ++level) {

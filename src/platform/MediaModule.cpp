@@ -22,7 +22,7 @@ QStringList candidates() {
     // Installed beside the program's libraries, or in the build tree beside the bundle.
     const QString exeDir = QCoreApplication::applicationDirPath();
     return {
-        QDir(exeDir).filePath(QStringLiteral("../lib/workout-trainer/libwt-media")),
+        QDir(exeDir).filePath(QStringLiteral(WT_MODULES_FROM_BINDIR "/libwt-media")),
         QDir(Bundle::main().bundlePath()).filePath(QStringLiteral("../modules/libwt-media")),
         QDir(Bundle::locate()).filePath(QStringLiteral("../modules/libwt-media")),
     };

@@ -230,8 +230,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         }
         finishTransition(*vc, beneath, false, [presenter](ViewController& gone) {
             if (gone.m_view) {
-                if (auto* window = qobject_cast<Window*>(gone.m_view->parentWidget())) {
-                    window->removePresentationLayer(gone.m_view);
+                if (auto* layerOwner = qobject_cast<Window*>(gone.m_view->parentWidget())) {
+                    layerOwner->removePresentationLayer(gone.m_view);
                 }
                 gone.m_view->hide();
             }

@@ -55,18 +55,23 @@ QVariantMap mailEntry(int id, const QString& htmlName,
 
 } // namespace
 
-// The home screen with its own "Popup.plist" in a copy of the build's bundle.
+// The home screen with its own "Popup.plist" in a bundle of its own. Only what a test changes is its own
+// (the pop-up list, added pages); every other file links to the build's bundle.
 class CommonPopup : public testsupport::WorkoutTest {
 protected:
     void SetUp() override {
-        const QString original = platform::Bundle::main().bundlePath();
-        ASSERT_FALSE(original.isEmpty());
-        QDirIterator it(original, QDir::Files, QDirIterator::Subdirectories);
+        const QDir original(platform::Bundle::main().bundlePath());
+        ASSERT_FALSE(original.path().isEmpty());
+        QDirIterator it(original.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString from = it.next();
-            const QString to = m_bundle.filePath(QDir(original).relativeFilePath(from));
+            const QString relative = original.relativeFilePath(from);
+            if (relative == QLatin1String("Popup.plist")) {
+                continue;
+            }
+            const QString to = m_bundle.filePath(relative);
             QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
+            ASSERT_TRUE(QFile::link(QFileInfo(from).absoluteFilePath(), to));
         }
         setPopups({});
         platform::Bundle::setMainPath(m_bundle.path());
@@ -84,6 +89,8 @@ protected:
     }
     // A new resource file is found once the bundle is reopened.
     void addResource(const QString& name, const QByteArray& contents) {
+        // Never written through a link into the build's bundle.
+        QFile::remove(m_bundle.filePath("html/" + name));
         QFile file(m_bundle.filePath("html/" + name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);

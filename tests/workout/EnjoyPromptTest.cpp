@@ -204,7 +204,7 @@ TEST_P(EnjoyPromptAnswer, FadesOutOnTheClockAndOnlyGreenEarnsTheReview) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EnjoyPromptAnswer, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return std::string(info.param.colour); });
+                         [](const auto& instance) { return std::string(instance.param.colour); });
 
 TEST_F(EnjoyPrompt, GreenWaitsForTheThirdSessionThenRequestsOneReview) {
     answerAndGoHome(finishSession(2), "Lang_Enjoy_Answer_Green");
