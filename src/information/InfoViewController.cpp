@@ -51,9 +51,9 @@ QWidget* InfoViewController::loadView() {
             ui->info8, ui->info9, ui->info10, ui->info11, ui->info12, ui->info13};
     Utility::styleBackButton(returnButton);
     const QColor darkText = platform::Bundle::main().colorNamed(QStringLiteral("DarkText"));
-    for (QWidget* view : info) {
+    for (QWidget* part : info) {
         // Sized to their text: the page scrolls, never a text inside it.
-        if (auto* textView = qobject_cast<platform::TextView*>(view)) {
+        if (auto* textView = qobject_cast<platform::TextView*>(part)) {
             textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             textView->setTextColor(darkText);
         }
