@@ -55,7 +55,8 @@ QString startButtonStyle(const QString& picturePath, const QString& fallbackColo
     return QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; border: none;"
                           " background: transparent; color: white; padding-left: 44px; }"
                           "QPushButton:pressed { color: #DDE6F4; }"
-                          "QPushButton:focus { border-image: none; background: %2; border: 3px solid #F5A623; outline: none;"
+                          "QPushButton:focus { border-image: none; background: %2; border: 3px solid "
+                          "#F5A623; outline: none;"
                           " border-radius: 20px; }")
         .arg(picturePath, fallbackColor);
 }
