@@ -156,6 +156,6 @@ TEST_P(ScreenChecks, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
 INSTANTIATE_TEST_SUITE_P(Forms, ScreenChecks,
                          ::testing::Values(FormCase{UserInterfaceIdiom::Phone, "Phone"},
                                            FormCase{UserInterfaceIdiom::Pad, "Tablet"}),
-                         [](const ::testing::TestParamInfo<FormCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FormCase>& instance) {
+                             return std::string(instance.param.name);
                          });
