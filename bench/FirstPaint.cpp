@@ -19,9 +19,10 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->isWindow() && !m_seen) {
         m_seen = true;
         // After this paint has been flushed.
-        QTimer::singleShot(0, [fd = m_fd] {
-            const long long now = monotonicNs();
-            [[maybe_unused]] auto written = write(fd, &now, sizeof now);
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        QTimer::singleShot(0, [fd = m_fd, size] {
+            const Report report{monotonicNs(), size.width(), size.height()};
+            [[maybe_unused]] auto written = write(fd, &report, sizeof report);
             close(fd);
             // Quit as a user would, so the home is left as after a real session (no stale locks).
             QCoreApplication::quit();

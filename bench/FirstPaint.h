@@ -4,9 +4,16 @@
 
 class QEvent;
 
-// Writes the monotonic time of the first painted top-level window to a pipe, then quits the application.
+// Writes the monotonic time of the first painted top-level window and the window's width and height (a
+// Report) to a pipe, then quits the application.
 class FirstPaint : public QObject {
 public:
+    struct Report {
+        long long paintedNs = 0;
+        long long width = 0;
+        long long height = 0;
+    };
+
     explicit FirstPaint(int fd) : m_fd(fd) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 

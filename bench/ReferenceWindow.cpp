@@ -1,5 +1,6 @@
-// The reference: a plain Qt Widgets window of the home screen's size with as much text as the home
-// screen (seven buttons, three labels), in a program that links nothing else, so both pay for fonts.
+// The reference: a plain Qt Widgets window of the trainer's window size (given by the benchmark, which
+// asks the trainer) with as much text as the home screen (seven buttons, three labels), in a program that
+// links nothing else, so both pay for fonts and for as many painted pixels.
 #include "FirstPaint.h"
 
 #include <QApplication>
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
         ++i;
     }
     column->addLayout(grid);
-    window.resize(390, 844);
+    const int width = argc > 3 ? std::atoi(argv[2]) : 0;
+    const int height = argc > 3 ? std::atoi(argv[3]) : 0;
+    window.resize(width > 0 && height > 0 ? QSize(width, height) : QSize(390, 844));
     window.show();
     return QApplication::exec();
 }

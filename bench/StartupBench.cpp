@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ int runTrainer(int fd, int argc, char** argv) {
 struct Run {
     double seconds = 0;
     double peakKiB = 0;
+    QSize window;
 };
 
 const char* g_self = nullptr;
@@ -51,6 +53,9 @@ void setHomeEnvironment(const std::string& home) {
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
 }
+
+// The trainer's window size, which the reference takes too.
+QSize g_windowSize;
 
 // Fork to the first paint of the child's window, and the child's peak memory.
 Run launch(bool trainer, const QString& home) {
@@ -74,13 +79,16 @@ Run launch(bool trainer, const QString& home) {
         if (trainer) {
             execl(g_self, g_self, "--child", fd.c_str(), static_cast<char*>(nullptr));
         } else {
-            execl(WT_REFERENCE_WINDOW, WT_REFERENCE_WINDOW, fd.c_str(), static_cast<char*>(nullptr));
+            const std::string width = std::to_string(g_windowSize.width());
+            const std::string height = std::to_string(g_windowSize.height());
+            execl(WT_REFERENCE_WINDOW, WT_REFERENCE_WINDOW, fd.c_str(), width.c_str(), height.c_str(),
+                  static_cast<char*>(nullptr));
         }
         _exit(127);
     }
     close(fds[1]);
-    long long painted = 0;
-    const bool got = read(fds[0], &painted, sizeof painted) == static_cast<ssize_t>(sizeof painted);
+    FirstPaint::Report report;
+    const bool got = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -88,7 +96,8 @@ Run launch(bool trainer, const QString& home) {
     if (!got) {
         return {};
     }
-    return {static_cast<double>(painted - start) / 1e9, static_cast<double>(usage.ru_maxrss)};
+    return {static_cast<double>(report.paintedNs - start) / 1e9, static_cast<double>(usage.ru_maxrss),
+            QSize(static_cast<int>(report.width), static_cast<int>(report.height))};
 }
 
 QString userDatabasePath(const QString& home) {
@@ -116,6 +125,11 @@ double median(std::vector<double> values) {
 // One case: `prepare` makes the trainer's home ready before each of its launches (outside the time).
 void measure(benchmark::State& state, const std::function<bool(const QString& home)>& prepare) {
     QTemporaryDir referenceHome;
+    {
+        // The size the trainer's window takes here, for the reference.
+        QTemporaryDir probe;
+        g_windowSize = launch(true, probe.path()).window;
+    }
     std::vector<double> referenceMs, trainerMs, referenceKiB, trainerKiB;
     for (auto _ : state) {
         const Run reference = launch(false, referenceHome.path());
@@ -143,6 +157,8 @@ void measure(benchmark::State& state, const std::function<bool(const QString& ho
     state.counters["reference_KiB"] = refKiB;
     state.counters["trainer_KiB"] = median(trainerKiB);
     state.counters["memory_ratio"] = refKiB > 0 ? median(trainerKiB) / refKiB : 0;
+    state.counters["window_width"] = g_windowSize.width();
+    state.counters["window_height"] = g_windowSize.height();
 }
 
 // A home as one earlier launch left it, copied for every launch so none sees another's changes.
