@@ -7,6 +7,7 @@
 #include "core/WorkoutState.h"
 
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
@@ -98,6 +99,10 @@ ExercisesAppDelegate::ExercisesAppDelegate(RootFactory makeRoot)
 ExercisesAppDelegate::~ExercisesAppDelegate() {
     m_indexBuilder.reset();
     platform::cancelPreviousPerformRequests(&m_delayedPlays);
+    if (auto& center = platform::Services::instance().localNotifications;
+        center && center->delegate() == this) {
+        center->setDelegate(nullptr);
+    }
     selectedSongs.clear();
     navigationController.reset();
     window.reset();
@@ -141,7 +146,9 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
 
     g_iStartSession = static_cast<int>(defaults.integer(QStringLiteral("StartSession")));
 
-    // Becoming the notification centre's delegate comes with the reminders.
+    if (auto& center = platform::Services::instance().localNotifications) {
+        center->setDelegate(this);
+    }
 
     m_arrSessionResult.clear();
 
@@ -388,10 +395,104 @@ void ExercisesAppDelegate::Music_Stop() {
     }
 }
 
-void ExercisesAppDelegate::Set_Local_Notifications() {}
+namespace {
+const QString kIsNotify = QStringLiteral("IS_NOTIFY");
+const QString kCategoryId = QStringLiteral("OPEN_CATEGORY");
+constexpr int kRemindersPerRebuild = 10;
+constexpr int kSecondsPerDay = 86400;
 
-QString ExercisesAppDelegate::Get_NOTIFY_State_Value(const QString&) {
-    return {};
+int storedInteger(const std::optional<QString>& text) {
+    return text ? static_cast<int>(platform::UserDefaults::integerOf(*text)) : 0;
+}
+} // namespace
+
+void ExercisesAppDelegate::Set_Local_Notifications() {
+    if (auto* application = platform::Application::shared()) {
+        application->setApplicationIconBadgeNumber(-1);
+    }
+    auto& center = platform::Services::instance().localNotifications;
+    if (!center) {
+        platform::log(QStringLiteral("Local Notification failed"));
+        return;
+    }
+    center->removeAllPendingRequests();
+    if (!Get_NOTIFY_State_Value(kIsNotify)) {
+        return;
+    }
+    const int every = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")));
+    const int hour = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")));
+    const int minuteRow = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")));
+    Add_Local_Notifications(hour, minuteRow * 5, (every + 1) * kSecondsPerDay);
 }
 
-void ExercisesAppDelegate::Save_NOTIFY_State(const QString&, const QString&) {}
+void ExercisesAppDelegate::Add_Local_Notifications(int hour, int minute, int interval) {
+    const QTime time(hour, minute, 0);
+    if (!time.isValid()) {
+        platform::log(QStringLiteral("Local Notification failed"));
+        return;
+    }
+    // Calendar days in the local zone, so each reminder keeps its clock time across a daylight-saving change.
+    const int days = std::max(1, interval / kSecondsPerDay);
+    const QDate today = platform::Clock::now().date();
+    for (int k = 0; k < kRemindersPerRebuild; ++k) {
+        scheduleNotificationForDate(QDateTime(today.addDays(qint64(k) * days), time));
+    }
+}
+
+void ExercisesAppDelegate::scheduleNotificationForDate(const QDateTime& date) {
+    auto& center = platform::Services::instance().localNotifications;
+    if (!center) {
+        platform::log(QStringLiteral("Local Notification failed"));
+        return;
+    }
+    const QString dateText = notificationDateText(date);
+    platform::NotificationRequest request;
+    request.title = platform::localized(QStringLiteral("Lang_MaintTitle"));
+    request.body = platform::localized(QStringLiteral("Lang_Notify_TimeForExercise"));
+    request.badge = 1;
+    request.defaultSound = true;
+    request.categoryIdentifier = kCategoryId;
+    request.fireDate = date;
+    request.identifier = QStringLiteral("Alarm_") + dateText;
+
+    const platform::NotificationAction open{
+        QStringLiteral("OPEN_ACTION"), platform::localized(QStringLiteral("Lang_Notify_LaunchApp")), true};
+    center->setCategories({platform::NotificationCategory{kCategoryId, {open}}});
+    center->add(request, [dateText](const QString& error) {
+        if (error.isEmpty()) {
+            platform::log(QStringLiteral("Local Notification succeeded '%1'").arg(dateText));
+        } else {
+            platform::log(QStringLiteral("Local Notification failed"));
+        }
+    });
+}
+
+QString ExercisesAppDelegate::notificationDateText(const QDateTime& date) {
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
+}
+
+std::optional<QString> ExercisesAppDelegate::Get_NOTIFY_State_Value(const QString& key) {
+    const QVariant value = platform::UserDefaults::standard().object(key);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    return platform::UserDefaults::textOf(value);
+}
+
+void ExercisesAppDelegate::Save_NOTIFY_State(const QString& key, const std::optional<QString>& value) {
+    auto& defaults = platform::UserDefaults::standard();
+    if (value) {
+        defaults.setString(key, *value);
+    } else {
+        defaults.removeObject(key);
+    }
+    defaults.synchronize();
+}
+
+void ExercisesAppDelegate::willPresentNotification(
+    const platform::NotificationRequest&, std::function<void(platform::PresentationOptions)> completion) {
+    // In front a reminder shows as an alert only: no sound, no badge.
+    platform::PresentationOptions options;
+    options.alert = true;
+    completion(options);
+}

@@ -4,6 +4,7 @@
 #include "core/ST_SessionResult.h"
 
 #include "platform/Application.h"
+#include "platform/LocalNotificationService.h"
 #include "platform/MediaLibrary.h"
 
 #include <QString>
@@ -27,8 +28,10 @@ class Window;
 } // namespace platform
 
 // The application delegate and the program's shared hub: database paths, the exercise catalogue, the
-// running session's results and the screens that must outlive a pop.
-class ExercisesAppDelegate : public platform::ApplicationDelegate {
+// running session's results and the screens that must outlive a pop; from the launch on, also the
+// delegate of the local notifications.
+class ExercisesAppDelegate : public platform::ApplicationDelegate,
+                             public platform::LocalNotificationDelegate {
 public:
     using RootFactory = std::function<std::shared_ptr<platform::ViewController>()>;
 
@@ -75,10 +78,19 @@ public:
     // later.
     void Music_Stop();
 
-    // Reminders; they come with the reminder screen.
+    // Reminders: rebuilt from the stored schedule, ten dated requests from today on.
     void Set_Local_Notifications();
-    QString Get_NOTIFY_State_Value(const QString& key);
-    void Save_NOTIFY_State(const QString& key, const QString& value);
+    // interval in seconds, a whole number of days; the series steps by calendar days.
+    void Add_Local_Notifications(int hour, int minute, int interval);
+    void scheduleNotificationForDate(const QDateTime& date);
+    // The stored text; nullopt when absent.
+    std::optional<QString> Get_NOTIFY_State_Value(const QString& key);
+    // nullopt removes the key.
+    void Save_NOTIFY_State(const QString& key, const std::optional<QString>& value);
+    void willPresentNotification(const platform::NotificationRequest& request,
+                                 std::function<void(platform::PresentationOptions)> completion) override;
+    // The date's text in reminder identifiers: universal time with its offset.
+    static QString notificationDateText(const QDateTime& date);
 
     QString databasePath;
     QString userDataDBPath;

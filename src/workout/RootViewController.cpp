@@ -17,7 +17,9 @@
 
 #include "platform/Accessibility.h"
 #include "platform/AlertController.h"
+#include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
@@ -245,4 +247,27 @@ void RootViewController::Show_CMNAlert_Screen() {
     slide.commit();
 }
 
-void RootViewController::Check_Assign_Notifications() {}
+// Once a day, on the home screen's appearance: the series of reminders is rebuilt from today. The whole
+// date is compared, so an opening a month later on the same day of the month still rebuilds.
+void RootViewController::Check_Assign_Notifications() {
+    if (auto* application = platform::Application::shared()) {
+        application->setApplicationIconBadgeNumber(-1);
+    }
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (!delegate) {
+        return;
+    }
+    const QString today = platform::Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const std::optional<QString> stored =
+        delegate->Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_LAST_UPDATE"));
+    platform::log(QStringLiteral("Check_Assign_Notifications day '%1' value '%2'")
+                      .arg(today, stored.value_or(QStringLiteral("(null)"))));
+    if (stored == today) {
+        platform::log(QStringLiteral("Check_Assign_Notifications value equal"));
+        return;
+    }
+    platform::log(stored ? QStringLiteral("Check_Assign_Notifications value not equal")
+                         : QStringLiteral("Check_Assign_Notifications value nil"));
+    delegate->Set_Local_Notifications();
+    delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_LAST_UPDATE"), today);
+}

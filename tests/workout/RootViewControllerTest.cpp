@@ -1,4 +1,5 @@
 #include "workout/RootViewController.h"
+#include "Fakes.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/StartPreviewViewController.h"
@@ -118,4 +119,55 @@ TEST_F(HomeScreen, PopupRequestWithoutPopupOnlyReturnsHome) {
     advance(1);
     EXPECT_EQ(testsupport::logCount("Param '0'"), 1);
     EXPECT_EQ(navigation().viewControllers().size(), 1u);
+}
+
+TEST_F(HomeScreen, FirstAppearanceRebuildsTheRemindersAndStoresTheDate) {
+    // SetUp launched a fresh installation: the home screen has appeared once.
+    auto& center = testsupport::localNotifications();
+    EXPECT_EQ(center.removals, 1);
+    EXPECT_TRUE(center.pending.isEmpty());
+    EXPECT_EQ(delegate().Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"), "2024-03-05");
+    EXPECT_EQ(testsupport::logCount("Check_Assign_Notifications day '2024-03-05' value '(null)'"), 1);
+    EXPECT_EQ(testsupport::logCount("Check_Assign_Notifications value nil"), 1);
+}
+
+TEST_F(HomeScreen, RemindersAreRebuiltOnceADayAndTheBadgeClearedOnEveryAppearance) {
+    auto& center = testsupport::localNotifications();
+    delegate().Save_NOTIFY_State("IS_NOTIFY", QStringLiteral("YES"));
+    auto appearAgain = [this] {
+        navigation().pushViewController(std::make_shared<platform::ViewController>(), false);
+        navigation().popViewController(false);
+        advance(1);
+    };
+    struct Step {
+        const char* name;
+        QDateTime at;
+        int removals;
+        const char* logLine;
+        int pending;
+    };
+    const Step steps[] = {
+        {"later the same day", QDateTime(QDate(2024, 3, 5), QTime(21, 0)), 1, "value equal", 0},
+        {"the next day", QDateTime(QDate(2024, 3, 6), QTime(8, 0)), 2, "value not equal", 10},
+        // The same day of the next month: the day alone would not rebuild, and the series would run out.
+        {"the same day of the next month", QDateTime(QDate(2024, 4, 6), QTime(8, 0)), 3, "value not equal",
+         10},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        testsupport::clock().setTime(step.at);
+        testsupport::clearLog();
+        platform::Application::shared()->setApplicationIconBadgeNumber(1);
+        appearAgain();
+        EXPECT_EQ(platform::Application::shared()->applicationIconBadgeNumber(), 0);
+        EXPECT_EQ(center.removals, step.removals);
+        EXPECT_EQ(testsupport::logCount(QStringLiteral("Check_Assign_Notifications ") + step.logLine), 1);
+        EXPECT_EQ(delegate().Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"),
+                  step.at.date().toString("yyyy-MM-dd"));
+        ASSERT_EQ(center.pending.size(), step.pending);
+        if (step.pending > 0) {
+            // Each rebuild starts the series again at today.
+            EXPECT_EQ(center.pending.first().fireDate.date(), step.at.date());
+        }
+    }
 }
