@@ -5,6 +5,7 @@
 #include "settings/GenderSelectViewController.h"
 #include "settings/MusicViewController.h"
 #include "settings/NewSettingsCellView.h"
+#include "settings/ReminderViewCtrler.h"
 #include "ui_NewSettingsViewCtrler.h"
 
 #include "workout/SessionSelectorViewController.h"
@@ -158,9 +159,9 @@ void NewSettingsViewCtrler::openSessionSelector() {
     push(std::make_shared<SessionSelectorViewController>());
 }
 
-// The reminder screen: push(std::make_shared<ReminderViewCtrler>()) once it exists; until then the row
-// opens nothing.
-void NewSettingsViewCtrler::openReminder() {}
+void NewSettingsViewCtrler::openReminder() {
+    push(std::make_shared<ReminderViewCtrler>());
+}
 
 void NewSettingsViewCtrler::openGenderSelect() {
     push(std::make_shared<GenderSelectViewController>());

@@ -6,6 +6,7 @@
 #include "settings/MusicViewController.h"
 #include "settings/NewSettingsCellView.h"
 #include "settings/NewSettingsViewCtrler.h"
+#include "settings/ReminderViewCtrler.h"
 #include "workout/RootViewController.h"
 #include "workout/SessionSelectorViewController.h"
 
@@ -87,8 +88,7 @@ TEST_F(SettingsMenu, EachRowOpensItsScreenAndBackReturnsToTheMenu) {
          [](platform::ViewController* c) {
              return dynamic_cast<SessionSelectorViewController*>(c) != nullptr;
          }},
-        // The reminder screen comes with its own change; until then the row opens nothing.
-        {2, [](platform::ViewController* c) { return dynamic_cast<NewSettingsViewCtrler*>(c) != nullptr; }},
+        {2, [](platform::ViewController* c) { return dynamic_cast<ReminderViewCtrler*>(c) != nullptr; }},
         {3,
          [](platform::ViewController* c) { return dynamic_cast<GenderSelectViewController*>(c) != nullptr; }},
         {4,

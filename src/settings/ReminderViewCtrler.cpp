@@ -1,0 +1,196 @@
+#include "settings/ReminderViewCtrler.h"
+
+#include "ui_ReminderViewCtrler.h"
+
+#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Services.h"
+#include "platform/Switch.h"
+#include "platform/UserDefaults.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+const QString kPermissionShown = QStringLiteral("LOCAL_NOTIFY_PERMISSION_SHOWN");
+
+// The two pickers are told apart by the tag their form gives them: 1 the interval, 2 the time.
+int tagOf(const platform::PickerView& pickerView) {
+    return pickerView.property("tag").toInt();
+}
+
+int storedPart(ExercisesAppDelegate* delegate, const QString& key) {
+    const std::optional<QString> text = delegate ? delegate->Get_NOTIFY_State_Value(key) : std::nullopt;
+    return text ? static_cast<int>(platform::UserDefaults::integerOf(*text)) : 0;
+}
+
+} // namespace
+
+ReminderViewCtrler::ReminderViewCtrler(QString nibName) : ViewController(std::move(nibName)) {}
+
+ReminderViewCtrler::~ReminderViewCtrler() = default;
+
+QWidget* ReminderViewCtrler::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::ReminderViewCtrler>();
+    ui->setupUi(view);
+    titleLabel = ui->titleLabel;
+    backButton = ui->backButton;
+    m_ctrlPickerNotifyEvery = ui->m_ctrlPickerNotifyEvery;
+    m_ctrlPickerNotifyTime = ui->m_ctrlPickerNotifyTime;
+    m_ctrlLblEvery = ui->m_ctrlLblEvery;
+    m_ctrlLblAt = ui->m_ctrlLblAt;
+    m_ctrlLblAlarm = ui->m_ctrlLblAlarm;
+    m_ctrlIsNotify = ui->m_ctrlIsNotify;
+
+    for (platform::PickerView* picker : {m_ctrlPickerNotifyEvery, m_ctrlPickerNotifyTime}) {
+        picker->setDataSource(this);
+        picker->setDelegate(this);
+    }
+    connect(m_ctrlIsNotify, &platform::Switch::valueChanged, this, [this] { SwitchChanged(); });
+    connect(backButton, &QPushButton::clicked, this, [this] { back(); });
+    return view;
+}
+
+void ReminderViewCtrler::viewDidLoad() {
+    ViewController::viewDidLoad();
+    backButton->setText(localized("RETURN"));
+    titleLabel->setText(localized("Lang_Settings_Reminder"));
+    m_ctrlLblAt->setText(localized("Lang_Notify_AtTime"));
+    m_ctrlLblEvery->setText(localized("Lang_Notify_Every"));
+    m_ctrlLblAlarm->setText(localized("Lang_Notify_Alarm"));
+    m_ctrlIsNotify->setAccessibleName(m_ctrlLblAlarm->text());
+    m_ctrlPickerNotifyEvery->setAccessibleName(m_ctrlLblEvery->text());
+    m_ctrlPickerNotifyTime->setAccessibleName(m_ctrlLblAt->text());
+
+    auto* delegate = ExercisesAppDelegate::shared();
+    const bool on = delegate && delegate->Get_NOTIFY_State_Value(QStringLiteral("IS_NOTIFY")).has_value();
+    m_ctrlIsNotify->setOn(on);
+    setPickersEnabled(on);
+    // The stored schedule also while reminders are off: switching on and leaving then keeps it, rather
+    // than replacing it with every day at 00:00.
+    m_ctrlPickerNotifyEvery->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART1")), 0, false);
+    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART3")), 0, false);
+    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART4")), 1, false);
+
+    if (platform::Device::isPad()) {
+        backButton->hide();
+    }
+}
+
+void ReminderViewCtrler::setPickersEnabled(bool enabled) {
+    m_ctrlPickerNotifyEvery->setEnabled(enabled);
+    m_ctrlPickerNotifyTime->setEnabled(enabled);
+}
+
+void ReminderViewCtrler::SwitchChanged() {
+    if (!m_ctrlIsNotify->isOn()) {
+        setPickersEnabled(false);
+        return;
+    }
+    if (auto& center = platform::Services::instance().localNotifications) {
+        QPointer<ReminderViewCtrler> self(this);
+        center->requestAuthorization([self](bool) {
+            if (!self) {
+                return;
+            }
+            Utility::saveInDefault(kPermissionShown, QStringLiteral("YES"));
+            self->checkAndShowNotoficationDisabledAlert();
+        });
+    }
+    setPickersEnabled(true);
+}
+
+void ReminderViewCtrler::checkAndShowNotoficationDisabledAlert() {
+    if (!m_ctrlIsNotify->isOn() || Utility::getFromDefault(kPermissionShown) != QStringLiteral("YES")) {
+        return;
+    }
+    auto& center = platform::Services::instance().localNotifications;
+    if (!center) {
+        return;
+    }
+    QPointer<ReminderViewCtrler> self(this);
+    center->getAuthorizationStatus([self](platform::NotificationAuthorization status) {
+        if (status == platform::NotificationAuthorization::Authorized) {
+            platform::log(QStringLiteral("Alert Permission Granted"));
+            return;
+        }
+        if (!self) {
+            return;
+        }
+        self->m_ctrlIsNotify->setOn(false, true);
+        self->SwitchChanged();
+        Utility::displayAlertView(localized("Lang_Notification_Disabled_Warning_Title"),
+                                  localized("Lang_Notification_Disabled_Warning_Body"), localized("Lang_OK"),
+                                  self.data());
+    });
+}
+
+void ReminderViewCtrler::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    platform::log(QStringLiteral("viewDidDisappear"));
+    Add_Notify_Dates();
+}
+
+void ReminderViewCtrler::Add_Notify_Dates() {
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (!delegate) {
+        return;
+    }
+    if (m_ctrlIsNotify->isOn()) {
+        delegate->Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), QStringLiteral("YES"));
+        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART1"),
+                                    QString::number(m_ctrlPickerNotifyEvery->selectedRow(0)));
+        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART3"),
+                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(0)));
+        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART4"),
+                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(1)));
+    } else {
+        delegate->Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), std::nullopt);
+    }
+    delegate->Set_Local_Notifications();
+}
+
+void ReminderViewCtrler::back() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+int ReminderViewCtrler::numberOfComponentsInPickerView(platform::PickerView& pickerView) {
+    return tagOf(pickerView) == 2 ? 2 : 1;
+}
+
+int ReminderViewCtrler::numberOfRowsInComponent(platform::PickerView& pickerView, int component) {
+    switch (tagOf(pickerView)) {
+    case 1:
+        return component == 0 ? 7 : 0;
+    case 2:
+        return component == 0 ? 24 : component == 1 ? 12 : 0;
+    default:
+        return 0;
+    }
+}
+
+platform::AttributedString ReminderViewCtrler::attributedTitleForRow(platform::PickerView& pickerView,
+                                                                     int row, int component) {
+    QString title;
+    const int tag = tagOf(pickerView);
+    if (tag == 1 && component == 0) {
+        title = QString::number(row + 1);
+    } else if (tag == 2 && component == 0) {
+        title = QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
+    } else if (tag == 2 && component == 1) {
+        title = QStringLiteral("%1").arg(row * 5, 2, 10, QLatin1Char('0'));
+    }
+    return {title, platform::Bundle::main().colorNamed(QStringLiteral("DarkText"))};
+}
