@@ -17,17 +17,18 @@
 
 #include "catalogue/ExerciseListCellView.h"
 
+#include "BenchHome.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
+
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -159,17 +160,9 @@ BENCHMARK(BM_TimeToFirstVisiblePictures)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "no temporary home\n");
+    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
         return 1;
-    }
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    if (!qEnvironmentVariableIsSet("WORKOUT_TRAINER_BUNDLE")) {
-        qputenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR);
     }
     QApplication qtApplication(argc, argv);
     World world;

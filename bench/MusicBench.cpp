@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "platform/Window.h"
 
+#include "BenchHome.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -213,18 +215,9 @@ BENCHMARK(BM_MusicScreenFirstPaint500Songs)->UseManualTime()->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "no temporary home\n");
+    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
         return 1;
-    }
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    if (!qEnvironmentVariableIsSet("WORKOUT_TRAINER_BUNDLE")) {
-        qputenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR);
     }
     QApplication qtApplication(argc, argv);
 

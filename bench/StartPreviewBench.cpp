@@ -15,15 +15,16 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
+#include "BenchHome.h"
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -117,18 +118,9 @@ BENCHMARK(BM_StartPreviewFirstLoad)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "no temporary home\n");
+    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
         return 1;
-    }
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    if (!qEnvironmentVariableIsSet("WORKOUT_TRAINER_BUNDLE")) {
-        qputenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR);
     }
     QApplication qtApplication(argc, argv);
 
