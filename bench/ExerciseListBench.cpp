@@ -17,7 +17,7 @@
 
 #include "catalogue/ExerciseListCellView.h"
 
-#include "BenchHome.h"
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -45,15 +45,6 @@ struct World {
     std::unique_ptr<platform::Application> application;
 };
 World* g_world = nullptr;
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
-}
 
 // A list in a window of its own at phone size, shown and painted.
 struct ShownList {
@@ -110,8 +101,8 @@ void BM_ScrollStepWhileDecoding(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     platform::ImageDecodePool::shared().waitForDone();
-    const double m1 = median(withPictures);
-    const double m0 = median(withoutPictures);
+    const double m1 = bench::median(withPictures);
+    const double m0 = bench::median(withoutPictures);
     state.counters["median_us_pictures"] = m1;
     state.counters["median_us_no_pictures"] = m0;
     state.counters["ratio"] = m0 > 0 ? m1 / m0 : 0.0;
@@ -147,8 +138,8 @@ void BM_TimeToFirstVisiblePictures(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         platform::ImageDecodePool::shared().waitForDone();
     }
-    state.counters["median_ms_first_pictures"] = median(toPictures);
-    state.counters["median_ms_no_pictures_first_paint"] = median(toPlainPaint);
+    state.counters["median_ms_first_pictures"] = bench::median(toPictures);
+    state.counters["median_ms_no_pictures_first_paint"] = bench::median(toPlainPaint);
 }
 
 BENCHMARK(BM_TimeToFirstVisiblePictures)

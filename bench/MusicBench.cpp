@@ -17,7 +17,7 @@
 #include "platform/Services.h"
 #include "platform/Window.h"
 
-#include "BenchHome.h"
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
@@ -52,21 +52,12 @@ struct World {
 };
 World* g_world = nullptr;
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void report(benchmark::State& state, const std::vector<double>& referenceMs,
             const std::vector<double>& trainerMs) {
-    const double reference = median(referenceMs);
+    const double reference = bench::median(referenceMs);
     state.counters["reference_ms"] = reference;
-    state.counters["trainer_ms"] = median(trainerMs);
-    state.counters["time_ratio"] = reference > 0 ? median(trainerMs) / reference : 0;
+    state.counters["trainer_ms"] = bench::median(trainerMs);
+    state.counters["time_ratio"] = reference > 0 ? bench::median(trainerMs) / reference : 0;
 }
 
 double msSince(const QElapsedTimer& timer) {
@@ -161,7 +152,7 @@ void BM_LibraryFromCache(benchmark::State& state) {
         rescanMs.push_back(msSince(timer));
     }
     state.counters["songs"] = static_cast<double>(songs);
-    state.counters["with_rescan_ms"] = median(rescanMs);
+    state.counters["with_rescan_ms"] = bench::median(rescanMs);
     report(state, referenceMs, trainerMs);
 }
 

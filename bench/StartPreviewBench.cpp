@@ -15,7 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
-#include "BenchHome.h"
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>

@@ -3,6 +3,7 @@
 // program in its child role) or the reference program. The two run in turn (reference, trainer,
 // reference, ...) so that a busy machine slows both alike; each case reports the medians of both, their
 // ratio, and the medians of the children's peak resident memory.
+#include "BenchSupport.h"
 #include "FirstPaint.h"
 #include "UserHistory.h"
 #include "app/AppAssembly.h"
@@ -113,15 +114,6 @@ std::vector<int> catalogue() {
     return bench::exerciseIds(QDir(bundle).filePath(QStringLiteral("Exercise.sql")));
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // One case: `prepare` makes the trainer's home ready before each of its launches (outside the time).
 void measure(benchmark::State& state, const std::function<bool(const QString& home)>& prepare) {
     QTemporaryDir referenceHome;
@@ -149,14 +141,14 @@ void measure(benchmark::State& state, const std::function<bool(const QString& ho
         referenceKiB.push_back(reference.peakKiB);
         trainerKiB.push_back(trainer.peakKiB);
     }
-    const double refMs = median(referenceMs);
-    const double refKiB = median(referenceKiB);
+    const double refMs = bench::median(referenceMs);
+    const double refKiB = bench::median(referenceKiB);
     state.counters["reference_ms"] = refMs;
-    state.counters["trainer_ms"] = median(trainerMs);
-    state.counters["time_ratio"] = refMs > 0 ? median(trainerMs) / refMs : 0;
+    state.counters["trainer_ms"] = bench::median(trainerMs);
+    state.counters["time_ratio"] = refMs > 0 ? bench::median(trainerMs) / refMs : 0;
     state.counters["reference_KiB"] = refKiB;
-    state.counters["trainer_KiB"] = median(trainerKiB);
-    state.counters["memory_ratio"] = refKiB > 0 ? median(trainerKiB) / refKiB : 0;
+    state.counters["trainer_KiB"] = bench::median(trainerKiB);
+    state.counters["memory_ratio"] = refKiB > 0 ? bench::median(trainerKiB) / refKiB : 0;
     state.counters["window_width"] = g_windowSize.width();
     state.counters["window_height"] = g_windowSize.height();
 }

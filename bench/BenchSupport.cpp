@@ -1,7 +1,8 @@
-#include "BenchHome.h"
+#include "BenchSupport.h"
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -20,6 +21,15 @@ bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
         qputenv("WORKOUT_TRAINER_BUNDLE", bundleDir);
     }
     return true;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 } // namespace bench
