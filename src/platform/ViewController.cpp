@@ -34,6 +34,41 @@ private:
     QPointer<ViewController> m_controller;
 };
 
+// Keeps a hosted view filling its pane: the pane's size can change after the child was added (a window
+// resized on the desktop), and nothing else would resize the child.
+class PaneFiller : public QObject {
+public:
+    PaneFiller(QWidget* child, QWidget* pane) : QObject(child), m_child(child), m_pane(pane) {
+        pane->installEventFilter(this);
+        child->setGeometry(pane->rect());
+    }
+    // Stops keeping the view in its old pane.
+    static void release(QWidget* child) {
+        const QObjectList children = child->children();
+        for (QObject* object : children) {
+            delete dynamic_cast<PaneFiller*>(object);
+        }
+    }
+    ~PaneFiller() override {
+        if (m_pane) {
+            m_pane->removeEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_pane && event->type() == QEvent::Resize && m_child &&
+            m_child->parentWidget() == m_pane) {
+            m_child->setGeometry(m_pane->rect());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_child;
+    QPointer<QWidget> m_pane;
+};
+
 } // namespace
 
 ViewController::ViewController(QString nibName) : m_nibName(std::move(nibName)) {}
@@ -202,6 +237,70 @@ void ViewController::addChildViewController(std::shared_ptr<ViewController> chil
     child->m_parent = this;
     m_children.push_back(std::move(child));
 }
+
+void ViewController::addChildView(std::shared_ptr<ViewController> child, QWidget* pane) {
+    if (!child || !pane || child.get() == this) {
+        return;
+    }
+    ViewController* added = child.get();
+    addChildViewController(std::move(child));
+    if (added->m_parent != this) {
+        return;
+    }
+    QWidget* childView = added->view();
+    PaneFiller::release(childView);
+    childView->setParent(pane);
+    new PaneFiller(childView, pane);
+    QPointer<ViewController> watch(added);
+    const bool inView = m_appearance == Appearance::Appeared && pane->isVisibleTo(m_view);
+    const bool comingIntoView = m_appearance == Appearance::Appearing && pane->isVisibleTo(m_view);
+    if (inView) {
+        added->beginAppearanceTransition(true, false);
+        if (!watch) {
+            return;
+        }
+        childView->show();
+        added->endAppearanceTransition();
+    } else {
+        childView->show();
+        if (comingIntoView) {
+            // It hears its did-call when this controller ends its own transition.
+            added->beginAppearanceTransition(true, m_appearingAnimated);
+            m_forwarded.emplace_back(added);
+        }
+    }
+    if (watch) {
+        watch->didMoveToParentViewController(this);
+    }
+}
+
+void ViewController::removeChildView(ViewController* child) {
+    if (!child || child->m_parent != this) {
+        return;
+    }
+    QPointer<ViewController> watch(child);
+    const bool shown =
+        child->m_appearance == Appearance::Appeared || child->m_appearance == Appearance::Appearing;
+    if (shown) {
+        child->beginAppearanceTransition(false, false);
+    }
+    if (!watch) {
+        return;
+    }
+    if (QWidget* childView = child->m_view) {
+        PaneFiller::release(childView);
+        childView->hide();
+        childView->setParent(nullptr);
+    }
+    if (shown) {
+        child->endAppearanceTransition();
+    }
+    if (watch) {
+        watch->removeFromParentViewController();
+    }
+}
+
+void ViewController::didMoveToParentViewController(ViewController*) {}
 
 void ViewController::removeFromParentViewController() {
     if (!m_parent) {

@@ -57,6 +57,16 @@ public:
     const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return m_children; }
     ViewController* parentViewController() const { return m_parent; }
 
+    // Containment: `child` becomes a child controller and its view is put into `pane` (a widget of this
+    // controller's view), filling the pane and following its size. A child added to a controller that is
+    // in view, or coming into view, hears will/did appear; then it is told it moved to this parent.
+    void addChildView(std::shared_ptr<ViewController> child, QWidget* pane);
+    // The other way: a child in view hears will/did disappear while its view is taken out of its pane,
+    // then it leaves the child list (and lives until the next turn of the run loop).
+    void removeChildView(ViewController* child);
+    // Called on a child once addChildView has put it into its parent's pane.
+    virtual void didMoveToParentViewController(ViewController* parent);
+
     // The control that takes the keyboard focus each time the screen appears (see KeyboardFocus).
     void setFirstFocus(QWidget* control);
     QWidget* firstFocus() const;
