@@ -184,6 +184,14 @@
         <translation>Your result could not be stored. Check that there is free space and try Save again; if you go on without it, this exercise counts as not done.</translation>
     </message>
     <message>
+        <source>Lang_SessionPlan_Unreadable_Title</source>
+        <translation>No sessions available</translation>
+    </message>
+    <message>
+        <source>Lang_SessionPlan_Unreadable_Alert</source>
+        <translation>The exercise plan that comes with Workout Trainer cannot be read, so no session can start. Your results and settings are kept. Reinstalling Workout Trainer should repair the plan.</translation>
+    </message>
+    <message>
         <source>Lang_Finish</source>
         <translation>Finish session</translation>
     </message>

@@ -67,7 +67,7 @@ Statement::~Statement() {
     finalize();
 }
 
-Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) {
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt), m_done(other.m_done) {
     other.m_stmt = nullptr;
 }
 
@@ -75,6 +75,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         finalize();
         m_stmt = other.m_stmt;
+        m_done = other.m_done;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -88,7 +89,12 @@ void Statement::finalize() {
 }
 
 bool Statement::step() {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+    if (!m_stmt) {
+        return false;
+    }
+    const int result = sqlite3_step(m_stmt);
+    m_done = result == SQLITE_DONE;
+    return result == SQLITE_ROW;
 }
 
 bool Statement::bindInt(int index, int value) {
@@ -117,6 +123,7 @@ void Statement::reset() {
     if (m_stmt) {
         sqlite3_reset(m_stmt);
     }
+    m_done = false;
 }
 
 int Statement::columnInt(int column) const {

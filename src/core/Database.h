@@ -55,6 +55,8 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
     // True while a row is ready.
     bool step();
+    // True once stepping has gone through every row; false after a read error (a damaged file) too.
+    bool done() const { return m_done; }
     bool bindInt(int index, int value);
     bool bindDouble(int index, double value);
     bool bindText(int index, const QString& value);
@@ -72,6 +74,7 @@ private:
     void finalize();
 
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_done = false;
 };
 
 } // namespace db

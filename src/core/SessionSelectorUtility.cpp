@@ -5,6 +5,7 @@
 #include "core/Utility.h"
 
 #include "platform/Format.h"
+#include "platform/Log.h"
 
 namespace {
 QString completionKey(int sessionNumber) {
@@ -25,6 +26,38 @@ QMap<QString, QString> SessionSelectorUtility::getSessionInfos(int gender) {
                               statement.columnInt(4), statement.columnInt(5), statement.columnInt(6)}));
     }
     return sessions;
+}
+
+bool SessionSelectorUtility::canReadSessionPlan(int gender) {
+    const QString path = Utility::getResourseDatabasePath();
+    QString problem;
+    if (path.isEmpty()) {
+        problem = QStringLiteral("Exercise.sql is missing from the bundle");
+    } else {
+        db::Connection connection(path, db::Connection::Mode::ReadOnly);
+        // Every row is read: a damaged file may give its first rows and fail further on.
+        for (const QString& table : {gender == 2 ? QStringLiteral("sessionf") : QStringLiteral("session"),
+                                     QStringLiteral("exercise")}) {
+            db::Statement statement = connection.prepare(QStringLiteral("select * from %1").arg(table));
+            int rows = 0;
+            while (statement.step()) {
+                ++rows;
+            }
+            if (!statement.done()) {
+                problem = QStringLiteral("%1: %2").arg(table, connection.errorMessage());
+                break;
+            }
+            if (rows == 0) {
+                problem = QStringLiteral("%1 is empty").arg(table);
+                break;
+            }
+        }
+    }
+    if (problem.isEmpty()) {
+        return true;
+    }
+    platform::log(QStringLiteral("The session plan cannot be read from '%1': %2").arg(path, problem));
+    return false;
 }
 
 QMap<QString, QString> SessionSelectorUtility::getExerciseInfos() {

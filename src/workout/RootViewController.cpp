@@ -12,6 +12,7 @@
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
+#include "core/SessionSelectorUtility.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -145,6 +146,14 @@ void RootViewController::Do_Delayed_AfterAlert_Start() {
 void RootViewController::start() {
     auto* delegate = ExercisesAppDelegate::shared();
     if (!delegate || !navigationController()) {
+        return;
+    }
+    // A damaged or missing plan would move the current session and store results under exercises that
+    // are not there: no session starts, and the user is told why.
+    if (!SessionSelectorUtility::canReadSessionPlan(g_iGender)) {
+        Utility::displayAlertView(localized(QStringLiteral("Lang_SessionPlan_Unreadable_Title")),
+                                  localized(QStringLiteral("Lang_SessionPlan_Unreadable_Alert")),
+                                  localized(QStringLiteral("Lang_OK")), this);
         return;
     }
     delegate->m_arrSessionResult.clear();

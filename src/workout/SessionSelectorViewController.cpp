@@ -122,8 +122,11 @@ void SessionSelectorViewController::viewDidLoad() {
     m_DictSessionInfos = SessionSelectorUtility::getSessionInfos(planGender());
     m_DictExerciseInfos = SessionSelectorUtility::getExerciseInfos();
 
+    // A plan that cannot be read says nothing about the stored session, which stays as it is.
+    m_bPlanReadable = SessionSelectorUtility::canReadSessionPlan(planGender());
+    m_ctrlBtnSelect->setEnabled(m_bPlanReadable);
     // A negative index can only come from a damaged stored value; it is treated as past the plan.
-    if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
+    if (m_bPlanReadable && (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0)) {
         setStartSession(0);
     }
 
@@ -133,6 +136,16 @@ void SessionSelectorViewController::viewDidLoad() {
 
     if (platform::Device::isPad()) {
         backButton->hide();
+    }
+}
+
+void SessionSelectorViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (!m_bPlanReadable && !m_bPlanProblemShown) {
+        m_bPlanProblemShown = true;
+        Utility::displayAlertView(localized(QStringLiteral("Lang_SessionPlan_Unreadable_Title")),
+                                  localized(QStringLiteral("Lang_SessionPlan_Unreadable_Alert")),
+                                  localized(QStringLiteral("Lang_OK")), this);
     }
 }
 
@@ -340,7 +353,9 @@ void SessionSelectorViewController::BtnClickedBack() {
 }
 
 void SessionSelectorViewController::BtnClickedSelect() {
-    setStartSession(m_iSelectedIndex);
+    if (m_bPlanReadable) {
+        setStartSession(m_iSelectedIndex);
+    }
     removeAllViews();
     if (auto* navigation = navigationController()) {
         navigation->popViewController(true);

@@ -30,6 +30,8 @@ public:
     ~SessionSelectorViewController() override;
 
     void viewDidLoad() override;
+    // Says so when the plan cannot be read.
+    void viewDidAppear(bool animated) override;
     // Lays the grid out at the first layout pass only; later size changes leave it as it is.
     void viewDidLayoutSubviews() override;
 
@@ -67,6 +69,9 @@ public:
     // Tile i stands for session index i. Tiles in the grid belong to it; removed ones are deleted here.
     std::vector<QPointer<SessionItemView>> m_arrSessionViews;
     bool m_bLoaded = false;
+    // False when the plan cannot be read: then nothing is selected or stored.
+    bool m_bPlanReadable = true;
+    bool m_bPlanProblemShown = false;
 
 protected:
     QWidget* loadView() override;

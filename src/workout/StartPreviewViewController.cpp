@@ -95,8 +95,10 @@ void StartPreviewViewController::viewDidLoad() {
     m_DictSessionInfos = SessionSelectorUtility::getSessionInfos(g_iGender);
     m_DictExerciseInfos = SessionSelectorUtility::getExerciseInfos();
 
-    // A negative index can only come from a damaged store; it starts at the first session too.
-    if (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0) {
+    // A negative index can only come from a damaged store; it starts at the first session too. Without
+    // sessions (a plan that became unreadable after START) the stored session stays as it is.
+    if (!m_DictSessionInfos.isEmpty() &&
+        (g_iStartSession >= m_DictSessionInfos.size() || g_iStartSession < 0)) {
         setStartSession(0);
     }
 
@@ -140,6 +142,8 @@ void StartPreviewViewController::getDataInfos() {
     updateDataWhenScrollChanged();
     m_ctrlTable->setHidden(false);
     Make_Ready();
+    // Nothing to start without a session.
+    m_ctrlBtnStart->setEnabled(!m_arrSessionViews.empty());
     m_ctrlTable->reloadData();
 }
 

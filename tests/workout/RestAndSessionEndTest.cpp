@@ -19,10 +19,7 @@
 #include "platform/PickerView.h"
 #include "platform/UserDefaults.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -39,36 +36,16 @@ using testsupport::tap;
 namespace {
 
 // The build's bundle with a copy of Exercise.sql of its own, so that a test can set calories factors.
-// Every other resource is linked, file by file, since the bundle does not follow linked folders.
-class TweakedBundle {
+class TweakedBundle : public testsupport::ChangedBundle {
 public:
-    TweakedBundle() : m_path(testsupport::homePath() + "/bundle") {
-        const QString source = platform::Bundle::main().bundlePath();
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = m_path + "/" + QDir(source).relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).path());
-            if (QFileInfo(file).fileName() == "Exercise.sql") {
-                QFile::copy(file, target);
-                QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-            } else {
-                QFile::link(file, target);
-            }
-        }
-        platform::Bundle::setMainPath(m_path);
-    }
-    ~TweakedBundle() { platform::Bundle::setMainPath({}); }
+    TweakedBundle() : ChangedBundle([](const QString&) {}) {}
 
     void setFactor(int exerciseId, double factor) {
-        db::Connection connection(m_path + "/Exercise.sql");
+        db::Connection connection(databasePath());
         ASSERT_TRUE(connection.exec(QStringLiteral("UPDATE exercise SET Calories=%1 WHERE exercise_id=%2")
                                         .arg(factor)
                                         .arg(exerciseId)));
     }
-
-private:
-    QString m_path;
 };
 
 struct StoredRow {

@@ -399,16 +399,17 @@ TEST_F(SessionSelector, UnreadableDatabaseGivesAnEmptyGrid) {
     auto* selector = open();
     ASSERT_NE(selector, nullptr);
     EXPECT_TRUE(selector->m_arrSessionViews.empty());
-    EXPECT_EQ(g_iStartSession, 0);
+    // Nothing is known of the plan, so the stored session stays.
+    EXPECT_EQ(g_iStartSession, 5);
     EXPECT_EQ(selector->m_ctrlLblSessionNo->text(), QString());
     EXPECT_EQ(exerciseLabels(selector), QStringList(6, QString()));
     // One empty row: S + 4.
     const double usable = selector->m_ctrlScrollView->width() - 4;
     const double side = usable / std::max(1, static_cast<int>(usable / tileWidth()));
     EXPECT_EQ(selector->m_ctrlScrollView->contentSize().height(), static_cast<int>(std::lround(side + 4)));
-    g_iStartSession = 3;
-    ASSERT_TRUE(tap(localized("Lang_Select_Session"), window()));
-    EXPECT_EQ(g_iStartSession, 0);
+    // Select is not offered.
+    EXPECT_EQ(testsupport::findButton(localized("Lang_Select_Session"), window()), nullptr);
+    EXPECT_EQ(g_iStartSession, 5);
 }
 
 TEST_F(SessionSelector, TabletHasNoBackButton) {

@@ -24,15 +24,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
-
-#include <sqlite3.h>
 
 #include <utility>
 #include <vector>
@@ -49,36 +44,11 @@ QString sessionTitle(int number) {
     return platform::format(localized("Lang_Session_i"), {number});
 }
 
-// The shipped bundle with its resource database changed by `statements`; the main bundle while it
-// lives. Every other resource is a link to the shipped one.
-class ChangedPlanBundle {
+// The shipped bundle with its resource database changed by `statements`.
+class ChangedPlanBundle : public testsupport::ChangedBundle {
 public:
-    explicit ChangedPlanBundle(const QStringList& statements) : m_path(testsupport::homePath() + "/plan") {
-        const QString shipped = platform::Bundle::main().bundlePath();
-        QDir().mkpath(m_path);
-        QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString name = QFileInfo(file).fileName();
-            if (name != "Exercise.sql" && !QFile::exists(m_path + "/" + name)) {
-                QFile::link(file, m_path + "/" + name);
-            }
-        }
-        QFile::copy(shipped + "/Exercise.sql", m_path + "/Exercise.sql");
-        QFile(m_path + "/Exercise.sql").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        sqlite3* db = nullptr;
-        sqlite3_open((m_path + "/Exercise.sql").toUtf8().constData(), &db);
-        for (const QString& sql : statements) {
-            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-                << sql.toStdString();
-        }
-        sqlite3_close(db);
-        platform::Bundle::setMainPath(m_path);
-    }
-    ~ChangedPlanBundle() { platform::Bundle::setMainPath({}); }
-
-private:
-    QString m_path;
+    explicit ChangedPlanBundle(const QStringList& statements)
+        : ChangedBundle([&](const QString& database) { testsupport::execSql(database, statements); }) {}
 };
 
 } // namespace

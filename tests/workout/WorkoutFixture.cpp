@@ -9,9 +9,18 @@
 #include "platform/Bundle.h"
 #include "platform/Window.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 namespace testsupport {
 
 void WorkoutTest::SetUp() {
+    launch();
+}
+
+void WorkoutTest::launch() {
     resetWorkoutState();
     m_delegate = app::makeApplicationDelegate();
     m_application = std::make_unique<platform::Application>(m_delegate);
@@ -28,6 +37,29 @@ void WorkoutTest::TearDown() {
 
 QWidget* WorkoutTest::window() {
     return m_delegate->window.get();
+}
+
+ChangedBundle::ChangedBundle(const std::function<void(const QString&)>& change)
+    : m_path(homePath() + "/changed-bundle") {
+    const QString shipped = platform::Bundle::main().bundlePath();
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = m_path + "/" + QDir(shipped).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        if (QFileInfo(file).fileName() == "Exercise.sql") {
+            QFile::copy(file, target);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            QFile::link(file, target);
+        }
+    }
+    change(databasePath());
+    platform::Bundle::setMainPath(m_path);
+}
+
+ChangedBundle::~ChangedBundle() {
+    platform::Bundle::setMainPath({});
 }
 
 std::vector<int> shippedMalePlan(int sessionNumber) {
