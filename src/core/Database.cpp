@@ -134,6 +134,10 @@ double Statement::columnDouble(int column) const {
     return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
 }
 
+bool Statement::columnIsNull(int column) const {
+    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 QString Statement::columnText(int column) const {
     if (!m_stmt) {
         return {};

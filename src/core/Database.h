@@ -69,6 +69,7 @@ public:
     double columnDouble(int column) const;
     // UTF-8 text; the empty text for NULL.
     QString columnText(int column) const;
+    bool columnIsNull(int column) const;
 
 private:
     void finalize();

@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -477,6 +478,54 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     m_wheelRemainder -= steps * kWheelStep;
     // Turning the wheel towards the user (negative) moves on to the next page.
     wheelPage(-steps, horizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
+void ScrollView::setScrollsByKeyboard(bool scrolls) {
+    m_keyboard = scrolls;
+    setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event) {
+    if (!m_keyboard || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QPoint most = maximumOffset();
+    // A view that scrolls one way only takes Page Up and Page Down that way.
+    const bool sideways = most.x() > 0 && most.y() == 0;
+    const QPoint step = m_paging ? QPoint(width(), height()) : QPoint(keyboardStep(), keyboardStep());
+    QPoint target = targetContentOffset();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target.rx() -= step.x();
+        break;
+    case Qt::Key_Right:
+        target.rx() += step.x();
+        break;
+    case Qt::Key_Up:
+        target.ry() -= step.y();
+        break;
+    case Qt::Key_Down:
+        target.ry() += step.y();
+        break;
+    case Qt::Key_PageUp:
+        (sideways ? target.rx() : target.ry()) -= sideways ? width() : height();
+        break;
+    case Qt::Key_PageDown:
+        (sideways ? target.rx() : target.ry()) += sideways ? width() : height();
+        break;
+    case Qt::Key_Home:
+        (sideways ? target.rx() : target.ry()) = 0;
+        break;
+    case Qt::Key_End:
+        target = sideways ? QPoint(most.x(), target.y()) : QPoint(target.x(), most.y());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setContentOffset(clampedOffset(target), true);
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event) {

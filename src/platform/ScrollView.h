@@ -61,6 +61,13 @@ public:
     // Scrolls as little as needed for `rect` (content coordinates) to show; nothing when it shows already.
     void scrollRectToVisible(const QRect& rect, bool animated);
 
+    // With it on, Tab reaches the view and the arrow keys, Page Up and Page Down, Home and End move it
+    // (a page at a time when paging); off by default.
+    bool scrollsByKeyboard() const { return m_keyboard; }
+    void setScrollsByKeyboard(bool scrolls);
+    // How far one arrow key press moves an unpaged view.
+    static constexpr int keyboardStep() { return 40; }
+
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool paging) { m_paging = paging; }
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontal; }
@@ -88,6 +95,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -121,6 +129,7 @@ private:
     QSize m_contentSize;
     QPoint m_offset;
     bool m_paging = false;
+    bool m_keyboard = false;
     bool m_showsHorizontal = true;
     bool m_showsVertical = true;
     bool m_scrollsToTop = true;

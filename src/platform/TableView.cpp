@@ -53,6 +53,23 @@ private:
 
 TableViewCell::TableViewCell(QWidget* parent) : QWidget(parent) {}
 
+TableViewCell::TableViewCell(CellStyle, const QString& reuseIdentifier, QWidget* parent)
+    : TableViewCell(parent) {
+    m_reuseIdentifier = reuseIdentifier;
+    resize(defaultCellSize());
+}
+
+QLabel* TableViewCell::textLabel() {
+    if (!m_textLabel) {
+        m_textLabel = new QLabel(this);
+        m_textLabel->setObjectName(QStringLiteral("textLabel"));
+        m_textLabel->setGeometry(rect().adjusted(m_separatorInset.left(), 0, -m_separatorInset.left(), 0));
+        m_textLabel->lower();
+        m_textLabel->show();
+    }
+    return m_textLabel;
+}
+
 TableViewCell::~TableViewCell() {
     if (m_fade) {
         std::shared_ptr<Animation> fade = std::move(m_fade);
@@ -144,6 +161,9 @@ void TableViewCell::placeAccessory() {
 
 void TableViewCell::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_textLabel) {
+        m_textLabel->setGeometry(rect().adjusted(m_separatorInset.left(), 0, -m_separatorInset.left(), 0));
+    }
     placeAccessory();
 }
 

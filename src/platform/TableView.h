@@ -37,9 +37,20 @@ class TableViewCell : public QWidget {
     Q_OBJECT
 public:
     enum class AccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
+    // The platform's built-in look: one text label along the cell.
+    enum class CellStyle { Default };
 
     explicit TableViewCell(QWidget* parent = nullptr);
+    // A cell of a built-in style, 320 × 44 until a table sizes it, as the platform makes a new cell.
+    TableViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent = nullptr);
     ~TableViewCell() override;
+
+    static constexpr QSize defaultCellSize() { return {320, 44}; }
+
+    // The built-in style's label, from the left margin to the right, made on first use.
+    QLabel* textLabel();
+    // Where a screen adds its own views; a cell is its own content view.
+    QWidget* contentView() { return this; }
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     void setReuseIdentifier(const QString& identifier) { m_reuseIdentifier = identifier; }
@@ -95,6 +106,7 @@ private:
     int m_accessoryMargin = 0;
     QToolButton* m_accessoryButton = nullptr;
     QPointer<TableView> m_table;
+    QLabel* m_textLabel = nullptr;
 };
 
 // Fills a table: its sections, rows and cells.

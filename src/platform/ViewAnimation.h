@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Animation.h"
+#include "platform/Duration.h"
 
 #include <QRect>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     using DidStop = std::function<void(const QString& name, bool finished)>;
 
     ViewAnimation(QString name, Seconds duration);
+    // The duration of an animation that names none.
+    static constexpr Seconds defaultDuration() { return Seconds(0.2); }
 
     void setFrame(QWidget* widget, const QRect& frame);
     void setAlpha(QWidget* widget, double alpha);

@@ -255,3 +255,35 @@ TEST_F(ScrollViewTest, ScrollToTopFollowsItsFlag) {
 }
 
 } // namespace
+
+TEST_F(ScrollViewTest, KeysMoveItOnlyWhenAskedAndAPageAtATimeWhenPaging) {
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(0, 0));
+    EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+
+    view->setScrollsByKeyboard(true);
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(200, 0));
+    QTest::keyClick(view, Qt::Key_End);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(400, 0));
+    QTest::keyClick(view, Qt::Key_Right);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(400, 0));
+
+    view->setPagingEnabled(false);
+    QTest::keyClick(view, Qt::Key_Left);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(400 - ScrollView::keyboardStep(), 0));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(200 - ScrollView::keyboardStep(), 0));
+    QTest::keyClick(view, Qt::Key_Home);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPoint(0, 0));
+}

@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 #include "TestSupport.h"
+#include "platform/ViewTag.h"
 
 #include <gtest/gtest.h>
 
@@ -332,3 +333,32 @@ TEST_F(FilledTable, TheKeyboardMovesAlongTheRowsAndReturnTapsOne) {
 }
 
 } // namespace
+
+TEST(TableViewTest, ADefaultStyleCellHasItsOwnTextLabelAndFindsViewsByTag) {
+    platform::TableViewCell cell(platform::TableViewCell::CellStyle::Default, "ResultViewCell");
+    EXPECT_EQ(cell.reuseIdentifier(), "ResultViewCell");
+    EXPECT_EQ(cell.size(), platform::TableViewCell::defaultCellSize());
+    QLabel* text = cell.textLabel();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(cell.textLabel(), text);
+    EXPECT_EQ(text->parentWidget(), &cell);
+    EXPECT_EQ(text->height(), cell.height());
+
+    auto* value = new QLabel(cell.contentView());
+    auto* name = new QLabel(cell.contentView());
+    platform::setTag(value, 1);
+    platform::setTag(name, 2);
+    EXPECT_EQ(platform::viewWithTag(&cell, 1), value);
+    EXPECT_EQ(platform::viewWithTag(&cell, 2), name);
+    EXPECT_EQ(platform::viewWithTag(&cell, 3), nullptr);
+    EXPECT_EQ(platform::tagOf(name), 2);
+    EXPECT_EQ(platform::tagOf(text), 0);
+
+    cell.show();
+    cell.resize(400, 60);
+    EXPECT_EQ(text->width(), 400 - 2 * cell.separatorInset().left());
+    // Labels the screen placed keep their frames.
+    value->setGeometry(240, 0, 80, 44);
+    cell.resize(500, 60);
+    EXPECT_EQ(value->geometry(), QRect(240, 0, 80, 44));
+}

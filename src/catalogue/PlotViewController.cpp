@@ -1,0 +1,204 @@
+#include "catalogue/PlotViewController.h"
+
+#include "ui_PlotViewController.h"
+
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/ChartStyle.h"
+#include "platform/GraphHostingView.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/Style.h"
+#include "platform/XYGraph.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <numbers>
+
+using platform::localized;
+
+namespace {
+
+const QString kInterfaceName = QStringLiteral("PlotViewController");
+// Room for the days of most users without growing.
+constexpr int kExpectedDays = 500;
+constexpr double kLabelRotation = std::numbers::pi / 4.0;
+
+} // namespace
+
+PlotViewController::PlotViewController(int exercise) : ViewController(kInterfaceName), exerciseId(exercise) {
+    loadData();
+}
+
+std::shared_ptr<PlotViewController>
+PlotViewController::initWithNibName(const QString& nibName, const platform::Bundle*, int exercise) {
+    // The forms are built into the program, so every bundle has the same one.
+    if (nibName != kInterfaceName) {
+        return nullptr;
+    }
+    return std::make_shared<PlotViewController>(exercise);
+}
+
+PlotViewController::~PlotViewController() {
+    // A host view taken out by Back belongs to no view any more.
+    if (hostingView && !hostingView->parent()) {
+        delete hostingView;
+    }
+}
+
+void PlotViewController::loadData() {
+    maxDaySum = 0;
+    dataForPlot.clear();
+    dataForPlot.reserve(kExpectedDays);
+    db::Connection connection(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
+    db::Statement statement =
+        connection.prepare(QStringLiteral("SELECT ExerciseDate, sum(Achieved) from Achievement where "
+                                          "ExerciseId=? group by ExerciseDate order by ExerciseDate"));
+    statement.bindInt(1, exerciseId);
+    while (statement.step()) {
+        const int sum = statement.columnInt(1);
+        if (statement.columnIsNull(0) || sum < 1) {
+            continue;
+        }
+        dataForPlot.append(QVariantMap{{exerciseDateKey(), statement.columnText(0)}, {daySumKey(), sum}});
+        maxDaySum = std::max(maxDaySum, sum);
+    }
+}
+
+QWidget* PlotViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::PlotViewController>();
+    ui->setupUi(view);
+    hostingView = ui->hostingView;
+    m_ctrlScrollView = ui->m_ctrlScrollView;
+    m_ctrlBtnTile = ui->m_ctrlBtnTile;
+    m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    Utility::styleBackButton(m_ctrlBtnBack);
+    connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    m_ctrlScrollView->installEventFilter(this);
+    return view;
+}
+
+void PlotViewController::viewDidLoad() {
+    const std::optional<QString> name = ExercisesAppDelegate::shared()
+                                            ? ExercisesAppDelegate::shared()->getExerciseName(exerciseId)
+                                            : std::nullopt;
+    m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    m_ctrlBtnTile->setText(name.value_or(QString()));
+    setFirstFocus(m_ctrlBtnBack);
+    // Arrow keys move the days sideways; the screen reader names the graph after its exercise.
+    m_ctrlScrollView->setScrollsByKeyboard(true);
+    m_ctrlScrollView->setAccessibleName(name.value_or(QString()));
+
+    m_ctrlScrollView->addSubview(hostingView);
+
+    graph = std::make_shared<platform::XYGraph>(QRectF());
+    hostingView->setCollapsesLayers(false);
+    hostingView->setHostedGraph(graph);
+
+    graph->setPaddingLeft(0.0);
+    graph->setPaddingRight(20.0);
+    graph->setPaddingTop(20.0);
+    graph->setPaddingBottom(0.0);
+    graph->setPlotAreaFramePaddingLeft(50.0);
+    graph->setPlotAreaFramePaddingBottom(80.0);
+
+    const int days = static_cast<int>(dataForPlot.size());
+    graph->setXRange({0.0, static_cast<double>(days)});
+    graph->setYRange({0.0, static_cast<double>((maxDaySum / 10) * 10 + 14)});
+
+    const platform::LineStyle axisLine{1.0, platform::chartOrange()};
+    for (platform::XYAxis* axis : {&graph->xAxis(), &graph->yAxis()}) {
+        axis->setAxisLineStyle(axisLine);
+        axis->setMajorTickLineStyle(std::nullopt);
+        axis->setMinorTickLineStyle(std::nullopt);
+    }
+
+    platform::XYAxis& x = graph->xAxis();
+    x.setMajorIntervalLength(1.0);
+    x.setLabelRotation(kLabelRotation);
+    x.setLabelingPolicy(platform::XYAxis::LabelingPolicy::None);
+
+    platform::XYAxis& y = graph->yAxis();
+    y.setMajorIntervalLength(maxDaySum < 50 ? 5.0 : 10.0);
+    y.setLabelFormatter(platform::NumberFormatter{});
+    y.setLabelingPolicy(platform::XYAxis::LabelingPolicy::FixedInterval);
+
+    std::vector<platform::AxisLabel> labels;
+    labels.reserve(static_cast<std::size_t>(days));
+    for (int i = 0; i < days; ++i) {
+        labels.push_back(platform::AxisLabel{dataForPlot[i].value(exerciseDateKey()).toString(),
+                                             x.labelTextStyle(), static_cast<double>(i),
+                                             x.labelOffset() + x.majorTickLength(), kLabelRotation});
+    }
+    x.setAxisLabels(std::move(labels));
+
+    platform::LinePlot& plot = graph->addLinePlot();
+    plot.setDataLineStyle(platform::LineStyle{2.0, platform::chartOrange(), 1.0});
+    plot.setIdentifier(QStringLiteral("Day Sum Plot"));
+    plot.setDataSource(this);
+
+    platform::PlotSymbol symbol = platform::PlotSymbol::ellipsePlotSymbol();
+    symbol.size = QSizeF(7.0, 7.0);
+    symbol.fill = platform::ChartFill::fromColor(platform::chartOrange());
+    platform::LineStyle outline;
+    outline.lineColor = platform::chartBlack();
+    symbol.lineStyle = outline;
+    plot.setPlotSymbol(symbol);
+}
+
+bool PlotViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ctrlScrollView) {
+        if (event->type() == QEvent::Resize) {
+            viewDidLayoutSubviews();
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The card shows the focus ring, since the chart covers the scroll view.
+            ui->graphCard->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
+            platform::repolish(ui->graphCard);
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void PlotViewController::viewDidLayoutSubviews() {
+    if (!isViewLoaded() || !m_ctrlScrollView) {
+        return;
+    }
+    const int needed = dayWidth() * static_cast<int>(dataForPlot.size());
+    const int width = m_ctrlScrollView->width() > needed ? m_ctrlScrollView->width() : needed;
+    const int height = m_ctrlScrollView->height();
+    m_ctrlScrollView->setContentSize(QSize(width, height));
+    if (hostingView && hostingView->parent()) {
+        hostingView->setGeometry(0, 0, width, height);
+    }
+}
+
+void PlotViewController::BtnClickedBack() {
+    if (hostingView) {
+        hostingView->hide();
+        hostingView->setParent(nullptr);
+    }
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+int PlotViewController::numberOfRecordsForPlot(platform::LinePlot*) {
+    return static_cast<int>(dataForPlot.size());
+}
+
+std::optional<double> PlotViewController::numberForPlot(platform::LinePlot*, platform::PlotField field,
+                                                        int index) {
+    if (index < 0 || index >= static_cast<int>(dataForPlot.size())) {
+        return std::nullopt;
+    }
+    if (field == platform::PlotField::X) {
+        return static_cast<double>(index);
+    }
+    return dataForPlot[index].value(daySumKey()).toDouble();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/LinePlot.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace Ui {
+class PlotViewController;
+}
+namespace platform {
+class Bundle;
+class GraphHostingView;
+class ScrollView;
+class XYGraph;
+} // namespace platform
+class QPushButton;
+
+// The graph of one exercise's day sums: one step along x per recorded day, in date order, the day's sum
+// along y, as an orange line with dots that scrolls sideways when the days do not fit.
+//
+// Open it with `auto graph = std::make_shared<PlotViewController>(exerciseId);` and push it.
+class PlotViewController : public platform::ViewController, public platform::PlotDataSource {
+    Q_OBJECT
+public:
+    // Reads the exercise's day sums at once, so they exist before the view loads.
+    explicit PlotViewController(int exerciseId);
+    // The screen with the interface file `nibName` from `bundle` (none: the main bundle); nullptr when
+    // no such interface file builds this screen.
+    static std::shared_ptr<PlotViewController>
+    initWithNibName(const QString& nibName, const platform::Bundle* bundle, int exerciseId);
+    ~PlotViewController() override;
+
+    // Keys of a record of dataForPlot.
+    static QString exerciseDateKey() { return QStringLiteral("ExerciseDateKey"); }
+    static QString daySumKey() { return QStringLiteral("DaySumKey"); }
+    // Width given to each day at least.
+    static constexpr int dayWidth() { return 35; }
+
+    void loadData();
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void BtnClickedBack();
+
+    int numberOfRecordsForPlot(platform::LinePlot* plot) override;
+    std::optional<double> numberForPlot(platform::LinePlot* plot, platform::PlotField field,
+                                        int index) override;
+
+    int exerciseId = 0;
+    // One record per drawn day, in ascending date order.
+    QList<QVariantMap> dataForPlot;
+    int maxDaySum = 0;
+    std::shared_ptr<platform::XYGraph> graph;
+
+    platform::GraphHostingView* hostingView = nullptr;
+    platform::ScrollView* m_ctrlScrollView = nullptr;
+    QPushButton* m_ctrlBtnTile = nullptr;
+    QPushButton* m_ctrlBtnBack = nullptr;
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::PlotViewController> ui;
+};

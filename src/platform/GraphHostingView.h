@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/XYAxis.h"
+#include "platform/XYGraph.h"
+
+#include <QPolygonF>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPainter;
+class QValueAxis;
+QT_END_NAMESPACE
+
+namespace platform {
+
+// The view a chart shows in: it hosts one XYGraph and draws it on Qt Charts, following every change of
+// the graph before its next paint. Qt Charts draws the plot area's lines and markers and the numbers of
+// an axis labelled at every interval; this view draws the axis lines, the ticks and the caller's labels,
+// which Qt Charts cannot leave out, offset or turn one by one. The chart takes no input: it neither
+// pans nor zooms, and a press passes on to the view beneath (a scroll view moves it sideways).
+class GraphHostingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GraphHostingView(QWidget* parent = nullptr);
+    ~GraphHostingView() override;
+
+    // Shared with its owner, so a view that outlives the screen that made it still draws.
+    void setHostedGraph(std::shared_ptr<XYGraph> graph);
+    XYGraph* hostedGraph() const { return m_graph.get(); }
+
+    // Whether the graph's layers are flattened into one picture. Kept as set: Qt Charts draws the whole
+    // graph into one scene and has no layers to flatten or keep apart.
+    bool collapsesLayers() const { return m_collapsesLayers; }
+    void setCollapsesLayers(bool collapses) { m_collapsesLayers = collapses; }
+
+    // Brings the drawing up to the graph now, asking the plots' data sources where they have not been
+    // asked yet; otherwise this happens on the next turn of the run loop, before the paint.
+    void layoutIfNeeded();
+
+    // Where an axis label is drawn: the outline of its (turned) text, in this view's coordinates.
+    QPolygonF labelOutline(const XYAxis& axis, const AxisLabel& label) const;
+    // The line an axis is drawn along, in this view's coordinates.
+    QLineF axisLine(const XYAxis& axis) const;
+
+    // The Qt Charts objects, for reading what is drawn.
+    QChart* chart() const { return m_chart; }
+    QChartView* chartView() const { return m_view; }
+    QValueAxis* chartAxis(XYAxis::Coordinate coordinate) const;
+    // The series of the graph's plot at that index, or nullptr.
+    QLineSeries* chartSeries(std::size_t plotIndex) const;
+
+    // Draws the axes beneath the chart's plots; `exposed` is the part being painted.
+    void drawAxes(QPainter& painter, const QRectF& exposed) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void graphChanged();
+    void configureAxis(QValueAxis* chartAxis, const XYAxis& axis, const PlotRange& range) const;
+    void configureSeries(std::size_t index, const LinePlot& plot);
+    void drawAxis(QPainter& painter, const XYAxis& axis, const QRectF& exposed) const;
+    QPointF labelAnchor(const XYAxis& axis, const AxisLabel& label) const;
+
+    std::shared_ptr<XYGraph> m_graph;
+    bool m_collapsesLayers = true;
+    bool m_dirty = false;
+    bool m_posted = false;
+    bool m_laying = false;
+    QChartView* m_view = nullptr;
+    QChart* m_chart = nullptr;
+    QValueAxis* m_xAxis = nullptr;
+    QValueAxis* m_yAxis = nullptr;
+    struct SeriesState {
+        QLineSeries* series = nullptr;
+        // What the series was last given, so a layout pass hands Qt Charts only what changed.
+        std::vector<QPointF> points;
+        bool hasPoints = false;
+        std::optional<PlotSymbol> symbol;
+        bool hasSymbol = false;
+    };
+    std::vector<SeriesState> m_series;
+};
+
+} // namespace platform

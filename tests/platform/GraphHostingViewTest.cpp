@@ -1,0 +1,165 @@
+#include "platform/GraphHostingView.h"
+#include "TestSupport.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+
+using platform::GraphHostingView;
+using platform::XYAxis;
+using platform::XYGraph;
+
+namespace {
+
+// Answers from a list of points, counting the questions.
+struct Points : platform::PlotDataSource {
+    int numberOfRecordsForPlot(platform::LinePlot*) override {
+        ++counts;
+        return static_cast<int>(ys.size());
+    }
+    std::optional<double> numberForPlot(platform::LinePlot*, platform::PlotField field, int index) override {
+        if (index == skipped) {
+            return std::nullopt;
+        }
+        return field == platform::PlotField::X ? static_cast<double>(index)
+                                               : ys[static_cast<std::size_t>(index)];
+    }
+    std::vector<double> ys;
+    int skipped = -1;
+    int counts = 0;
+};
+
+class GraphHostingViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = std::make_unique<GraphHostingView>();
+        host->resize(400, 300);
+        graph = std::make_shared<XYGraph>();
+        host->setHostedGraph(graph);
+        graph->setMargins(QMarginsF(10, 20, 30, 40));
+        graph->setPlotAreaFramePadding(QMarginsF(50, 0, 0, 60));
+        graph->setXRange({0, 4});
+        graph->setYRange({0, 20});
+    }
+    std::unique_ptr<GraphHostingView> host;
+    std::shared_ptr<XYGraph> graph;
+};
+
+} // namespace
+
+TEST_F(GraphHostingViewTest, PlotAreaLiesInsideTheMarginsAndTheInnerMargins) {
+    EXPECT_EQ(graph->plotAreaFrameRect(host->size()), QRectF(10, 20, 360, 240));
+    EXPECT_EQ(graph->plotAreaRect(host->size()), QRectF(60, 20, 310, 180));
+    EXPECT_EQ(graph->viewPoint({0, 0}, host->size()), QPointF(60, 200));
+    EXPECT_EQ(graph->viewPoint({4, 20}, host->size()), QPointF(370, 20));
+    host->layoutIfNeeded();
+    EXPECT_EQ(host->chart()->plotArea(), QRectF(60, 20, 310, 180));
+    EXPECT_EQ(host->axisLine(graph->xAxis()), QLineF(60, 200, 370, 200));
+    EXPECT_EQ(host->axisLine(graph->yAxis()), QLineF(60, 200, 60, 20));
+}
+
+TEST_F(GraphHostingViewTest, ALinePlotAsksItsDataSourceBeforeThePaintAndLeavesOutMissingNumbers) {
+    Points points;
+    points.ys = {3, 7, 1, 9};
+    points.skipped = 2;
+    platform::LinePlot& plot = graph->addLinePlot();
+    plot.setIdentifier("Plot");
+    plot.setDataSource(&points);
+    EXPECT_EQ(points.counts, 0);
+    testsupport::advance(0.01);
+    EXPECT_EQ(points.counts, 1);
+    EXPECT_EQ(plot.points(), (std::vector<QPointF>{{0, 3}, {1, 7}, {3, 9}}));
+    QLineSeries* series = host->chartSeries(0);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->name(), "Plot");
+    EXPECT_EQ(series->points().size(), 3);
+    // Later changes of style do not ask again.
+    plot.setDataLineStyle(platform::LineStyle{3.0, Qt::blue, 2.0});
+    host->layoutIfNeeded();
+    EXPECT_EQ(points.counts, 1);
+    EXPECT_EQ(series->pen().widthF(), 3.0);
+    EXPECT_EQ(series->pen().color(), QColor(Qt::blue));
+    EXPECT_EQ(series->pen().miterLimit(), 2.0);
+    EXPECT_EQ(series->pen().joinStyle(), Qt::MiterJoin);
+    plot.reloadData();
+    EXPECT_EQ(points.counts, 2);
+}
+
+TEST_F(GraphHostingViewTest, AnAxisLabelledAtEveryIntervalIsNumberedByQtCharts) {
+    XYAxis& y = graph->yAxis();
+    y.setMajorIntervalLength(5);
+    y.setLabelingPolicy(XYAxis::LabelingPolicy::FixedInterval);
+    XYAxis& x = graph->xAxis();
+    x.setLabelingPolicy(XYAxis::LabelingPolicy::None);
+    host->layoutIfNeeded();
+    QValueAxis* chartY = host->chartAxis(XYAxis::Coordinate::Y);
+    EXPECT_TRUE(chartY->labelsVisible());
+    EXPECT_EQ(chartY->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(chartY->tickInterval(), 5.0);
+    EXPECT_EQ(chartY->tickAnchor(), 0.0);
+    EXPECT_EQ(chartY->labelFormat(), "%.0f");
+    EXPECT_EQ(chartY->min(), 0.0);
+    EXPECT_EQ(chartY->max(), 20.0);
+    // The lines and ticks are the host view's.
+    EXPECT_FALSE(chartY->isLineVisible());
+    EXPECT_FALSE(chartY->isGridLineVisible());
+    EXPECT_FALSE(host->chartAxis(XYAxis::Coordinate::X)->labelsVisible());
+    EXPECT_EQ(y.majorTickLocations(0, 20), (std::vector<double>{0, 5, 10, 15, 20}));
+}
+
+TEST_F(GraphHostingViewTest, CallerLabelsSitAtTheirTickOffsetAndTurned) {
+    XYAxis& x = graph->xAxis();
+    x.setLabelingPolicy(XYAxis::LabelingPolicy::None);
+    const platform::AxisLabel straight{"day", {}, 2.0, 7.0, 0.0};
+    const platform::AxisLabel turned{"2021-03-01", {}, 2.0, 7.0, std::numbers::pi / 4.0};
+    x.setAxisLabels({straight, turned});
+    EXPECT_EQ(x.majorTickLocations(0, 4), (std::vector<double>{2.0, 2.0}));
+
+    const QRectF below = host->labelOutline(x, straight).boundingRect();
+    EXPECT_NEAR(below.center().x(), graph->viewPoint({2, 0}, host->size()).x(), 0.5);
+    EXPECT_NEAR(below.top(), 207.0, 0.01);
+
+    // A turned label ends at its anchor and runs down to the left, reading up towards its tick.
+    const QRectF slanted = host->labelOutline(x, turned).boundingRect();
+    EXPECT_LT(slanted.right(), graph->viewPoint({2, 0}, host->size()).x() + 10);
+    EXPECT_LT(slanted.left(), graph->viewPoint({2, 0}, host->size()).x() - 20);
+    EXPECT_GT(slanted.top(), 200.0);
+    EXPECT_GT(slanted.height(), 30.0);
+}
+
+TEST_F(GraphHostingViewTest, SettingsReadBackAsSet) {
+    XYAxis& x = graph->xAxis();
+    x.setAxisLineStyle(std::nullopt);
+    x.setMajorTickLineStyle(platform::LineStyle{2.0, Qt::red});
+    x.setMinorTickLineStyle(std::nullopt);
+    x.setLabelRotation(0.5);
+    x.setLabelFormatter(platform::NumberFormatter{2});
+    EXPECT_EQ(x.axisLineStyle(), std::nullopt);
+    EXPECT_EQ(x.majorTickLineStyle(), (platform::LineStyle{2.0, Qt::red}));
+    EXPECT_EQ(x.minorTickLineStyle(), std::nullopt);
+    EXPECT_EQ(x.labelRotation(), 0.5);
+    EXPECT_EQ(x.labelFormatter().stringFromNumber(2.50), "2.5");
+    EXPECT_EQ(platform::NumberFormatter{}.stringFromNumber(14.0), "14");
+    EXPECT_EQ(platform::NumberFormatter{}.stringFromNumber(-0.2), "0");
+    host->setCollapsesLayers(false);
+    EXPECT_FALSE(host->collapsesLayers());
+    EXPECT_EQ(host->hostedGraph(), graph.get());
+}
+
+TEST_F(GraphHostingViewTest, TheGraphOutlivesItsOwnerInTheViewAndAnEmptyRangeDrawsNothing) {
+    Points points;
+    points.ys = {3};
+    graph->addLinePlot().setDataSource(&points);
+    graph->setXRange({0, 0});
+    XYGraph* hosted = graph.get();
+    graph.reset();
+    host->layoutIfNeeded();
+    EXPECT_EQ(host->hostedGraph(), hosted);
+    EXPECT_EQ(host->chartAxis(XYAxis::Coordinate::X)->max(), 1.0);
+    EXPECT_FALSE(host->grab().isNull());
+}
