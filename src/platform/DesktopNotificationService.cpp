@@ -1,6 +1,7 @@
 #include "platform/DesktopNotificationService.h"
 
 #include "platform/Application.h"
+#include "platform/FileRecovery.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -107,15 +108,17 @@ bool DesktopNotificationService::holdRunningLock() {
     if (!QDir().mkpath(folder)) {
         return false;
     }
-    m_runningLock = std::make_unique<QLockFile>(folder + QStringLiteral("/Reminders.running.lock"));
+    const QString lockPath = folder + QStringLiteral("/Reminders.running.lock");
+    m_runningLock = std::make_unique<QLockFile>(lockPath);
     m_runningLock->setStaleLockTime(0);
-    return m_runningLock->tryLock(0);
+    return FileRecovery::takeLock(*m_runningLock, lockPath, 0);
 }
 
 bool DesktopNotificationService::trainerDelivers() const {
-    QLockFile probe(QFileInfo(m_config.storePath).path() + QStringLiteral("/Reminders.running.lock"));
+    const QString lockPath = QFileInfo(m_config.storePath).path() + QStringLiteral("/Reminders.running.lock");
+    QLockFile probe(lockPath);
     probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
+    if (FileRecovery::takeLock(probe, lockPath, 0)) {
         probe.unlock();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/PendingNotificationStore.h"
 
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -94,11 +94,17 @@ bool PendingNotificationStore::update(const std::function<void(Contents&)>& chan
         log(QStringLiteral("Pending notifications: cannot create the folder of %1").arg(m_path));
         return false;
     }
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kLockWaitMs)) {
-        log(QStringLiteral("Pending notifications: %1 is locked; nothing changed").arg(m_path));
+    if (!FileRecovery::takeLock(lock, lockPath, kLockWaitMs)) {
+        log(QStringLiteral("Pending notifications: %1; nothing changed")
+                .arg(FileRecovery::lockFailure(lock, lockPath)));
         return false;
+    }
+    // Every write is made under the lock, so what a killed one left beside the file is nobody's now.
+    for (const QString& name : FileRecovery::removeStaleTemporaries(m_path)) {
+        log(QStringLiteral("Pending notifications: removed the stale temporary file %1").arg(name));
     }
     Contents contents;
     if (readUnlocked(contents) == ReadResult::Unreadable) {
@@ -158,10 +164,9 @@ bool PendingNotificationStore::write(const Contents& contents) {
     }
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{"categories", categories}, {"requests", requests}}).toJson();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        log(QStringLiteral("Pending notifications could not be written to %1 (%2)")
-                .arg(m_path, file.errorString()));
+    QString error;
+    if (!FileRecovery::writeAtomically(m_path, bytes, &error)) {
+        log(QStringLiteral("Pending notifications could not be written to %1 (%2)").arg(m_path, error));
         return false;
     }
     return true;

@@ -1,10 +1,11 @@
 #include "platform/PropertyList.h"
 
+#include "platform/FileRecovery.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -526,18 +527,7 @@ bool write(const QString& path, const QVariant& value) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    // QSaveFile writes beside the target, syncs and renames. A buffered write on a full disk reports
-    // success and only the flush fails, which commit() does not notice: the rename would then put an
-    // empty file in place of the old one. So every write and the flush are checked first.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return false;
-    }
-    if (file.write(xml) != xml.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FileRecovery::writeAtomically(path, xml);
 }
 
 } // namespace platform::PropertyList

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -135,17 +134,9 @@ UserDefaults::UserDefaults(QString filePath) : m_path(std::move(filePath)) {
 }
 
 void UserDefaults::removeStaleTemporaries() const {
-    // What a kill between the write of a new file and its rename leaves: "<file>.XXXXXX". Only one
-    // trainer runs per user, so none of them belongs to a write still going on.
-    const QFileInfo target(m_path);
-    const QString pattern =
-        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}");
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(pattern));
-    const QFileInfoList files = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& file : files) {
-        if (temporary.match(file.fileName()).hasMatch() && QFile::remove(file.absoluteFilePath())) {
-            log(QStringLiteral("User defaults: removed the stale temporary file %1").arg(file.fileName()));
-        }
+    // Only one trainer runs per user, so none of them belongs to a write still going on.
+    for (const QString& name : FileRecovery::removeStaleTemporaries(m_path)) {
+        log(QStringLiteral("User defaults: removed the stale temporary file %1").arg(name));
     }
 }
 

@@ -274,6 +274,8 @@ TEST_P(FirstLaunchKill, TheNextStartRepairsWhatTheKillLeftAndASaveLands) {
     ASSERT_TRUE(again.waitFor(logLine("applicationDidBecomeActive")))
         << "the second start did not come up: " << again.lines().join("\n").toStdString();
     EXPECT_EQ(again.terminate(), 0) << again.lines().join("\n").toStdString();
+    // The reminders' lock, too, is taken again.
+    EXPECT_TRUE(again.lines().filter("nothing changed").isEmpty()) << again.lines().join("\n").toStdString();
     std::cout << "The next start logged:\n  " << again.lines().join("\n  ").toStdString() << "\n";
 
     EXPECT_EQ(achievementColumns(), QStringList({"AchievementId", "ExerciseId", "ExerciseDate",

@@ -1,0 +1,114 @@
+#include "platform/PendingNotificationStore.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using platform::NotificationRequest;
+using platform::PendingNotificationStore;
+
+namespace {
+
+PendingNotificationStore::Entry entry(const QString& id) {
+    const QDateTime now = QDateTime::currentDateTime();
+    NotificationRequest request;
+    request.identifier = id;
+    request.title = QStringLiteral("Workout Trainer");
+    request.body = QStringLiteral("Time for your exercises!");
+    request.fireDate = now.addDays(1);
+    return {request, now};
+}
+
+QStringList identifiers(const PendingNotificationStore& store) {
+    QStringList ids;
+    for (const PendingNotificationStore::Entry& e : store.read().requests) {
+        ids << e.request.identifier;
+    }
+    return ids;
+}
+
+bool add(PendingNotificationStore& store, const QString& id) {
+    return store.update([&id](PendingNotificationStore::Contents& c) { c.requests.append(entry(id)); });
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class PendingNotificationStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(QFileInfo(m_store.path()).path()); }
+    QString lockPath() const { return m_store.path() + ".lock"; }
+
+    PendingNotificationStore m_store{PendingNotificationStore::standardPath()};
+};
+
+} // namespace
+
+// A kill between the lock file's creation and the writing of its holder leaves it empty; an hour later
+// it must not keep every change out.
+TEST_F(PendingNotificationStoreTest, AnEmptyLockFileLeftByAKillIsRemoved) {
+    ASSERT_TRUE(add(m_store, "Alarm_1"));
+    writeFile(lockPath(), {});
+    QFile lock(lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+
+    EXPECT_TRUE(add(m_store, "Alarm_2"));
+    EXPECT_EQ(identifiers(m_store), QStringList({"Alarm_1", "Alarm_2"}));
+    EXPECT_EQ(testsupport::logCount("Removed the abandoned lock file " + lockPath()), 1);
+    EXPECT_FALSE(QFileInfo::exists(lockPath()));
+}
+
+// With the file-size limit at 0 the lock file is made but its holder cannot be written, as on a full
+// disk: the log says so rather than that another program holds the lock.
+TEST_F(PendingNotificationStoreTest, ALockFileThatCannotBeWrittenIsToldAsSuch) {
+    ASSERT_TRUE(add(m_store, "Alarm_1"));
+    testsupport::setFileSizeLimit(0);
+    EXPECT_FALSE(add(m_store, "Alarm_2"));
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(testsupport::logLines().filter("is locked").size(), 0)
+        << testsupport::logLines().join("\n").toStdString();
+    EXPECT_EQ(testsupport::logCount("Pending notifications: the lock file " + lockPath() +
+                                    " cannot be written; nothing changed"),
+              1)
+        << testsupport::logLines().join("\n").toStdString();
+    EXPECT_EQ(identifiers(m_store), QStringList({"Alarm_1"}));
+}
+
+// Room for the lock file but not for the new list: the old list stays whole.
+TEST_F(PendingNotificationStoreTest, AFullDiskKeepsTheOldList) {
+    ASSERT_TRUE(add(m_store, "Alarm_1"));
+    ASSERT_TRUE(add(m_store, "Alarm_2"));
+    const qint64 size = QFileInfo(m_store.path()).size();
+    testsupport::setFileSizeLimit(size / 2);
+    EXPECT_FALSE(add(m_store, "Alarm_3"));
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(QFileInfo(m_store.path()).size(), size);
+    EXPECT_EQ(identifiers(m_store), QStringList({"Alarm_1", "Alarm_2"}));
+    EXPECT_EQ(testsupport::logLines().filter("Pending notifications could not be written").size(), 1);
+}
+
+// What a kill between the write of a new list and its rename leaves goes at the next change; nothing
+// else beside the list is touched.
+TEST_F(PendingNotificationStoreTest, StaleTemporaryFilesGoAtTheNextChange) {
+    ASSERT_TRUE(add(m_store, "Alarm_1"));
+    const QString folder = QFileInfo(m_store.path()).path();
+    for (const char* name : {"PendingNotifications.json.Ab3dE9", "PendingNotifications.json.zzzzzz"}) {
+        writeFile(folder + "/" + name, "{\"requests\": [");
+    }
+    writeFile(folder + "/PendingNotifications.json.damaged", "kept");
+    ASSERT_TRUE(add(m_store, "Alarm_2"));
+    EXPECT_EQ(QDir(folder).entryList({"PendingNotifications.json*"}, QDir::Files, QDir::Name),
+              QStringList({"PendingNotifications.json", "PendingNotifications.json.damaged"}));
+    EXPECT_EQ(testsupport::logLines().filter("removed the stale temporary file").size(), 2);
+    EXPECT_EQ(identifiers(m_store), QStringList({"Alarm_1", "Alarm_2"}));
+}
