@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "Fakes.h"
+#include "LocalZone.h"
 #include "TestSupport.h"
 
 #include "platform/Bundle.h"
@@ -8,8 +9,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 using platform::localized;
 using platform::NotificationRequest;
@@ -31,27 +30,6 @@ void storeSchedule(ExercisesAppDelegate& d, int everyRow, int hour, int minuteRo
     d.Save_NOTIFY_State("NOTIFY_PART3", QString::number(hour));
     d.Save_NOTIFY_State("NOTIFY_PART4", QString::number(minuteRow));
 }
-
-// Runs with the local time zone set to `zone` and puts the old one back.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (m_had) {
-            qputenv("TZ", m_old);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 } // namespace
 
@@ -148,7 +126,7 @@ TEST(Reminders, IdentifiersAreDistinctAndStable) {
 }
 
 TEST(Reminders, KeepTheirClockTimeAcrossADaylightSavingChange) {
-    const LocalZone berlin("Europe/Berlin");
+    const testsupport::LocalZone berlin("Europe/Berlin");
     testsupport::clock().setTime(QDateTime(QDate(2024, 3, 25), QTime(6, 0)));
     LaunchedApp app;
     storeSchedule(app.delegate(), 0, 7, 6);

@@ -1,0 +1,234 @@
+#include "catalogue/ExcerciseRecordViewController.h"
+
+#include "ui_ExcerciseRecordViewController.h"
+
+#include "catalogue/PlotViewController.h"
+#include "catalogue/ResultTableView.h"
+
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
+
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/Timer.h"
+#include "platform/ViewAnimation.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+const QString kSlideName = QStringLiteral("animation");
+
+} // namespace
+
+ExcerciseRecordViewController::ExcerciseRecordViewController()
+    : ViewController(QStringLiteral("ExcerciseRecordViewController")) {}
+
+ExcerciseRecordViewController::~ExcerciseRecordViewController() {
+    platform::cancelPreviousPerformRequests(this);
+}
+
+QWidget* ExcerciseRecordViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::ExcerciseRecordViewController>();
+    ui->setupUi(view);
+    weekButton = ui->weekButton;
+    monthButton = ui->monthButton;
+    totalButton = ui->totalButton;
+    resetButton = ui->resetButton;
+    backButton = ui->backButton;
+    resultTableView = ui->resultTableView;
+    graphTitle = ui->graphTitle;
+    Utility::styleBackButton(backButton);
+    resultTableView->setDelegate(this);
+    connect(weekButton, &QPushButton::clicked, this, [this] { showPast7Days(); });
+    connect(monthButton, &QPushButton::clicked, this, [this] { showPastMonth(); });
+    connect(totalButton, &QPushButton::clicked, this, [this] { showTotal(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { reset(); });
+    connect(backButton, &QPushButton::clicked, this, [this] { back(); });
+    ui->recordsArea->installEventFilter(this);
+    return view;
+}
+
+void ExcerciseRecordViewController::viewDidLoad() {
+    // Just beyond its place, out of view until a graph slides in.
+    graphTitle->move(graphTitle->x() + graphTitle->width(), graphTitle->y());
+    graphTitle->hide();
+    QFont bold = graphTitle->font();
+    bold.setBold(true);
+    bold.setPixelSize(17);
+    graphTitle->setFont(bold);
+    weekButton->setText(localized(QStringLiteral("Past 7 Days")));
+    monthButton->setText(localized(QStringLiteral("Past Month")));
+    totalButton->setText(localized(QStringLiteral("Total")));
+    resetButton->setText(localized(QStringLiteral("RESET")));
+    backButton->setText(localized(QStringLiteral("RETURN")));
+    resultTableView->setAccessibleName(localized(QStringLiteral("Results")));
+    setFirstFocus(backButton);
+    resultTableView->reloadData();
+}
+
+bool ExcerciseRecordViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == ui->recordsArea && event->type() == QEvent::Resize) {
+        viewDidLayoutSubviews();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void ExcerciseRecordViewController::viewDidLayoutSubviews() {
+    // Frames follow the area only at rest; a slide moves them itself.
+    if (!isViewLoaded() || !platform::ViewAnimation::running(kSlideName).empty()) {
+        return;
+    }
+    const QRect area = ui->recordsArea->rect();
+    const int titleHeight = graphTitle->height();
+    if (!showingGraph) {
+        resultTableView->setGeometry(area);
+        graphTitle->setGeometry(area.right() + 1, area.y(), area.width(), titleHeight);
+        return;
+    }
+    resultTableView->setGeometry(area.translated(-area.width(), 0));
+    graphTitle->setGeometry(area.x(), area.y(), area.width(), titleHeight);
+    if (plotViewController) {
+        plotViewController->view()->setGeometry(area.x(), area.y() + titleHeight, area.width(),
+                                                area.height() - titleHeight);
+    }
+}
+
+void ExcerciseRecordViewController::showPast7Days() {
+    if (!showingGraph) {
+        resultTableView->showPast7Days();
+    }
+}
+
+void ExcerciseRecordViewController::showPastMonth() {
+    if (!showingGraph) {
+        resultTableView->showPastMonth();
+    }
+}
+
+void ExcerciseRecordViewController::showTotal() {
+    if (!showingGraph) {
+        resultTableView->showTotal();
+    }
+}
+
+void ExcerciseRecordViewController::reset() {
+    if (!showingGraph) {
+        alertshow();
+    }
+}
+
+void ExcerciseRecordViewController::alertshow() {
+    auto alert = platform::AlertController::create(QString(), localized(QStringLiteral("Lang_DeleteConfirm")),
+                                                   platform::AlertController::Style::Alert);
+    QPointer<ExcerciseRecordViewController> self(this);
+    alert->addAction(localized(QStringLiteral("Lang_Yes")), platform::AlertController::ActionStyle::Default,
+                     [self] {
+                         if (self) {
+                             self->reset_all_tdata();
+                         }
+                     });
+    alert->addAction(localized(QStringLiteral("Lang_No")), platform::AlertController::ActionStyle::Default);
+    presentViewController(alert, true);
+}
+
+void ExcerciseRecordViewController::reset_all_tdata() {
+    {
+        db::Connection connection(Utility::getUserDataPath());
+        if (connection.isOpen() && !connection.exec(QStringLiteral("DELETE from Achievement"))) {
+            // The list, reloaded below, still shows what is kept.
+            platform::log(QStringLiteral("Reset failed: %1").arg(connection.errorMessage()));
+        }
+    }
+    resultTableView->reloadData();
+}
+
+void ExcerciseRecordViewController::slide(QWidget* graphView, int direction) {
+    platform::ViewAnimation animation(kSlideName, platform::ViewAnimation::defaultDuration());
+    for (QWidget* widget :
+         {graphView, static_cast<QWidget*>(resultTableView), static_cast<QWidget*>(graphTitle)}) {
+        const QRect from = platform::ViewAnimation::targetFrame(widget);
+        animation.setFrame(widget, from.translated(direction * from.width(), 0));
+    }
+    // What has slid out of the area hides, so that neither Tab nor a screen reader finds it there.
+    QPointer<ExcerciseRecordViewController> self(this);
+    animation.commit([self](const QString&, bool) {
+        if (self && platform::ViewAnimation::running(kSlideName).empty()) {
+            self->resultTableView->setVisible(!self->showingGraph);
+            self->graphTitle->setVisible(self->showingGraph);
+        }
+    });
+}
+
+void ExcerciseRecordViewController::didSelectRowAtIndexPath(platform::TableView*,
+                                                            const platform::IndexPath& indexPath) {
+    if (showingGraph || indexPath.row < 0 ||
+        indexPath.row >= static_cast<int>(resultTableView->records.size())) {
+        return;
+    }
+    const int exerciseId =
+        resultTableView->records[indexPath.row].value(ResultTableView::exerciseIdKey()).toInt();
+    ExercisesAppDelegate* delegate = ExercisesAppDelegate::shared();
+    graphTitle->setText(delegate ? delegate->getExerciseName(exerciseId).value_or(QString()) : QString());
+
+    plotViewController =
+        PlotViewController::initWithNibName(QStringLiteral("PlotViewController"), nullptr, exerciseId);
+    if (!plotViewController) {
+        return;
+    }
+    QWidget* graphView = plotViewController->view();
+    // The graph is on no navigation stack here, so its own RETURN would only empty it.
+    plotViewController->m_ctrlBtnBack->hide();
+    const QRect table = platform::ViewAnimation::targetFrame(resultTableView);
+    const int titleHeight = graphTitle->height();
+    graphView->setParent(resultTableView->parentWidget());
+    graphView->setGeometry(table.x() + table.width(), table.y() + titleHeight, table.width(),
+                           table.height() - titleHeight);
+    graphView->show();
+    graphTitle->move(graphView->x(), graphTitle->y());
+    graphTitle->show();
+    graphTitle->raise();
+
+    slide(graphView, -1);
+    showingGraph = true;
+    setPeriodAndResetEnabled(false);
+    plotViewController->m_ctrlScrollView->setFocus();
+}
+
+void ExcerciseRecordViewController::back() {
+    if (!showingGraph) {
+        if (auto* navigation = navigationController()) {
+            navigation->popToRootViewController(true);
+        }
+        return;
+    }
+    std::shared_ptr<PlotViewController> leaving = std::move(plotViewController);
+    resultTableView->show();
+    if (leaving) {
+        slide(leaving->view(), 1);
+        // The graph's controller goes with its view once the view has slid away: releasing it at once
+        // would delete the view under the running slide.
+        platform::performAfterDelay(this, graphRemovalDelay(), [leaving] {
+            leaving->view()->hide();
+            leaving->view()->setParent(nullptr);
+        });
+    }
+    showingGraph = false;
+    setPeriodAndResetEnabled(true);
+    backButton->setFocus();
+}
+
+void ExcerciseRecordViewController::setPeriodAndResetEnabled(bool enabled) {
+    for (QPushButton* button : {weekButton, monthButton, totalButton, resetButton}) {
+        button->setEnabled(enabled);
+    }
+}
