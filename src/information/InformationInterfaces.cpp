@@ -1,6 +1,7 @@
 #include "information/InformationInterfaces.h"
 
 #include "information/InfoListCellView.h"
+#include "information/OtherAppListCellView.h"
 
 #include "platform/InterfaceRegistry.h"
 
@@ -8,6 +9,8 @@ namespace information {
 
 void registerInterfaces() {
     platform::InterfaceRegistry::add(QStringLiteral("InfoListCellView"), [] { return new InfoListCellView; });
+    platform::InterfaceRegistry::add(QStringLiteral("OtherAppListCellView"),
+                                     [] { return new OtherAppListCellView; });
 }
 
 } // namespace information

@@ -63,6 +63,26 @@ void NewSettingsCellView::setValues() {
     setAccessibleName(m_ctrlTitle->text());
 }
 
+int NewSettingsCellView::heightOfFreshCell(platform::TableViewCell* cell, platform::TableView* table) {
+    if (!cell) {
+        return platform::TableView::defaultRowHeight();
+    }
+    const int height = cell->height();
+    if (table) {
+        table->enqueueReusableCell(cell);
+    } else {
+        delete cell;
+    }
+    return height;
+}
+
+platform::TableViewCell* NewSettingsCellView::coloured(platform::TableViewCell* cell) {
+    if (auto* row = qobject_cast<NewSettingsCellView*>(cell)) {
+        row->setBackgroundColor(row->contentView()->palette().color(QPalette::Window));
+    }
+    return cell;
+}
+
 void NewSettingsCellView::paintEvent(QPaintEvent* event) {
     TableViewCell::paintEvent(event);
     if (hasFocus()) {

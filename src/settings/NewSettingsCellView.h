@@ -35,6 +35,11 @@ public:
     static QString iconName(int row);
     static constexpr int rowCount() { return 6; }
 
+    // What the settings menu and the tablet menu shell share: a row as tall as a freshly built cell
+    // (given back to the table's pool), and a shown cell in the colour of its content view.
+    static int heightOfFreshCell(platform::TableViewCell* cell, platform::TableView* table);
+    static platform::TableViewCell* coloured(platform::TableViewCell* cell);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

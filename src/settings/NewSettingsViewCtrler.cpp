@@ -89,23 +89,12 @@ platform::TableViewCell* NewSettingsViewCtrler::createAndGetCell(int row, platfo
 
 int NewSettingsViewCtrler::heightForRowAtIndexPath(platform::TableView* table,
                                                    const platform::IndexPath& indexPath) {
-    // Every row is as high as the cell in its interface file.
-    platform::TableViewCell* cell = createAndGetCell(indexPath.row, table);
-    if (!cell) {
-        return platform::TableView::defaultRowHeight();
-    }
-    const int height = cell->height();
-    table->enqueueReusableCell(cell);
-    return height;
+    return NewSettingsCellView::heightOfFreshCell(createAndGetCell(indexPath.row, table), table);
 }
 
 platform::TableViewCell* NewSettingsViewCtrler::cellForRowAtIndexPath(platform::TableView* table,
                                                                       const platform::IndexPath& indexPath) {
-    platform::TableViewCell* cell = createAndGetCell(indexPath.row, table);
-    if (auto* settingsCell = qobject_cast<NewSettingsCellView*>(cell)) {
-        settingsCell->setBackgroundColor(settingsCell->contentView()->palette().color(QPalette::Window));
-    }
-    return cell;
+    return NewSettingsCellView::coloured(createAndGetCell(indexPath.row, table));
 }
 
 void NewSettingsViewCtrler::didSelectRowAtIndexPath(platform::TableView* table,

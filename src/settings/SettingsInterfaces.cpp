@@ -1,6 +1,7 @@
 #include "settings/SettingsInterfaces.h"
 
 #include "settings/NewSettingsCellView.h"
+#include "settings/SplitterCellView.h"
 
 #include "platform/InterfaceRegistry.h"
 
@@ -9,6 +10,7 @@ namespace settings {
 void registerInterfaces() {
     platform::InterfaceRegistry::add(QStringLiteral("NewSettingsCellView"),
                                      [] { return new NewSettingsCellView; });
+    platform::InterfaceRegistry::add(QStringLiteral("SplitterCellView"), [] { return new SplitterCellView; });
 }
 
 } // namespace settings

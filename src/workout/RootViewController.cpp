@@ -5,9 +5,13 @@
 
 #include "settings/DifficultyViewController.h"
 #include "settings/NewSettingsViewCtrler.h"
+#include "settings/SplitterViewController.h"
 
+#include "information/ImproveViewController.h"
 #include "information/InfoListViewController.h"
 #include "information/InfoViewController.h"
+#include "information/NewsViewController.h"
+#include "information/OtherAppListViewCtrler.h"
 
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
@@ -164,27 +168,50 @@ void RootViewController::start() {
 }
 
 void RootViewController::info_a() {
-    // On a tablet this button opens the tablet menu shell, which comes with its own change.
-    if (platform::Device::isPad() || !navigationController()) {
+    if (!navigationController()) {
+        return;
+    }
+    if (platform::Device::isPad()) {
+        openMenuShell(3);
         return;
     }
     navigationController()->pushViewController(std::make_shared<InfoListViewController>(), true);
 }
 
-// The menu this button opens comes with the results screens.
+void RootViewController::openMenuShell(int type) {
+    if (auto* navigation = navigationController()) {
+        auto shell = std::make_shared<SplitterViewController>();
+        shell->m_iType = type;
+        navigation->pushViewController(shell, true);
+    }
+}
 
-void RootViewController::result_a() {}
+// On phones the results menu comes with the results screens.
+void RootViewController::result_a() {
+    if (platform::Device::isPad()) {
+        openMenuShell(2);
+    }
+}
 
 void RootViewController::BtnClickedSettings() {
     platform::log(QStringLiteral("BtnClickedSettings"));
-    // On tablets the tablet menu shell hosts the settings; it comes with its own change.
-    if (platform::Device::isPad() || !navigationController()) {
+    if (!navigationController()) {
+        return;
+    }
+    if (platform::Device::isPad()) {
+        openMenuShell(1);
         return;
     }
     navigationController()->pushViewController(std::make_shared<NewSettingsViewCtrler>(), true);
 }
 
-void RootViewController::otherapp_a() {}
+void RootViewController::otherapp_a() {
+    if (auto* navigation = navigationController()) {
+        auto groups = std::make_shared<OtherAppListViewCtrler>();
+        groups->m_iGroupNumber = -1;
+        navigation->pushViewController(groups, true);
+    }
+}
 
 void RootViewController::difficultyClicked() {
     if (auto* navigation = navigationController()) {
@@ -204,10 +231,20 @@ void RootViewController::BtnClickedTips() {
     navigationController()->pushViewController(delegate->InfoView, true);
 }
 
-void RootViewController::btnNewsClicked() {}
+void RootViewController::btnNewsClicked() {
+    presentFullScreen(std::make_shared<NewsViewController>());
+}
 
 void RootViewController::btnImproveClicked() {
     platform::log(QStringLiteral("btnImproveClicked"));
+    presentFullScreen(std::make_shared<ImproveViewController>());
+}
+
+void RootViewController::presentFullScreen(std::shared_ptr<platform::ViewController> page) {
+    if (auto* navigation = navigationController()) {
+        page->setModalPresentationStyle(platform::PresentationStyle::FullScreen);
+        navigation->presentViewController(std::move(page), true);
+    }
 }
 
 void RootViewController::Handle_DisplayMoreResults(const platform::Notification&) {

@@ -61,5 +61,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    // On tablets: the menu shell of that type (1 settings, 2 results, 3 information).
+    void openMenuShell(int type);
+    // The News and Improve pages cover the whole stack.
+    void presentFullScreen(std::shared_ptr<platform::ViewController> page);
+
     std::unique_ptr<Ui::RootViewController> ui;
 };

@@ -7,6 +7,7 @@
 #include "settings/NewSettingsCellView.h"
 #include "settings/NewSettingsViewCtrler.h"
 #include "settings/ReminderViewCtrler.h"
+#include "settings/SplitterViewController.h"
 #include "workout/RootViewController.h"
 #include "workout/SessionSelectorViewController.h"
 
@@ -139,12 +140,14 @@ TEST_F(SettingsMenu, HomeDifficultyButtonOpensTheDifficultyScreen) {
     EXPECT_NE(topAs<DifficultyViewController>(), nullptr);
 }
 
-TEST_F(SettingsMenu, OnTabletsTheSettingsButtonWaitsForTheMenuShell) {
+TEST_F(SettingsMenu, OnTabletsTheSettingsButtonOpensTheMenuShellInstead) {
     platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
     auto* home = topAs<RootViewController>();
     ASSERT_NE(home, nullptr);
     home->BtnClickedSettings();
     advance(1);
-    EXPECT_EQ(top(), home);
+    auto* shell = topAs<SplitterViewController>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->m_iType, 1);
     EXPECT_EQ(testsupport::logCount("BtnClickedSettings"), 1);
 }

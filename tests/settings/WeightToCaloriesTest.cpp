@@ -80,23 +80,6 @@ protected:
             advance(1);
         }
     }
-
-    // START from home through the start preview to the exercise screen, its hint answered.
-    ExerciseViewController* startWorkout() {
-        platform::UserDefaults::standard().setBool("Male", true);
-        EXPECT_TRUE(tap(localized("START"), window()));
-        EXPECT_TRUE(waitFor([&] {
-            auto* preview = topAs<StartPreviewViewController>();
-            return preview && preview->m_ctrlBtnStart->isEnabled() && preview->m_ctrlBtnStart->isVisible();
-        }));
-        EXPECT_TRUE(tap(topAs<StartPreviewViewController>()->m_ctrlBtnStart));
-        EXPECT_TRUE(waitFor([&] { return topAs<ExerciseViewController>() != nullptr; }));
-        EXPECT_TRUE(
-            waitFor([&] { return testsupport::findButton(localized("Lang_OK"), window()) != nullptr; }));
-        EXPECT_TRUE(tap(localized("Lang_OK"), window()));
-        EXPECT_TRUE(waitFor([&] { return navigation().presentedViewController() == nullptr; }));
-        return topAs<ExerciseViewController>();
-    }
 };
 
 TEST_F(SettingsThenWorkout, AWeightOf80KgSavedInTheSettingsSetsTheNextResultsCalories) {
@@ -111,7 +94,7 @@ TEST_F(SettingsThenWorkout, AWeightOf80KgSavedInTheSettingsSetsTheNextResultsCal
     advance(1);
     backHome();
 
-    ExerciseViewController* exercise = startWorkout();
+    ExerciseViewController* exercise = startWorkoutFromHome();
     ASSERT_NE(exercise, nullptr);
     const int exerciseId = g_iCurrentExerciseId;
     ASSERT_TRUE(tap(exercise->startT_o));
@@ -137,7 +120,7 @@ TEST_F(SettingsThenWorkout, HardChosenInTheSettingsTimesTheNextExerciseAndRest) 
     backHome();
     EXPECT_EQ(platform::UserDefaults::standard().integer("Difficulty"), 2);
 
-    ExerciseViewController* exercise = startWorkout();
+    ExerciseViewController* exercise = startWorkoutFromHome();
     ASSERT_NE(exercise, nullptr);
     ASSERT_TRUE(tap(exercise->startT_o));
     advance(3);

@@ -6,21 +6,22 @@
 #include "core/Database.h"
 #include "core/WorkoutState.h"
 
+#include "workout/ExerciseViewController.h"
+#include "workout/StartPreviewViewController.h"
+
 #include "platform/Bundle.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace testsupport {
 
-void WorkoutTest::SetUp() {
-    launch();
-}
-
-void WorkoutTest::launch() {
+LaunchedTrainer::LaunchedTrainer() {
     resetWorkoutState();
     m_delegate = app::makeApplicationDelegate();
     m_application = std::make_unique<platform::Application>(m_delegate);
@@ -29,14 +30,44 @@ void WorkoutTest::launch() {
     advance(1);
 }
 
-void WorkoutTest::TearDown() {
+LaunchedTrainer::~LaunchedTrainer() {
     m_application.reset();
     m_delegate.reset();
     clock().runPending();
 }
 
+void WorkoutTest::SetUp() {
+    launch();
+}
+
+void WorkoutTest::launch() {
+    m_launch = std::make_unique<LaunchedTrainer>();
+}
+
+void WorkoutTest::TearDown() {
+    m_launch.reset();
+}
+
 QWidget* WorkoutTest::window() {
-    return m_delegate->window.get();
+    return delegate().window.get();
+}
+
+ExerciseViewController* WorkoutTest::startWorkoutFromHome() {
+    platform::UserDefaults::standard().setBool("Male", true);
+    EXPECT_TRUE(tap(platform::localized("START"), window()));
+    const bool previewReady = waitFor([&] {
+        auto* preview = topAs<StartPreviewViewController>();
+        return preview && preview->m_ctrlBtnStart->isEnabled() && preview->m_ctrlBtnStart->isVisible();
+    });
+    EXPECT_TRUE(previewReady);
+    if (!previewReady || !tap(topAs<StartPreviewViewController>()->m_ctrlBtnStart)) {
+        return nullptr;
+    }
+    EXPECT_TRUE(waitFor([&] { return topAs<ExerciseViewController>() != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return findButton(platform::localized("Lang_OK"), window()) != nullptr; }));
+    EXPECT_TRUE(tap(platform::localized("Lang_OK"), window()));
+    EXPECT_TRUE(waitFor([&] { return navigation().presentedViewController() == nullptr; }));
+    return topAs<ExerciseViewController>();
 }
 
 ChangedBundle::ChangedBundle(const std::function<void(const QString&)>& change)

@@ -13,7 +13,22 @@
 #include <memory>
 #include <vector>
 
+class ExerciseViewController;
+
 namespace testsupport {
+
+// One launch of the trainer, as one process would make it: launched and active while it lives, ended
+// when it goes.
+class LaunchedTrainer {
+public:
+    LaunchedTrainer();
+    ~LaunchedTrainer();
+    ExercisesAppDelegate& delegate() { return *m_delegate; }
+
+private:
+    std::shared_ptr<ExercisesAppDelegate> m_delegate;
+    std::unique_ptr<platform::Application> m_application;
+};
 
 // The trainer launched and active, as a user finds it after starting it.
 class WorkoutTest : public ::testing::Test {
@@ -23,16 +38,18 @@ protected:
     // What SetUp does: the launch, the activation and the first second.
     void launch();
 
-    ExercisesAppDelegate& delegate() { return *m_delegate; }
-    platform::NavigationController& navigation() { return *m_delegate->navigationController; }
+    ExercisesAppDelegate& delegate() { return m_launch->delegate(); }
+    platform::NavigationController& navigation() { return *delegate().navigationController; }
     platform::ViewController* top() { return navigation().topViewController(); }
     template <typename T> T* topAs() { return dynamic_cast<T*>(top()); }
     // The window, for finding what is visible.
     QWidget* window();
+    // START on the home screen, with the gender known, through the start preview to the exercise screen,
+    // its hint answered; nullptr (and a failed test) when a step does not come.
+    ExerciseViewController* startWorkoutFromHome();
 
 private:
-    std::shared_ptr<ExercisesAppDelegate> m_delegate;
-    std::unique_ptr<platform::Application> m_application;
+    std::unique_ptr<LaunchedTrainer> m_launch;
 };
 
 // A copy of the shipped bundle in the test's home whose Exercise.sql `change` may rewrite, damage or

@@ -10,9 +10,12 @@
 #include "workout/StartPreviewViewController.h"
 
 #include "information/FeedbackViewController.h"
+#include "information/ImproveViewController.h"
 #include "information/InfoListViewController.h"
 #include "information/InfoViewController.h"
 #include "information/MiscellaneousViewController.h"
+#include "information/NewsViewController.h"
+#include "information/OtherAppListViewCtrler.h"
 
 #include "catalogue/ExerciseListViewController.h"
 
@@ -20,6 +23,7 @@
 #include "settings/DifficultyViewController.h"
 #include "settings/GenderSelectViewController.h"
 #include "settings/NewSettingsViewCtrler.h"
+#include "settings/SplitterViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
 #include "core/ST_SessionResult.h"
@@ -421,6 +425,100 @@ bool bodyWeight(Stage& stage) {
     return written;
 }
 
+// The other applications: the groups, the first group's applications and the first application's page.
+bool otherApps(Stage& stage) {
+    launchReturning(stage);
+    stage.advance(0.3);
+    if (!stage.tap(platform::localized(QStringLiteral("OTHER APPS")), stage.window())) {
+        return false;
+    }
+    stage.advance(0.8);
+    auto* groups = dynamic_cast<OtherAppListViewCtrler*>(stage.top());
+    if (!groups) {
+        return fail(QStringLiteral("OTHER APPS did not open the list"));
+    }
+    bool written =
+        stage.shoot(named(QStringLiteral("other-apps"), stage.form().name, QStringLiteral("groups")));
+    groups->Row_Selected({0, 0});
+    stage.advance(0.8);
+    auto* apps = dynamic_cast<OtherAppListViewCtrler*>(stage.top());
+    if (!apps || apps == groups) {
+        return fail(QStringLiteral("the first group did not open"));
+    }
+    written = stage.shoot(named(QStringLiteral("other-apps"), stage.form().name, QStringLiteral("apps"))) &&
+              written;
+    apps->Row_Selected({0, 0});
+    stage.advance(0.8);
+    return stage.shoot(named(QStringLiteral("other-apps"), stage.form().name, QStringLiteral("page"))) &&
+           written;
+}
+
+// The News and Improve pages as the home screen presents them.
+bool newsAndImprove(Stage& stage) {
+    launchReturning(stage);
+    stage.advance(0.3);
+    bool written = true;
+    for (const char* page : {"news", "improve"}) {
+        std::shared_ptr<platform::ViewController> screen;
+        if (QLatin1String(page) == QLatin1String("news")) {
+            screen = std::make_shared<NewsViewController>();
+        } else {
+            screen = std::make_shared<ImproveViewController>();
+        }
+        stage.navigation().presentViewController(screen, false);
+        stage.advance(0.5);
+        written = stage.shoot(named(QString::fromLatin1(page), stage.form().name)) && written;
+        stage.navigation().dismissViewController(false);
+        stage.advance(0.5);
+    }
+    return written;
+}
+
+// The tablet menu shell of each type with each of its rows chosen, opened with the home screen's
+// buttons.
+bool menuShell(Stage& stage) {
+    if (isPhone(stage)) {
+        return true;
+    }
+    struct Type {
+        const char* button;
+        const char* name;
+        std::vector<const char*> rows;
+    };
+    const Type types[] = {
+        {"Lang_Settings",
+         "settings",
+         {"body-weight", "sessions", "reminder", "music", "difficulty", "gender"}},
+        {"RESULTS", "results", {"exercises"}},
+        {"INFORMATION", "information", {"general", "exercise-list", "feedback", "miscellaneous"}},
+    };
+    launchReturning(stage);
+    stage.advance(0.3);
+    bool written = true;
+    for (const Type& type : types) {
+        if (!stage.tap(platform::localized(QString::fromLatin1(type.button)), stage.window())) {
+            return false;
+        }
+        stage.advance(0.8);
+        auto* shell = dynamic_cast<SplitterViewController*>(stage.top());
+        if (!shell) {
+            return fail(QStringLiteral("%1 did not open the menu shell").arg(QLatin1String(type.button)));
+        }
+        for (std::size_t row = 0; row < type.rows.size(); ++row) {
+            shell->Row_Selected({0, static_cast<int>(row)});
+            stage.advance(0.8);
+            platform::ImageDecodePool::shared().waitForDone();
+            stage.advance(0.2);
+            written = stage.shoot(QStringLiteral("shell-tablet-%1-%2")
+                                      .arg(QLatin1String(type.name), QLatin1String(type.rows[row]))) &&
+                      written;
+        }
+        stage.navigation().popToRootViewController(false);
+        stage.advance(0.5);
+    }
+    return written;
+}
+
 } // namespace
 
 const std::vector<Screen>& screens() {
@@ -443,6 +541,9 @@ const std::vector<Screen>& screens() {
         {"information", informationPage},
         {"feedback", feedback},
         {"miscellaneous", miscellaneous},
+        {"other-apps", otherApps},
+        {"news-improve", newsAndImprove},
+        {"menu-shell", menuShell},
         {"focus-ring", focusRing},
         {"focus-ring-rest", focusRingOnTheRestPage},
         {"smallest", smallest},

@@ -1,0 +1,93 @@
+#include "information/AnsweredPage.h"
+
+#include "ui_AnsweredPage.h"
+
+#include "core/Utility.h"
+
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+namespace {
+
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+AnsweredPage::AnsweredPage(const QString& interfaceName, const Keys& keys)
+    : ViewController(interfaceName), m_keys(keys) {}
+
+AnsweredPage::~AnsweredPage() = default;
+
+QWidget* AnsweredPage::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::AnsweredPage>();
+    ui->setupUi(view);
+    // The page's own name, which the style sheet and the accessibility tree use.
+    view->setObjectName(nibName());
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlLblInfo1 = ui->m_ctrlLblInfo1;
+    m_ctrlLblInfo2 = ui->m_ctrlLblInfo2;
+    m_ctrlLblInfo3 = ui->m_ctrlLblInfo3;
+    connect(ui->linkButton, &QPushButton::clicked, this, [this] { linkTapped(); });
+    connect(ui->closeButton, &QPushButton::clicked, this, [this] { btnCloseClicked(); });
+    return view;
+}
+
+QPushButton* AnsweredPage::linkButton() const {
+    return ui ? ui->linkButton : nullptr;
+}
+
+void AnsweredPage::viewDidLoad() {
+    setFirstFocus(ui->linkButton);
+    setValues();
+}
+
+void AnsweredPage::setValues() {
+    m_ctrlLblTitle->setText(localized(key(m_keys.title)));
+    m_ctrlLblInfo1->setText(localized(key(m_keys.info1)));
+    m_ctrlLblInfo2->setText(localized(key(m_keys.info2)));
+    m_ctrlLblInfo3->setText(localized(key(m_keys.info3)));
+    ui->linkButton->setText(localized(key(m_keys.linkTitle)));
+}
+
+void AnsweredPage::storeAnswer() {
+    Utility::saveInDefault(key(m_keys.answered), QStringLiteral("OVER"));
+}
+
+void AnsweredPage::btnCloseClicked() {
+    if (m_following) {
+        return;
+    }
+    storeAnswer();
+    dismissViewController(true);
+}
+
+void AnsweredPage::followLink() {
+    // One answer: a second tap while the platform opens the link would open it twice.
+    if (m_following) {
+        return;
+    }
+    m_following = true;
+    storeAnswer();
+    auto* application = platform::Application::shared();
+    if (!application) {
+        dismissViewController(true);
+        return;
+    }
+    // The page stays alive until the platform has answered.
+    auto self = std::static_pointer_cast<AnsweredPage>(shared_from_this());
+    application->openURL(QUrl(localized(key(m_keys.linkUrl))), [self](bool opened) {
+        if (opened) {
+            platform::log(QStringLiteral("Opened url"));
+        }
+        self->dismissViewController(true);
+    });
+}

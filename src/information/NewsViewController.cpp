@@ -1,0 +1,20 @@
+#include "information/NewsViewController.h"
+
+namespace {
+
+constexpr AnsweredPage::Keys kNews{"Lang_News_Title", "Lang_News_Info1", "Lang_News_Info2", "Lang_News_Info3",
+                                   "Lang_News_Open",  "Lang_News_Url",   "NEWS_APP_STATUS3"};
+
+} // namespace
+
+NewsViewController::NewsViewController() : AnsweredPage(QStringLiteral("NewsViewController"), kNews) {}
+
+QWidget* NewsViewController::loadView() {
+    QWidget* view = AnsweredPage::loadView();
+    m_ctrlBtnLink = linkButton();
+    return view;
+}
+
+void NewsViewController::btnLinkClicked() {
+    followLink();
+}

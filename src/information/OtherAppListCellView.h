@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class OtherAppListCellView;
+}
+namespace platform {
+class ImageView;
+}
+class QLabel;
+
+// One row of the other-applications list: a group or an application, with its picture.
+class OtherAppListCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit OtherAppListCellView(QWidget* parent = nullptr);
+    ~OtherAppListCellView() override;
+
+    platform::ImageView* m_ctrlImage = nullptr;
+    QLabel* m_ctrlTitle = nullptr;
+
+private:
+    std::unique_ptr<Ui::OtherAppListCellView> ui;
+};

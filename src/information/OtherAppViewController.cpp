@@ -1,0 +1,63 @@
+#include "information/OtherAppViewController.h"
+
+#include "ui_OtherAppViewController.h"
+
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Format.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/TextView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::localized;
+
+OtherAppViewController::OtherAppViewController() : ViewController(QStringLiteral("OtherAppViewController")) {}
+
+OtherAppViewController::~OtherAppViewController() = default;
+
+QWidget* OtherAppViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::OtherAppViewController>();
+    ui->setupUi(view);
+    m_ctrlTitle = ui->m_ctrlTitle;
+    m_ctrlBgImage = ui->m_ctrlBgImage;
+    m_ctrlText1 = ui->m_ctrlText1;
+    home_o = ui->home_o;
+    moreinfo_o = ui->moreinfo_o;
+    Utility::styleBackButton(home_o);
+    connect(home_o, &QPushButton::clicked, this, [this] { home_a(); });
+    connect(moreinfo_o, &QPushButton::clicked, this, [this] { moreinfo_a(); });
+    return view;
+}
+
+void OtherAppViewController::viewDidLoad() {
+    setFirstFocus(moreinfo_o);
+    home_o->setText(localized(QStringLiteral("RETURN")));
+    moreinfo_o->setText(localized(QStringLiteral("Lang_OtherAppView_MoreInfo")));
+    m_ctrlTitle->setText(mAppDict.value(QStringLiteral("AppName")).toString());
+    const QString background = mAppDict.value(QStringLiteral("Background")).toString();
+    m_ctrlBgImage->setImage(background.isEmpty() ? QPixmap()
+                                                 : platform::Bundle::main().imageNamed(background));
+    m_ctrlText1->setText(platform::format(QStringLiteral("%@\n\n%@\n\n%@"),
+                                          {mAppDict.value(QStringLiteral("Text1")).toString(),
+                                           mAppDict.value(QStringLiteral("Text2")).toString(),
+                                           mAppDict.value(QStringLiteral("Text3")).toString()}));
+}
+
+void OtherAppViewController::home_a() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void OtherAppViewController::moreinfo_a() {
+    const QString link = mAppDict.value(QStringLiteral("AppLink")).toString();
+    if (link.isEmpty()) {
+        return;
+    }
+    Utility::openUrl(QUrl(link));
+}
