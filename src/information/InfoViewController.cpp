@@ -94,6 +94,17 @@ void InfoViewController::viewDidLoad() {
     }
     returnButton->setText(localized(QStringLiteral("RETURN")));
     feedbackButton->setText(localized(QStringLiteral("FEEDBACK")));
+    // A screen reader reads the page under its title and each text under the heading above it.
+    infotext->setAccessibleName(m_ctrlTitle->text());
+    scrollView->setAccessibleName(m_ctrlTitle->text());
+    QString heading = m_ctrlTitle->text();
+    for (QWidget* part : info) {
+        if (auto* label = qobject_cast<QLabel*>(part)) {
+            heading = label->text();
+        } else {
+            part->setAccessibleName(heading);
+        }
+    }
 }
 
 QString InfoViewController::Get_Tips() {

@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -46,6 +48,40 @@ protected:
 private:
     std::function<void(QPainter&, const QRect&)> m_paint;
 };
+
+// The amber ring of every form's keyboard focus, drawn over the row the keyboard stands on.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("tableFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xF5, 0xA6, 0x23), 3.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8, 8);
+    }
+};
+
+// The cell of `table` that holds `widget`, or nullptr.
+TableViewCell* cellHolding(const TableView* table, QWidget* widget) {
+    for (QWidget* w = widget; w && w != table; w = w->parentWidget()) {
+        if (auto* cell = qobject_cast<TableViewCell*>(w); cell && cell->tableView() == table) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+bool takesFocus(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
 
 } // namespace
 
@@ -265,6 +301,8 @@ TableView::TableView(QWidget* parent)
     m_content->setObjectName(QStringLiteral("tableContent"));
     setWidget(m_content);
     m_indicator = new ScrollIndicator(Qt::Vertical, viewport());
+    m_focusRing = new FocusRing(m_content);
+    setFocusPolicy(Qt::StrongFocus);
 
     // One gesture per view: a left-mouse drag; a finger comes as such a drag too, since touches that no
     // widget takes reach the table as mouse events.
@@ -358,7 +396,14 @@ void TableView::reloadData() {
                        m_selected->row >= numberOfRowsInSection(m_selected->section))) {
         m_selected.reset();
     }
+    if (m_keyboardRow && !hasRow(*m_keyboardRow)) {
+        m_keyboardRow.reset();
+    }
     layoutContent();
+}
+
+bool TableView::hasRow(const IndexPath& indexPath) const {
+    return indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(indexPath.section);
 }
 
 int TableView::numberOfRowsInSection(int section) const {
@@ -605,6 +650,32 @@ void TableView::layoutVisibleRows() {
     m_visible = std::move(shown);
     m_indicator->place(top, contentHeight(), viewport()->height());
     m_laying = false;
+    placeFocusRing();
+}
+
+void TableView::placeFocusRing() {
+    if (!m_focusRing) {
+        return;
+    }
+    const bool shown = hasFocus() && m_keyboardRow && hasRow(*m_keyboardRow);
+    if (!shown) {
+        m_focusRing->hide();
+        return;
+    }
+    m_focusRing->setGeometry(rectForRowAtIndexPath(*m_keyboardRow));
+    m_focusRing->raise();
+    m_focusRing->show();
+    m_focusRing->update();
+}
+
+void TableView::scrollRowIntoView(const IndexPath& indexPath) {
+    const QRect row = rectForRowAtIndexPath(indexPath);
+    QScrollBar* bar = verticalScrollBar();
+    if (row.top() < bar->value()) {
+        bar->setValue(row.top());
+    } else if (row.bottom() >= bar->value() + viewport()->height()) {
+        bar->setValue(row.bottom() + 1 - viewport()->height());
+    }
 }
 
 void TableView::paintEmptyRows(QPainter& painter, const QRect& area) const {
@@ -653,11 +724,16 @@ void TableView::keyPressEvent(QKeyEvent* event) {
             rows.push_back({s, r});
         }
     }
+    // Keys a focused cell leaves alone come here; they act on that cell's row.
+    TableViewCell* focusedCell = cellHolding(this, QApplication::focusWidget());
+    if (focusedCell) {
+        m_keyboardRow = indexPathForCell(focusedCell);
+    }
     const auto current = std::find(rows.begin(), rows.end(), m_keyboardRow.value_or(IndexPath{-1, -1}));
     switch (event->key()) {
     case Qt::Key_Down:
     case Qt::Key_Up: {
-        if (rows.empty()) {
+        if (rows.empty() || event->modifiers() & ~Qt::KeypadModifier) {
             break;
         }
         const bool down = event->key() == Qt::Key_Down;
@@ -665,14 +741,19 @@ void TableView::keyPressEvent(QKeyEvent* event) {
                     : down                ? std::min(current + 1, rows.end() - 1)
                                           : (current == rows.begin() ? current : current - 1);
         m_keyboardRow = *next;
-        const QRect row = rectForRowAtIndexPath(*next);
-        QScrollBar* bar = verticalScrollBar();
-        if (row.top() < bar->value()) {
-            bar->setValue(row.top());
-        } else if (row.bottom() >= bar->value() + viewport()->height()) {
-            bar->setValue(row.bottom() + 1 - viewport()->height());
+        scrollRowIntoView(*next);
+        TableViewCell* nextCell = cellForRowAtIndexPath(*next);
+        if (focusedCell && takesFocus(nextCell)) {
+            // Cells that take the focus themselves show their own ring.
+            nextCell->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        } else {
+            selectRowAtIndexPath(*next, false);
+            placeFocusRing();
+            if (nextCell && hasFocus()) {
+                QAccessibleEvent moved(nextCell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&moved);
+            }
         }
-        selectRowAtIndexPath(*next, false);
         event->accept();
         return;
     }
@@ -691,6 +772,48 @@ void TableView::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QScrollArea::keyPressEvent(event);
+}
+
+void TableView::focusInEvent(QFocusEvent* event) {
+    QScrollArea::focusInEvent(event);
+    // Where the cells take the focus themselves, they are the stops, not the table.
+    const std::vector<TableViewCell*> cells = visibleCells();
+    if (std::any_of(cells.begin(), cells.end(), takesFocus)) {
+        TableViewCell* cell = m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr;
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+        } else if (takesFocus(cell)) {
+            cell->setFocus(event->reason());
+        } else if (auto first = std::find_if(cells.begin(), cells.end(), takesFocus); first != cells.end()) {
+            (*first)->setFocus(event->reason());
+        }
+        return;
+    }
+    if (!m_keyboardRow || !hasRow(*m_keyboardRow)) {
+        m_keyboardRow.reset();
+        if (m_selected && hasRow(*m_selected)) {
+            m_keyboardRow = m_selected;
+        } else {
+            for (int s = 0; s < numberOfSections() && !m_keyboardRow; ++s) {
+                if (numberOfRowsInSection(s) > 0) {
+                    m_keyboardRow = IndexPath{s, 0};
+                }
+            }
+        }
+    }
+    if (m_keyboardRow) {
+        scrollRowIntoView(*m_keyboardRow);
+    }
+    placeFocusRing();
+    if (TableViewCell* cell = m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr) {
+        QAccessibleEvent moved(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void TableView::focusOutEvent(QFocusEvent* event) {
+    QScrollArea::focusOutEvent(event);
+    placeFocusRing();
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {

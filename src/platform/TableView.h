@@ -190,8 +190,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Up and Down highlight the previous or next row, Return, Enter and Space tap the highlighted one.
+    // Up and Down move to the previous or next row (to its cell when cells take the focus themselves),
+    // Return, Enter and Space tap the row the keyboard stands on.
     void keyPressEvent(QKeyEvent* event) override;
+    // Taking the focus puts the keyboard on a row at once, so the ring shows and Return opens it.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class TableViewCell;
@@ -211,6 +215,9 @@ private:
     int footerHeight() const;
     int rowsBottom() const;
     void paintEmptyRows(QPainter& painter, const QRect& area) const;
+    bool hasRow(const IndexPath& indexPath) const;
+    void scrollRowIntoView(const IndexPath& indexPath);
+    void placeFocusRing();
 
     QWidget* m_content;
     ScrollIndicator* m_indicator;
@@ -227,8 +234,10 @@ private:
     bool m_laying = false;
     int m_hintedHeight = -1;
     std::shared_ptr<Animation> m_scrollAnimation;
-    // The row the keyboard stands on; it stays when a tap deselects the row.
+    // The row the keyboard stands on, ringed while the table has the focus; it stays when a tap
+    // deselects the row, so the keyboard comes back to the row last opened.
     std::optional<IndexPath> m_keyboardRow;
+    QWidget* m_focusRing = nullptr;
 };
 
 } // namespace platform

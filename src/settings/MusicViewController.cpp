@@ -74,6 +74,7 @@ QWidget* MusicViewController::loadView() {
 
 void MusicViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    setFirstFocus(m_ctrlIsMusic);
     m_ctrlText1->setText(localized("Lang_MusicHelp"));
     if (auto* delegate = ExercisesAppDelegate::shared()) {
         m_ctrlIsMusic->setOn(delegate->musicOn);

@@ -63,6 +63,7 @@ QWidget* ReminderViewCtrler::loadView() {
 
 void ReminderViewCtrler::viewDidLoad() {
     ViewController::viewDidLoad();
+    setFirstFocus(m_ctrlIsNotify);
     backButton->setText(localized("RETURN"));
     titleLabel->setText(localized("Lang_Settings_Reminder"));
     m_ctrlLblAt->setText(localized("Lang_Notify_AtTime"));

@@ -20,6 +20,7 @@
 #include "platform/MailComposeViewController.h"
 #include "platform/TextView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -130,6 +131,35 @@ TEST_F(Information, TheMenuWorksByKeyboardAlone) {
     auto* list = topAs<ExerciseListViewController>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->m_iType, 1);
+}
+
+// As in a real window: the window is active and every key goes to whatever has the focus.
+TEST_F(Information, AKeyboardUserSeesWhereTheFocusIsAndOpensARowByReturnAlone) {
+    QApplication::setActiveWindow(window());
+    auto pressFocused = [](Qt::Key key) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        advance(1);
+    };
+    testsupport::findButton(localized("INFORMATION"), window())->setFocus(Qt::TabFocusReason);
+    pressFocused(Qt::Key_Return);
+    auto* menu = topAs<InfoListViewController>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), menu->m_ctrlTable);
+    // A ring shows which row Return opens.
+    auto* ring = menu->m_ctrlTable->findChild<QWidget*>("tableFocusRing");
+    EXPECT_TRUE(ring && ring->isVisible());
+    EXPECT_EQ(ring ? ring->geometry() : QRect(), menu->m_ctrlTable->rectForRowAtIndexPath({0, 0}));
+    pressFocused(Qt::Key_Return);
+    auto* page = topAs<InfoViewController>();
+    ASSERT_NE(page, nullptr);
+    navigation().popViewController(false);
+    advance(1);
+    // Back on the menu the keyboard stands on the row it opened; Down and Return open the next.
+    ASSERT_EQ(QApplication::focusWidget(), menu->m_ctrlTable);
+    pressFocused(Qt::Key_Down);
+    pressFocused(Qt::Key_Return);
+    EXPECT_NE(topAs<ExerciseListViewController>(), nullptr);
 }
 
 TEST_F(Information, TheTipsButtonPushesTheTipsPageAndTheDelegateKeepsIt) {

@@ -362,3 +362,49 @@ TEST(TableViewTest, ADefaultStyleCellHasItsOwnTextLabelAndFindsViewsByTag) {
     cell.resize(500, 60);
     EXPECT_EQ(value->geometry(), QRect(240, 0, 80, 44));
 }
+
+namespace {
+
+// A keyboard user comes to the table by Tab in an active window: the ring is on a row at once.
+TEST_F(FilledTable, TakingTheFocusRingsARowThatReturnTapsAtOnce) {
+    QApplication::setActiveWindow(&table);
+    table.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(table.hasFocus());
+    auto* ring = table.findChild<QWidget*>("tableFocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), table.rectForRowAtIndexPath({0, 0}));
+    QTest::keyClick(&table, Qt::Key_Return);
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{0, 0}));
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(ring->geometry(), table.rectForRowAtIndexPath({0, 1}));
+    // Leaving and coming back keeps the row; losing the focus hides the ring.
+    table.clearFocus();
+    EXPECT_FALSE(ring->isVisible());
+    table.setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), table.rectForRowAtIndexPath({0, 1}));
+}
+
+// Cells that take the focus themselves (as the settings rows do): the arrows move the focus along them.
+TEST_F(FilledTable, TheArrowsMoveTheFocusAlongCellsThatTakeIt) {
+    QApplication::setActiveWindow(&table);
+    for (TableViewCell* cell : table.visibleCells()) {
+        cell->setFocusPolicy(Qt::StrongFocus);
+    }
+    table.cellForRowAtIndexPath({0, 0})->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), table.cellForRowAtIndexPath({0, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), table.cellForRowAtIndexPath({1, 0}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), table.cellForRowAtIndexPath({0, 2}));
+    EXPECT_FALSE(table.findChild<QWidget*>("tableFocusRing")->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{0, 2}));
+}
+
+} // namespace

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/Device.h"
+
+#include <gtest/gtest.h>
+
 #include <QSize>
 #include <QStringList>
+
+#include <string>
 
 class QWidget;
 
@@ -22,5 +28,18 @@ QStringList clippedTexts(QWidget* root);
 
 // Resizes `window` to `size`, lets the layouts settle and returns clippedTexts(window).
 QStringList clippedTextsAt(QWidget* window, QSize size);
+
+// The two forms a screen is checked in, for INSTANTIATE_TEST_SUITE_P(Forms, Suite, bothForms(), formName).
+struct FormCase {
+    platform::UserInterfaceIdiom idiom;
+    const char* name;
+};
+inline auto bothForms() {
+    return ::testing::Values(FormCase{platform::UserInterfaceIdiom::Phone, "Phone"},
+                             FormCase{platform::UserInterfaceIdiom::Pad, "Tablet"});
+}
+inline std::string formName(const ::testing::TestParamInfo<FormCase>& instance) {
+    return instance.param.name;
+}
 
 } // namespace testsupport

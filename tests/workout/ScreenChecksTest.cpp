@@ -32,14 +32,10 @@ struct ScreenState {
     std::function<void(testsupport::WorkoutTest&)> open;
 };
 
-struct FormCase {
-    UserInterfaceIdiom idiom;
-    const char* name;
-};
-
 } // namespace
 
-class ScreenChecks : public testsupport::WorkoutTest, public ::testing::WithParamInterface<FormCase> {
+class ScreenChecks : public testsupport::WorkoutTest,
+                     public ::testing::WithParamInterface<testsupport::FormCase> {
 protected:
     void SetUp() override {
         platform::Device::setIdiom(GetParam().idiom);
@@ -153,9 +149,4 @@ TEST_P(ScreenChecks, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ScreenChecks,
-                         ::testing::Values(FormCase{UserInterfaceIdiom::Phone, "Phone"},
-                                           FormCase{UserInterfaceIdiom::Pad, "Tablet"}),
-                         [](const ::testing::TestParamInfo<FormCase>& instance) {
-                             return std::string(instance.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, ScreenChecks, testsupport::bothForms(), testsupport::formName);

@@ -1,0 +1,187 @@
+#include "ScreenChecks.h"
+#include "TestSupport.h"
+#include "WorkoutFixture.h"
+#include "information/FeedbackViewController.h"
+#include "information/InfoListViewController.h"
+#include "information/InfoViewController.h"
+#include "information/MiscellaneousViewController.h"
+#include "settings/BodyWeightViewController.h"
+#include "settings/DifficultyViewController.h"
+#include "settings/GenderSelectViewController.h"
+#include "settings/MusicViewController.h"
+#include "settings/NewSettingsViewCtrler.h"
+#include "settings/ReminderViewCtrler.h"
+#include "workout/SessionSelectorViewController.h"
+
+#include "catalogue/ExerciseDetailViewController.h"
+#include "catalogue/ExerciseListViewController.h"
+
+#include "platform/Device.h"
+#include "platform/ModalLayer.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+using platform::UserInterfaceIdiom;
+using testsupport::advance;
+
+namespace {
+
+// One screen of the catalogue, information or settings, reached as its opener reaches it.
+struct Screen {
+    const char* name;
+    std::function<void(platform::NavigationController&)> open;
+};
+
+template <typename T> std::shared_ptr<T> pushed(platform::NavigationController& navigation) {
+    auto screen = std::make_shared<T>();
+    navigation.pushViewController(screen, false);
+    advance(1);
+    return screen;
+}
+
+void tapRow(platform::TableView* table, int row) {
+    ASSERT_NE(table, nullptr);
+    platform::TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
+    advance(1);
+}
+
+std::shared_ptr<ExerciseListViewController> pushedList(platform::NavigationController& navigation, int type) {
+    auto list = std::make_shared<ExerciseListViewController>();
+    list->m_iType = type;
+    navigation.pushViewController(list, false);
+    advance(1);
+    return list;
+}
+
+std::vector<Screen> screens() {
+    return {
+        {"information menu", [](auto& navigation) { pushed<InfoListViewController>(navigation); }},
+        {"information page",
+         [](auto& navigation) { tapRow(pushed<InfoListViewController>(navigation)->m_ctrlTable, 0); }},
+        {"tips page",
+         [](auto& navigation) {
+             auto tips = std::make_shared<InfoViewController>();
+             tips->setM_bIsTipsPage(true);
+             navigation.pushViewController(tips, false);
+             advance(1);
+         }},
+        {"exercise list, information", [](auto& navigation) { pushedList(navigation, 1); }},
+        {"exercise list, results", [](auto& navigation) { pushedList(navigation, 2); }},
+        {"exercise detail", [](auto& navigation) { tapRow(pushedList(navigation, 1)->m_ctrlTable, 0); }},
+        {"feedback", [](auto& navigation) { pushed<FeedbackViewController>(navigation); }},
+        {"miscellaneous", [](auto& navigation) { pushed<MiscellaneousViewController>(navigation); }},
+        {"settings menu", [](auto& navigation) { pushed<NewSettingsViewCtrler>(navigation); }},
+        {"body weight", [](auto& navigation) { pushed<BodyWeightViewController>(navigation); }},
+        {"session selector", [](auto& navigation) { pushed<SessionSelectorViewController>(navigation); }},
+        {"reminder", [](auto& navigation) { pushed<ReminderViewCtrler>(navigation); }},
+        {"gender", [](auto& navigation) { pushed<GenderSelectViewController>(navigation); }},
+        {"difficulty", [](auto& navigation) { pushed<DifficultyViewController>(navigation); }},
+        {"music", [](auto& navigation) { pushed<MusicViewController>(navigation); }},
+    };
+}
+
+bool takesTab(const QWidget* w) {
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+           !platform::ModalLayer::isCovered(w);
+}
+
+// The controls of `view` a keyboard user must be able to reach.
+std::set<QWidget*> controlsOf(QWidget* view) {
+    std::set<QWidget*> found;
+    for (QWidget* w : view->findChildren<QWidget*>()) {
+        if (takesTab(w)) {
+            found.insert(w);
+        }
+    }
+    return found;
+}
+
+QString describe(const QWidget* w) {
+    return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className())
+             : QStringLiteral("nothing");
+}
+
+} // namespace
+
+class ScreenWalk : public testsupport::WorkoutTest,
+                   public ::testing::WithParamInterface<testsupport::FormCase> {
+protected:
+    void SetUp() override {
+        platform::Device::setIdiom(GetParam().idiom);
+        platform::UserDefaults::standard().setBool("Male", true);
+        WorkoutTest::SetUp();
+        QApplication::setActiveWindow(window());
+    }
+
+    template <typename F> void forEachScreen(F check) {
+        for (const Screen& screen : screens()) {
+            SCOPED_TRACE(screen.name);
+            TearDown();
+            SetUp();
+            screen.open(navigation());
+            ASSERT_NE(top(), nullptr);
+            check(screen);
+        }
+    }
+};
+
+// Each screen puts the focus on its first control when it appears, and Tab reaches every control.
+TEST_P(ScreenWalk, EveryScreenHasAFirstFocusAndTabReachesEveryControl) {
+    forEachScreen([this](const Screen& screen) {
+        QWidget* view = top()->view();
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_NE(top()->firstFocus(), nullptr) << screen.name;
+        EXPECT_EQ(first, top()->firstFocus())
+            << screen.name << ": focus on " << describe(first).toStdString();
+        ASSERT_NE(first, nullptr) << screen.name;
+        EXPECT_TRUE(view->isAncestorOf(first)) << screen.name;
+
+        const std::set<QWidget*> controls = controlsOf(view);
+        std::set<QWidget*> reached;
+        for (std::size_t i = 0; i <= controls.size() + 1; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr) << screen.name;
+            EXPECT_TRUE(view->isAncestorOf(focused) && focused->isVisible())
+                << screen.name << ": Tab went to " << describe(focused).toStdString();
+            reached.insert(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        // A table whose rows take the focus themselves is reached through its rows.
+        auto reachedInside = [&reached](QWidget* control) {
+            return std::any_of(reached.begin(), reached.end(),
+                               [control](QWidget* w) { return w == control || control->isAncestorOf(w); });
+        };
+        for (QWidget* control : controls) {
+            EXPECT_TRUE(reachedInside(control))
+                << screen.name << ": never reached " << describe(control).toStdString();
+        }
+    });
+}
+
+TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
+    forEachScreen([this](const Screen& screen) {
+        EXPECT_EQ(testsupport::unnamedAccessibleControls(window()).join("; ").toStdString(), "")
+            << screen.name;
+    });
+}
+
+TEST_P(ScreenWalk, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
+    forEachScreen([this](const Screen& screen) {
+        const QSize smallest = platform::Window::minimumSizeFor(GetParam().idiom);
+        EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "")
+            << screen.name << " at " << smallest.width() << "x" << smallest.height();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ScreenWalk, testsupport::bothForms(), testsupport::formName);
