@@ -16,12 +16,14 @@
 #include "catalogue/ExerciseDetailViewController.h"
 #include "catalogue/ExerciseListViewController.h"
 
+#include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ModalLayer.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -166,6 +168,28 @@ TEST_P(ScreenWalk, EveryScreenHasAFirstFocusAndTabReachesEveryControl) {
             EXPECT_TRUE(reachedInside(control))
                 << screen.name << ": never reached " << describe(control).toStdString();
         }
+    });
+}
+
+// Where a screen shows its back button, Tab reaches it and Return goes back to the screen beneath.
+TEST_P(ScreenWalk, TheBackButtonGoesBackByKeyboard) {
+    forEachScreen([this](const Screen& screen) {
+        platform::ViewController* shown = top();
+        QAbstractButton* back = testsupport::findButton(platform::localized("RETURN"), shown->view());
+        if (!back) {
+            EXPECT_TRUE(platform::Device::isPad()) << screen.name << " has no back button";
+            return;
+        }
+        for (int i = 0; i < 20 && QApplication::focusWidget() != back; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), back) << screen.name;
+        QTest::keyClick(back, Qt::Key_Return);
+        advance(1);
+        EXPECT_NE(top(), shown) << screen.name;
+        // The focus comes back to the screen beneath.
+        EXPECT_TRUE(QApplication::focusWidget() && top()->view()->isAncestorOf(QApplication::focusWidget()))
+            << screen.name;
     });
 }
 
