@@ -33,9 +33,11 @@ const QString kCreateAchievement =
                    "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
 
 // Table and index in one transaction: one commit, and never a table without its index. Half made (the
-// connection rolls it back on close), the index builder adds the index later.
+// connection rolls it back on close), the index builder adds the index later. Nothing is saved in it yet,
+// so the commit waits for no disk sync: a kill still leaves the journal to roll back, a power cut at worst
+// a file that the next launch repairs, and the first saved result syncs it all.
 bool createAchievementTable(db::Connection& connection) {
-    return connection.exec(QStringLiteral("BEGIN; %1; %2; COMMIT")
+    return connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; COMMIT")
                                .arg(kCreateAchievement, AchievementIndexBuilder::createStatement()));
 }
 

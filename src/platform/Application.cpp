@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -48,6 +49,9 @@ Application::Application(std::shared_ptr<ApplicationDelegate> delegate) : m_dele
 
 Application::~Application() {
     cancelPreviousPerformRequests(this);
+    for (const auto& item : m_afterPaint) {
+        cancelPreviousPerformRequests(item.get());
+    }
     if (s_shared == this) {
         s_shared = nullptr;
     }
@@ -76,6 +80,38 @@ int Application::exec() {
         return m_exitCode;
     }
     return QApplication::exec();
+}
+
+void Application::performAfterFirstPaint(QObject* context, std::function<void()> work, Seconds latest) {
+    if (!context || !work) {
+        return;
+    }
+    auto item = std::make_shared<AfterPaint>(AfterPaint{context, std::move(work)});
+    m_afterPaint.push_back(item);
+    performAfterDelay(item.get(), m_painted ? Seconds(0) : latest, [this, item] { runAfterPaint(item); });
+}
+
+void Application::windowDidPaint() {
+    if (m_painted) {
+        return;
+    }
+    m_painted = true;
+    // After this paint is on screen, not inside it.
+    for (const auto& item : m_afterPaint) {
+        cancelPreviousPerformRequests(item.get());
+        performAfterDelay(item.get(), Seconds(0), [this, item] { runAfterPaint(item); });
+    }
+}
+
+void Application::runAfterPaint(const std::shared_ptr<AfterPaint>& item) {
+    const auto it = std::find(m_afterPaint.begin(), m_afterPaint.end(), item);
+    if (it == m_afterPaint.end()) {
+        return;
+    }
+    m_afterPaint.erase(it);
+    if (item->context) {
+        item->work();
+    }
 }
 
 void Application::terminate(int exitCode) {

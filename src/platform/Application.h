@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/Duration.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -53,6 +57,15 @@ public:
     // Terminate callback (once), then leave the event loop.
     void terminate(int exitCode = 0);
 
+    // Runs `work` on the run loop once a window has painted for the first time since the launch (at
+    // once when one has), or after `latest` when none has by then (started minimised, nowhere to paint):
+    // launch work that must happen, but not before the user first sees the trainer. Dropped when
+    // `context` goes first.
+    void performAfterFirstPaint(QObject* context, std::function<void()> work, Seconds latest = Seconds(0.5));
+    bool hasPainted() const { return m_painted; }
+    // The windows report their first paint.
+    void windowDidPaint();
+
     State state() const { return m_state; }
     // Life-cycle transitions; the main window calls these, tests may too.
     void becomeActive();
@@ -75,7 +88,15 @@ private:
     void readSignal();
     void runTerminateCallback();
 
+    struct AfterPaint {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    void runAfterPaint(const std::shared_ptr<AfterPaint>& item);
+
     std::shared_ptr<ApplicationDelegate> m_delegate;
+    bool m_painted = false;
+    std::vector<std::shared_ptr<AfterPaint>> m_afterPaint;
     State m_state = State::Inactive;
     bool m_launched = false;
     bool m_terminated = false;

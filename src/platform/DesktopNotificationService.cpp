@@ -1,7 +1,7 @@
 #include "platform/DesktopNotificationService.h"
 
 #include "platform/Application.h"
-#include "platform/FileRecovery.h"
+#include "platform/FileLock.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -100,6 +99,12 @@ DesktopNotificationService::~DesktopNotificationService() {
     Clock::current().cancel(m_timerFlush);
 }
 
+namespace {
+QString runningLockPath(const QString& storePath) {
+    return QFileInfo(storePath).path() + QStringLiteral("/Reminders.running.lock");
+}
+} // namespace
+
 bool DesktopNotificationService::holdRunningLock() {
     if (m_runningLock && m_runningLock->isLocked()) {
         return true;
@@ -108,21 +113,13 @@ bool DesktopNotificationService::holdRunningLock() {
     if (!QDir().mkpath(folder)) {
         return false;
     }
-    const QString lockPath = folder + QStringLiteral("/Reminders.running.lock");
-    m_runningLock = std::make_unique<QLockFile>(lockPath);
-    m_runningLock->setStaleLockTime(0);
-    return FileRecovery::takeLock(*m_runningLock, lockPath, 0);
+    // A kernel lock, gone with the process: nothing is written or synced at launch.
+    m_runningLock = std::make_unique<FileLock>(runningLockPath(m_config.storePath));
+    return m_runningLock->tryLock(0);
 }
 
 bool DesktopNotificationService::trainerDelivers() const {
-    const QString lockPath = QFileInfo(m_config.storePath).path() + QStringLiteral("/Reminders.running.lock");
-    QLockFile probe(lockPath);
-    probe.setStaleLockTime(0);
-    if (FileRecovery::takeLock(probe, lockPath, 0)) {
-        probe.unlock();
-        return false;
-    }
-    return probe.error() == QLockFile::LockFailedError;
+    return FileLock::isHeldElsewhere(runningLockPath(m_config.storePath));
 }
 
 FreedesktopNotifications* DesktopNotificationService::notifications() {

@@ -11,10 +11,9 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
-
 namespace platform {
 
+class FileLock;
 class FreedesktopNotifications;
 
 // Local notifications on a Linux desktop. Pending requests live in a file of the user's data folder;
@@ -75,7 +74,7 @@ private:
     PendingNotificationStore m_store;
     SystemdUserTimer m_timer;
     std::unique_ptr<FreedesktopNotifications> m_notifications;
-    std::unique_ptr<QLockFile> m_runningLock;
+    std::unique_ptr<FileLock> m_runningLock;
     LocalNotificationDelegate* m_delegate = nullptr;
     std::function<void()> m_activate;
     std::function<void()> m_allClosed;

@@ -111,8 +111,15 @@ bool PendingNotificationStore::update(const std::function<void(Contents&)>& chan
         // Never write over a file that could not be read.
         return false;
     }
+    const QByteArray before = serialized(contents);
     change(contents);
-    return write(contents);
+    const QByteArray after = serialized(contents);
+    // Nothing changed, nothing written: no disk sync for a rebuild that ends where it began. A missing
+    // or set-aside file is written all the same, so the list is on disk from the first change on.
+    if (after == before && QFileInfo::exists(m_path)) {
+        return true;
+    }
+    return write(after);
 }
 
 PendingNotificationStore::ReadResult PendingNotificationStore::readUnlocked(Contents& contents) const {
@@ -153,7 +160,7 @@ PendingNotificationStore::ReadResult PendingNotificationStore::readUnlocked(Cont
     return ReadResult::Ok;
 }
 
-bool PendingNotificationStore::write(const Contents& contents) {
+QByteArray PendingNotificationStore::serialized(const Contents& contents) {
     QJsonArray categories;
     for (const NotificationCategory& category : contents.categories) {
         categories.append(toJson(category));
@@ -162,8 +169,10 @@ bool PendingNotificationStore::write(const Contents& contents) {
     for (const Entry& entry : contents.requests) {
         requests.append(toJson(entry));
     }
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject{{"categories", categories}, {"requests", requests}}).toJson();
+    return QJsonDocument(QJsonObject{{"categories", categories}, {"requests", requests}}).toJson();
+}
+
+bool PendingNotificationStore::write(const QByteArray& bytes) {
     QString error;
     if (!FileRecovery::writeAtomically(m_path, bytes, &error)) {
         log(QStringLiteral("Pending notifications could not be written to %1 (%2)").arg(m_path, error));

@@ -2,6 +2,7 @@
 
 #include "platform/LocalNotificationService.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -41,7 +42,8 @@ public:
 private:
     enum class ReadResult { Ok, Damaged, Unreadable };
     ReadResult readUnlocked(Contents& contents) const;
-    bool write(const Contents& contents);
+    static QByteArray serialized(const Contents& contents);
+    bool write(const QByteArray& bytes);
 
     QString m_path;
 };

@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/Application.h"
 #include "platform/FolderMediaLibrary.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
@@ -57,6 +58,18 @@ public:
         m_wanted = inhibited;
         if (inhibited) {
             cancelPreviousPerformRequests(this);
+            Application* application = Application::shared();
+            if (!m_checked && application && !application->hasPainted()) {
+                // Connecting to the session bus is left until the trainer is on screen.
+                if (!m_waitingForPaint) {
+                    m_waitingForPaint = true;
+                    application->performAfterFirstPaint(&m_context, [this] {
+                        m_waitingForPaint = false;
+                        apply();
+                    });
+                }
+                return;
+            }
             apply();
         } else {
             // The trainer lifts and renews the inhibition in one go; let a renewal on the same turn of the
@@ -130,6 +143,7 @@ private:
     bool m_wanted = false;
     bool m_pending = false;
     bool m_checked = false;
+    bool m_waitingForPaint = false;
     bool m_available = false;
     bool m_broken = false;
 };

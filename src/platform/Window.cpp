@@ -148,6 +148,9 @@ void Window::performAfterFirstPaint(std::function<void()> work) {
 bool Window::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
+        if (Application* app = Application::shared()) {
+            app->windowDidPaint();
+        }
         // After this paint is on screen, not inside it.
         for (auto& work : m_afterFirstPaint) {
             performAfterDelay(this, Seconds(0), std::move(work));

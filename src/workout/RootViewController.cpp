@@ -118,6 +118,20 @@ void RootViewController::viewWillAppear(bool animated) {
 void RootViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     platform::log(QStringLiteral("Root viewDidAppear"));
+    // Before the first paint the badge and the reminders (the session bus, a disk sync) wait until the
+    // home screen is on screen; appearances meanwhile share that one check.
+    if (m_notificationsCheckPending) {
+        return;
+    }
+    platform::Application* application = platform::Application::shared();
+    if (application && !application->hasPainted()) {
+        m_notificationsCheckPending = true;
+        application->performAfterFirstPaint(this, [this] {
+            m_notificationsCheckPending = false;
+            Check_Assign_Notifications();
+        });
+        return;
+    }
     Check_Assign_Notifications();
 }
 

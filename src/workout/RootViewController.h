@@ -67,4 +67,5 @@ private:
     void presentFullScreen(std::shared_ptr<platform::ViewController> page);
 
     std::unique_ptr<Ui::RootViewController> ui;
+    bool m_notificationsCheckPending = false;
 };

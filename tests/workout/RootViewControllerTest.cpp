@@ -2,6 +2,7 @@
 #include "Fakes.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
+#include "app/AppAssembly.h"
 #include "workout/StartPreviewViewController.h"
 
 #include "core/Utility.h"
@@ -11,8 +12,10 @@
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -170,4 +173,49 @@ TEST_F(HomeScreen, RemindersAreRebuiltOnceADayAndTheBadgeClearedOnEveryAppearanc
             EXPECT_EQ(center.pending.first().fireDate.date(), step.at.date());
         }
     }
+}
+
+// Launched, as the trainer is before its window has painted.
+struct UnpaintedLaunch {
+    UnpaintedLaunch() {
+        resetWorkoutState();
+        application.launch();
+    }
+    std::shared_ptr<ExercisesAppDelegate> delegate = app::makeApplicationDelegate();
+    platform::Application application{delegate};
+};
+
+TEST(HomeScreenLaunch, TheFirstAppearanceLeavesTheRemindersUntilTheHomeScreenHasPainted) {
+    UnpaintedLaunch launched;
+    auto& delegate = launched.delegate;
+    auto& application = launched.application;
+    auto& center = testsupport::localNotifications();
+    platform::Application::shared()->setApplicationIconBadgeNumber(1);
+    // Shown, not yet painted: no badge cleared, no reminders rebuilt, nothing stored.
+    EXPECT_EQ(testsupport::logCount("Root viewDidAppear"), 1);
+    EXPECT_EQ(center.removals, 0);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 1);
+    EXPECT_FALSE(delegate->Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"));
+
+    QCoreApplication::processEvents();
+    delegate->window->repaint();
+    ASSERT_TRUE(application.hasPainted());
+    advance(0);
+    EXPECT_EQ(center.removals, 1);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(delegate->Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"), "2024-03-05");
+    EXPECT_EQ(testsupport::logCount("Check_Assign_Notifications value nil"), 1);
+}
+
+TEST(HomeScreenLaunch, AWindowThatNeverPaintsStillGetsItsRemindersRebuilt) {
+    UnpaintedLaunch launched;
+    auto& delegate = launched.delegate;
+    auto& application = launched.application;
+    auto& center = testsupport::localNotifications();
+    EXPECT_EQ(center.removals, 0);
+    // Started minimised, for instance: half a second later it is done all the same.
+    advance(0.5);
+    EXPECT_FALSE(application.hasPainted());
+    EXPECT_EQ(center.removals, 1);
+    EXPECT_EQ(delegate->Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"), "2024-03-05");
 }
