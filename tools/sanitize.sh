@@ -20,6 +20,7 @@ export QT_QPA_PLATFORM=offscreen WORKOUT_TRAINER_BUNDLE=$root/build-asan/bundle
 for t in core/core_tests platform/platform_tests; do
     "$root/build-asan/tests/$t" --gtest_brief=1
 done
+echo "Core and platform tests under the sanitizers: all clean"
 fi
 
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
