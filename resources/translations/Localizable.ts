@@ -284,6 +284,14 @@
         <translation>Delete all recorded results? This cannot be undone.</translation>
     </message>
     <message>
+        <source>Lang_ResetFailed_Title</source>
+        <translation>Not reset</translation>
+    </message>
+    <message>
+        <source>Lang_ResetFailed_Message</source>
+        <translation>Your results could not be deleted; they are all still there. Check that there is free space and that the results file can be written, then try Reset again.</translation>
+    </message>
+    <message>
         <source>Lang_Last_Completed</source>
         <translation>Last done</translation>
     </message>

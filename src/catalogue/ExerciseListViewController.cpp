@@ -5,6 +5,7 @@
 #include "catalogue/ExerciseDetailViewController.h"
 #include "catalogue/ExerciseListCellView.h"
 #include "catalogue/ExerciseListUtility.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/ImagePreloader.h"
 
 #include "core/Utility.h"
@@ -151,9 +152,12 @@ void ExerciseListViewController::Row_Selected(const platform::IndexPath& indexPa
     }
 }
 
-void ExerciseListViewController::openExerciseResults(const ImageCellInfo&) {
-    // The exercise results screen ("ExerciseResultDetailViewController", given the record's m_iId) comes
-    // with the results screens; until then a row in results mode opens nothing.
+void ExerciseListViewController::openExerciseResults(const ImageCellInfo& record) {
+    auto results = std::make_shared<ExerciseResultDetailViewController>();
+    results->m_iExerciseId = record.m_ExerciseInfo.m_iId;
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(results, true);
+    }
 }
 
 void ExerciseListViewController::BtnClickedBack() {

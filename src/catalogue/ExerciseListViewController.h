@@ -68,7 +68,7 @@ protected:
     QWidget* loadView() override;
 
 private:
-    // Where a row opens in results mode: the exercise results screen, which comes with the results.
+    // Where a row opens in results mode: that exercise's results screen.
     void openExerciseResults(const ImageCellInfo& record);
 
     std::unique_ptr<Ui::ExerciseListViewController> ui;

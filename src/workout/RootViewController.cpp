@@ -13,6 +13,8 @@
 #include "information/NewsViewController.h"
 #include "information/OtherAppListViewCtrler.h"
 
+#include "catalogue/ResultsMenuViewController.h"
+
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
@@ -200,10 +202,13 @@ void RootViewController::openMenuShell(int type) {
     }
 }
 
-// On phones the results menu comes with the results screens.
 void RootViewController::result_a() {
     if (platform::Device::isPad()) {
         openMenuShell(2);
+        return;
+    }
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<ResultsMenuViewController>(), true);
     }
 }
 

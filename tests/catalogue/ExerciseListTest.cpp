@@ -5,6 +5,7 @@
 #include "catalogue/ExerciseListCellView.h"
 #include "catalogue/ExerciseListUtility.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/ImagePreloader.h"
 
 #include "platform/ActivityIndicatorView.h"
@@ -158,11 +159,15 @@ TEST_F(ExerciseList, InformationModeOpensTheDetailAndLeavesNoRowSelected) {
     EXPECT_FALSE(cellAt(screen, zebra)->isSelected());
 }
 
-TEST_F(ExerciseList, ResultsModeOpensNothingYet) {
+TEST_F(ExerciseList, ResultsModeOpensThatExercisesResultsAndLeavesNoRowSelected) {
     auto* screen = testsupport::openExerciseList(navigation(), 2);
-    tapRow(screen, 0);
+    const int zebra = rowNamed(screen, "Zebra Walk");
+    tapRow(screen, zebra);
     advance(1);
-    EXPECT_EQ(top(), screen);
+    auto* results = topAs<ExerciseResultDetailViewController>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->m_iExerciseId, 2);
+    EXPECT_EQ(results->m_ctrlLblName->text(), "Zebra Walk");
     EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
 }
 

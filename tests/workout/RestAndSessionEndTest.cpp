@@ -5,6 +5,8 @@
 #include "workout/SessionEndCellView.h"
 #include "workout/SessionEndViewController.h"
 
+#include "catalogue/ResultsMenuViewController.h"
+
 #include "core/Database.h"
 #include "core/SessionSelectorUtility.h"
 #include "core/Utility.h"
@@ -543,7 +545,9 @@ TEST_F(RestAndSessionEnd, MorePostsOnlyOnceTheSessionEndIsGone) {
     EXPECT_FALSE(m_heard[0].sessionEndShown);
     advance(1);
     EXPECT_EQ(m_heard.size(), 1u);
-    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+    // The home screen took it: the workout's screens are gone and the results menu is on the home screen.
+    ASSERT_EQ(navigation().viewControllers().size(), 2u);
+    EXPECT_NE(dynamic_cast<ResultsMenuViewController*>(navigation().topViewController()), nullptr);
 }
 
 TEST_F(RestAndSessionEnd, SupportOpensTheRateLinkAndLogsWhenItOpened) {

@@ -5,6 +5,8 @@
 #include "app/AppAssembly.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "catalogue/ResultsMenuViewController.h"
+
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -110,8 +112,11 @@ TEST_F(HomeScreen, MoreResultsRequestReturnsToTheHomeScreen) {
     advance(1);
     navigation().pushViewController(std::make_shared<platform::ViewController>(), false);
     platform::NotificationCenter::defaultCenter().post("EVENT_DISPLAY_MORE_RESULTS");
-    EXPECT_EQ(navigation().viewControllers().size(), 1u);
-    EXPECT_NE(topAs<RootViewController>(), nullptr);
+    advance(1);
+    // Home, and on it the results menu alone.
+    ASSERT_EQ(navigation().viewControllers().size(), 2u);
+    EXPECT_NE(dynamic_cast<RootViewController*>(navigation().viewControllers()[0].get()), nullptr);
+    EXPECT_NE(topAs<ResultsMenuViewController>(), nullptr);
 }
 
 TEST_F(HomeScreen, PopupRequestWithoutPopupOnlyReturnsHome) {

@@ -1,0 +1,43 @@
+#include "catalogue/CaloriesResultCellView.h"
+
+#include "ui_CaloriesResultCellView.h"
+
+#include "platform/Bundle.h"
+#include "platform/Format.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace {
+constexpr std::array<const char*, 4> kTitles{"Lang_Last24Hrs", "Lang_LastWeek", "Lang_LastMonth",
+                                             "Lang_Total"};
+} // namespace
+
+CaloriesResultCellView::CaloriesResultCellView(QWidget* parent)
+    : TableViewCell(parent), ui(std::make_unique<Ui::CaloriesResultCellView>()) {
+    ui->setupUi(this);
+    setReuseIdentifier(QStringLiteral("CaloriesResultCellView"));
+    setBackgroundColor(Qt::white);
+    setSeparatorInset(QMargins(18, 0, 18, 0));
+    m_ctrlLblText = ui->m_ctrlLblText;
+    m_ctrlLblValue = ui->m_ctrlLblValue;
+}
+
+CaloriesResultCellView::~CaloriesResultCellView() = default;
+
+QString CaloriesResultCellView::titleKey(int index) {
+    return index >= 0 && index < static_cast<int>(kTitles.size())
+               ? QLatin1String(kTitles[static_cast<std::size_t>(index)])
+               : QString();
+}
+
+void CaloriesResultCellView::setValues() {
+    m_ctrlLblValue->setText(platform::format(QStringLiteral("%0.1lf"), {m_dbCalorie}));
+    const QString key = titleKey(m_iIndex);
+    if (!key.isEmpty()) {
+        m_ctrlLblText->setText(platform::localized(key));
+    }
+    // Read as one line: the period and its calories.
+    setAccessibleName(m_ctrlLblText->text() + QStringLiteral(": ") + m_ctrlLblValue->text());
+}

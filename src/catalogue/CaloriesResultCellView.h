@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class CaloriesResultCellView;
+}
+class QLabel;
+
+// One period of the calories screen: its name and the calories burnt in it.
+class CaloriesResultCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit CaloriesResultCellView(QWidget* parent = nullptr);
+    ~CaloriesResultCellView() override;
+
+    // The period's label key for rows 0 to 3; empty otherwise.
+    static QString titleKey(int index);
+
+    void setValues();
+
+    QLabel* m_ctrlLblText = nullptr;
+    QLabel* m_ctrlLblValue = nullptr;
+    int m_iIndex = 0;
+    double m_dbCalorie = 0.0;
+
+private:
+    std::unique_ptr<Ui::CaloriesResultCellView> ui;
+};

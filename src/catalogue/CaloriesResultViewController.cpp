@@ -1,0 +1,189 @@
+#include "catalogue/CaloriesResultViewController.h"
+
+#include "ui_CaloriesResultViewController.h"
+
+#include "catalogue/CaloriesResultCellView.h"
+
+#include "core/Database.h"
+#include "core/Utility.h"
+
+#include "platform/AlertController.h"
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+
+using platform::localized;
+
+namespace {
+// The period argument of each row: today, 7 days, 30 days, all.
+constexpr std::array<int, 4> kPeriods{1, 7, 30, 0};
+} // namespace
+
+CaloriesResultViewController::CaloriesResultViewController()
+    : ViewController(QStringLiteral("CaloriesResultViewController")) {}
+
+CaloriesResultViewController::~CaloriesResultViewController() = default;
+
+QWidget* CaloriesResultViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::CaloriesResultViewController>();
+    ui->setupUi(view);
+    m_ctrlTable = ui->m_ctrlTable;
+    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_ctrlLblSubTitle = ui->m_ctrlLblSubTitle;
+    m_ctrlBtnReset = ui->m_ctrlBtnReset;
+    Utility::styleBackButton(m_ctrlBackBtn);
+    m_ctrlTable->setDataSource(this);
+    m_ctrlTable->setDelegate(this);
+    connect(m_ctrlBackBtn, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    connect(m_ctrlBtnReset, &QPushButton::clicked, this, [this] { BtnClickedReset(); });
+    return view;
+}
+
+void CaloriesResultViewController::viewDidLoad() {
+    setFirstFocus(m_ctrlTable);
+    m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Calories")));
+    m_ctrlLblSubTitle->setText(localized(QStringLiteral("Lang_Estimated_Calories_Burnt")));
+    m_ctrlTable->setAccessibleName(m_ctrlLblSubTitle->text());
+    m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    m_ctrlBtnReset->setText(localized(QStringLiteral("RESET")));
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    m_ctrlTable->setTableFooterView(footer);
+    m_arrResults.clear();
+    getResults();
+    m_ctrlTable->reloadData();
+    if (platform::Device::isPad()) {
+        m_ctrlBackBtn->hide();
+    }
+}
+
+void CaloriesResultViewController::getResults() {
+    m_arrResults.clear();
+    for (int period : kPeriods) {
+        m_arrResults.push_back(getCalories(period));
+    }
+}
+
+double CaloriesResultViewController::getCalories(int n) {
+    db::Connection connection(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
+    db::Statement statement;
+    if (n >= 1) {
+        // Calendar days back from today's local date, so that a day of 23 or 25 hours moves nothing.
+        const QDate cutOff = platform::Clock::now().date().addDays(-n);
+        statement =
+            connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement where ExerciseDate > ?"));
+        if (!statement.bindText(1, cutOff.toString(QStringLiteral("yyyy-MM-dd")))) {
+            return 0.0;
+        }
+    } else {
+        statement = connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement"));
+    }
+    double sum = 0.0;
+    while (statement.step()) {
+        sum += statement.columnDouble(0);
+    }
+    return sum;
+}
+
+int CaloriesResultViewController::numberOfSectionsInTableView(platform::TableView*) {
+    return 1;
+}
+
+QString CaloriesResultViewController::titleForHeaderInSection(platform::TableView*, int) {
+    return {};
+}
+
+int CaloriesResultViewController::numberOfRowsInSection(platform::TableView*, int) {
+    return static_cast<int>(kPeriods.size());
+}
+
+platform::TableViewCell* CaloriesResultViewController::createAndGetCell(int row, platform::TableView* table) {
+    auto* cell = qobject_cast<CaloriesResultCellView*>(
+        Utility::getTableCellFromXib(table, QStringLiteral("CaloriesResultCellView")));
+    if (!cell) {
+        return nullptr;
+    }
+    cell->m_iIndex = row;
+    cell->m_dbCalorie = row >= 0 && row < static_cast<int>(m_arrResults.size())
+                            ? m_arrResults[static_cast<std::size_t>(row)]
+                            : 0.0;
+    cell->setValues();
+    return cell;
+}
+
+platform::TableViewCell*
+CaloriesResultViewController::cellForRowAtIndexPath(platform::TableView* table,
+                                                    const platform::IndexPath& indexPath) {
+    return createAndGetCell(indexPath.row, table);
+}
+
+int CaloriesResultViewController::heightForRowAtIndexPath(platform::TableView*,
+                                                          const platform::IndexPath& indexPath) {
+    // A fresh cell, so the table's pool stays untouched.
+    std::unique_ptr<platform::TableViewCell> cell(createAndGetCell(indexPath.row, nullptr));
+    return cell ? cell->height() : platform::TableView::defaultRowHeight();
+}
+
+void CaloriesResultViewController::didSelectRowAtIndexPath(platform::TableView* table,
+                                                           const platform::IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+}
+
+void CaloriesResultViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void CaloriesResultViewController::BtnClickedReset() {
+    platform::log(QStringLiteral("BtnClickedReset"));
+    alertshow();
+}
+
+void CaloriesResultViewController::alertshow() {
+    auto alert =
+        platform::AlertController::create(QString(), localized(QStringLiteral("Lang_DeleteConfirm")));
+    // The answer comes after the alert has faded out; by then the screen may be gone.
+    std::weak_ptr<CaloriesResultViewController> screen =
+        std::static_pointer_cast<CaloriesResultViewController>(shared_from_this());
+    alert->addAction(localized(QStringLiteral("Lang_Yes")), platform::AlertController::ActionStyle::Default,
+                     [screen] {
+                         if (auto alive = screen.lock()) {
+                             alive->reset_all_tdata();
+                         }
+                     });
+    alert->addAction(localized(QStringLiteral("Lang_No")), platform::AlertController::ActionStyle::Default);
+    presentViewController(alert, true);
+}
+
+void CaloriesResultViewController::reset_all_tdata() {
+    const bool deleted = deleteAllResults();
+    getResults();
+    m_ctrlTable->reloadData();
+    if (!deleted) {
+        // The sums on screen are what is still stored; say that nothing was deleted.
+        Utility::displayAlertView(localized(QStringLiteral("Lang_ResetFailed_Title")),
+                                  localized(QStringLiteral("Lang_ResetFailed_Message")),
+                                  localized(QStringLiteral("Lang_OK")), this);
+    }
+}
+
+bool CaloriesResultViewController::deleteAllResults() {
+    const QString path = Utility::getUserDataPath();
+    db::Connection connection(path);
+    if (connection.isOpen() && connection.exec(QStringLiteral("DELETE from Achievement"))) {
+        return true;
+    }
+    platform::log(QStringLiteral("Calories: the results could not be deleted from %1: %2")
+                      .arg(path, connection.errorMessage()));
+    return false;
+}

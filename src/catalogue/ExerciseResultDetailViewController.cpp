@@ -1,0 +1,192 @@
+#include "catalogue/ExerciseResultDetailViewController.h"
+
+#include "ui_ExerciseResultDetailViewController.h"
+
+#include "catalogue/ExerciseResultUtility.h"
+#include "catalogue/ResultCommonCellView.h"
+#include "catalogue/ResultOtherCellView.h"
+
+#include "core/Database.h"
+#include "core/Utility.h"
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/TextView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <vector>
+
+using platform::localized;
+
+ExerciseResultDetailViewController::ExerciseResultDetailViewController()
+    : ViewController(QStringLiteral("ExerciseResultDetailViewController")) {}
+
+ExerciseResultDetailViewController::~ExerciseResultDetailViewController() = default;
+
+QWidget* ExerciseResultDetailViewController::loadView() {
+    auto* view = new QWidget;
+    ui = std::make_unique<Ui::ExerciseResultDetailViewController>();
+    ui->setupUi(view);
+    m_ctrlLblName = ui->m_ctrlLblName;
+    m_ctrlLblDesc = ui->m_ctrlLblDesc;
+    m_ctrlImgExercise = ui->m_ctrlImgExercise;
+    m_ctrlTable = ui->m_ctrlTable;
+    m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    Utility::styleBackButton(m_ctrlBtnBack);
+    m_ctrlLblDesc->setTextColor(QColor(0x1f, 0x2a, 0x44));
+    m_ctrlTable->setDataSource(this);
+    m_ctrlTable->setDelegate(this);
+    connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    return view;
+}
+
+void ExerciseResultDetailViewController::viewDidLoad() {
+    setFirstFocus(m_ctrlTable);
+    setValues();
+    m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Results")));
+    m_ctrlTable->reloadData();
+}
+
+double ExerciseResultDetailViewController::improvement(int first, int latest) {
+    if (first < 1) {
+        return 0.0;
+    }
+    return (latest - first) * 100.0 / first;
+}
+
+void ExerciseResultDetailViewController::setValues() {
+    showExercise();
+    m_strDateLastComplete = ExerciseResultUtility::getLastCompletedDate(m_iExerciseId);
+    m_strInitialReps = ExerciseResultUtility::getFirstCompletedReps(m_iExerciseId);
+    m_strMinReps = ExerciseResultUtility::getMinimumReps(m_iExerciseId);
+    m_strMaxReps = ExerciseResultUtility::getMaximumReps(m_iExerciseId);
+    m_strAvgReps = ExerciseResultUtility::getAverageReps(m_iExerciseId);
+    m_strTotalReps = ExerciseResultUtility::getTotalReps(m_iExerciseId);
+    m_strCalorieBurnt = ExerciseResultUtility::getTotalCaloriesBurnt(m_iExerciseId);
+    const int first = m_strInitialReps.toInt();
+    const int latest = ExerciseResultUtility::getLastCompletedReps(m_iExerciseId).toInt();
+    m_strPercentImprovement = platform::format(QStringLiteral("%0.1lf"), {improvement(first, latest)});
+}
+
+void ExerciseResultDetailViewController::showExercise() {
+    db::Connection connection(Utility::getResourseDatabasePath(), db::Connection::Mode::ReadOnly);
+    db::Statement statement =
+        connection.prepare(QStringLiteral("SELECT * FROM exercise where exercise_id = ?"));
+    if (!statement.bindInt(1, m_iExerciseId) || !statement.step()) {
+        return;
+    }
+    const QString name = Utility::Get_SQL_StringField(statement, 1);
+    m_ctrlLblName->setText(name);
+    m_ctrlLblDesc->setText(Utility::Get_SQL_StringField(statement, 2));
+    std::vector<QPixmap> frames;
+    // The two picture columns, the unit and the extra picture column: whichever names a picture.
+    for (int column = 3; column <= 6; ++column) {
+        const QPixmap picture =
+            platform::Bundle::main().imageNamed(Utility::Get_SQL_StringField(statement, column).trimmed());
+        if (!picture.isNull()) {
+            frames.push_back(picture);
+        }
+    }
+    m_ctrlImgExercise->setAccessibleName(name);
+    // The screen reader reads the description as the text under its exercise's name.
+    m_ctrlLblDesc->setAccessibleName(name);
+    m_ctrlImgExercise->setAnimationImages(std::move(frames));
+    m_ctrlImgExercise->setAnimationDuration(animationDuration());
+    m_ctrlImgExercise->setAnimationRepeatCount(0);
+    m_ctrlImgExercise->startAnimating();
+}
+
+QString ExerciseResultDetailViewController::getCellValue(int row) const {
+    switch (row) {
+    case 1:
+        return m_strInitialReps;
+    case 2:
+        return m_strMinReps;
+    case 3:
+        return m_strMaxReps;
+    case 4:
+        return m_strAvgReps;
+    case 5:
+        return m_strPercentImprovement;
+    case 6:
+        return m_strTotalReps;
+    case 7:
+        return m_strCalorieBurnt;
+    default:
+        return {};
+    }
+}
+
+platform::TableViewCell* ExerciseResultDetailViewController::createAndGetCell(int row,
+                                                                              platform::TableView* table) {
+    if (row == 0 || row == graphRow()) {
+        auto* cell = qobject_cast<ResultOtherCellView*>(
+            Utility::getTableCellFromXib(table, QStringLiteral("ResultOtherCellView")));
+        if (cell) {
+            Utility::makeCellSeparatorFullLine(cell);
+            cell->m_iIndex = row;
+            cell->setValues(m_strDateLastComplete);
+        }
+        return cell;
+    }
+    auto* cell = qobject_cast<ResultCommonCellView*>(Utility::getTableCellFromXib(
+        table, platform::Device::interfaceName(QStringLiteral("ResultCommonCellView"))));
+    if (cell) {
+        Utility::makeCellSeparatorFullLine(cell);
+        cell->m_iIndex = row;
+        cell->setValues(getCellValue(row));
+    }
+    return cell;
+}
+
+int ExerciseResultDetailViewController::numberOfSectionsInTableView(platform::TableView*) {
+    return 1;
+}
+
+QString ExerciseResultDetailViewController::titleForHeaderInSection(platform::TableView*, int) {
+    return {};
+}
+
+int ExerciseResultDetailViewController::numberOfRowsInSection(platform::TableView*, int) {
+    return rowCount();
+}
+
+platform::TableViewCell*
+ExerciseResultDetailViewController::cellForRowAtIndexPath(platform::TableView* table,
+                                                          const platform::IndexPath& indexPath) {
+    return createAndGetCell(indexPath.row, table);
+}
+
+int ExerciseResultDetailViewController::heightForRowAtIndexPath(platform::TableView*,
+                                                                const platform::IndexPath& indexPath) {
+    // A fresh cell, so the table's pool stays untouched.
+    std::unique_ptr<platform::TableViewCell> cell(createAndGetCell(indexPath.row, nullptr));
+    return cell ? cell->height() : platform::TableView::defaultRowHeight();
+}
+
+void ExerciseResultDetailViewController::didSelectRowAtIndexPath(platform::TableView* table,
+                                                                 const platform::IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    Row_Selected(indexPath);
+}
+
+void ExerciseResultDetailViewController::accessoryButtonTappedForRowWithIndexPath(
+    platform::TableView*, const platform::IndexPath& indexPath) {
+    Row_Selected(indexPath);
+}
+
+void ExerciseResultDetailViewController::Row_Selected(const platform::IndexPath&) {
+    // Row 8 opens the exercise's day-sum graph once that screen is part of the catalogue.
+}
+
+void ExerciseResultDetailViewController::BtnClickedBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class ResultOtherCellView;
+}
+class QLabel;
+class QPushButton;
+
+// The first and last rows of an exercise's results: the date it was last done, or the View Graph
+// button.
+class ResultOtherCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit ResultOtherCellView(QWidget* parent = nullptr);
+    ~ResultOtherCellView() override;
+
+    void setValues(const QString& value);
+
+    QLabel* m_ctrlLblText = nullptr;
+    QPushButton* m_ctrlBtn = nullptr;
+    int m_iIndex = 0;
+
+private:
+    std::unique_ptr<Ui::ResultOtherCellView> ui;
+};

@@ -1,0 +1,55 @@
+#include "catalogue/ResultsMenuCellView.h"
+
+#include "ui_ResultsMenuCellView.h"
+
+#include "platform/Bundle.h"
+#include "platform/ImageView.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace {
+
+struct Entry {
+    const char* title;
+    const char* picture;
+};
+
+constexpr std::array<Entry, 2> kEntries{{
+    {"Lang_Exercise", "ResultExercise.png"},
+    {"Lang_Calories", "ResultCalories.png"},
+}};
+
+bool known(int index) {
+    return index >= 0 && index < static_cast<int>(kEntries.size());
+}
+
+} // namespace
+
+ResultsMenuCellView::ResultsMenuCellView(QWidget* parent)
+    : TableViewCell(parent), ui(std::make_unique<Ui::ResultsMenuCellView>()) {
+    ui->setupUi(this);
+    setReuseIdentifier(QStringLiteral("ResultsMenuCellView"));
+    setBackgroundColor(Qt::white);
+    m_ctrlTitle = ui->m_ctrlTitle;
+    m_ctrlImage = ui->m_ctrlImage;
+}
+
+ResultsMenuCellView::~ResultsMenuCellView() = default;
+
+QString ResultsMenuCellView::titleKey(int index) {
+    return known(index) ? QLatin1String(kEntries[static_cast<std::size_t>(index)].title) : QString();
+}
+
+QString ResultsMenuCellView::pictureName(int index) {
+    return known(index) ? QLatin1String(kEntries[static_cast<std::size_t>(index)].picture) : QString();
+}
+
+void ResultsMenuCellView::setValues() {
+    if (known(m_iIndex)) {
+        m_ctrlTitle->setText(platform::localized(titleKey(m_iIndex)));
+        m_ctrlImage->setImage(platform::Bundle::main().imageNamed(pictureName(m_iIndex)));
+    }
+    setAccessoryType(AccessoryType::DisclosureIndicator);
+}

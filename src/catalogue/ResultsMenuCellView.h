@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <memory>
+
+namespace Ui {
+class ResultsMenuCellView;
+}
+namespace platform {
+class ImageView;
+}
+class QLabel;
+
+// One entry of the results menu: its picture and title.
+class ResultsMenuCellView : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit ResultsMenuCellView(QWidget* parent = nullptr);
+    ~ResultsMenuCellView() override;
+
+    // The entry's title key and picture for rows 0 and 1; empty otherwise.
+    static QString titleKey(int index);
+    static QString pictureName(int index);
+
+    void setValues();
+
+    QLabel* m_ctrlTitle = nullptr;
+    platform::ImageView* m_ctrlImage = nullptr;
+    int m_iIndex = 0;
+
+private:
+    std::unique_ptr<Ui::ResultsMenuCellView> ui;
+};
