@@ -186,8 +186,10 @@ void ExcerciseRecordViewController::didSelectRowAtIndexPath(platform::TableView*
         return;
     }
     QWidget* graphView = plotViewController->view();
-    // The graph is on no navigation stack here, so its own RETURN would only empty it.
+    // The graph is on no navigation stack here, so its own RETURN would only empty it; graphTitle names
+    // its exercise in place of its own title.
     plotViewController->m_ctrlBtnBack->hide();
+    plotViewController->m_ctrlBtnTile->hide();
     const QRect table = platform::ViewAnimation::targetFrame(resultTableView);
     const int titleHeight = graphTitle->height();
     graphView->setParent(resultTableView->parentWidget());

@@ -14,7 +14,7 @@ struct sqlite3;
 // screens' reads go on meanwhile (the same results, only slower).
 class AchievementIndexBuilder {
 public:
-    // The statement, shared by the new database's transaction and the builder.
+    // The statements (one text), shared by the new database's transaction and the builder.
     static QString createStatement();
 
     explicit AchievementIndexBuilder(QString userDatabase);

@@ -14,7 +14,11 @@ QColor chartBlack() {
 }
 
 QPen LineStyle::pen() const {
-    QPen pen(lineColor, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // A mitre longer than the limit falls back to a bevel (Qt's SVG rule; its plain rule would cut the
+    // mitre at the limit). A mitre is never shorter than the width, so up to a limit of 1 every join is a
+    // bevel, which is also far cheaper for Qt Charts to outline.
+    const Qt::PenJoinStyle join = miterLimit <= 1.0 ? Qt::BevelJoin : Qt::SvgMiterJoin;
+    QPen pen(lineColor, lineWidth, Qt::SolidLine, Qt::FlatCap, join);
     pen.setMiterLimit(miterLimit);
     return pen;
 }

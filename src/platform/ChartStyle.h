@@ -13,7 +13,7 @@ namespace platform {
 QColor chartOrange();
 QColor chartBlack();
 
-// How a line is stroked. Joins are mitred and cut flat where a mitre would reach beyond miterLimit
+// How a line is stroked. Joins are mitred, and bevelled where a mitre would reach beyond miterLimit
 // times the width.
 struct LineStyle {
     double lineWidth = 1.0;

@@ -92,8 +92,8 @@ GraphHostingView::GraphHostingView(QWidget* parent) : QWidget(parent) {
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_view->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     m_view->setGeometry(rect());
-    configureAxis(m_xAxis, XYAxis(XYAxis::Coordinate::X), PlotRange{0.0, 1.0});
-    configureAxis(m_yAxis, XYAxis(XYAxis::Coordinate::Y), PlotRange{0.0, 1.0});
+    configureAxis(m_xAxis, PlotRange{0.0, 1.0});
+    configureAxis(m_yAxis, PlotRange{0.0, 1.0});
 }
 
 GraphHostingView::~GraphHostingView() {
@@ -138,8 +138,12 @@ QLineSeries* GraphHostingView::chartSeries(std::size_t plotIndex) const {
 
 void GraphHostingView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_view->setGeometry(rect());
-    m_dirty = true;
+    // Laid out once before the paint, however many sizes a layout pass goes through: each lays out
+    // every point again.
+    graphChanged();
+}
+
+void GraphHostingView::paintEvent(QPaintEvent*) {
     layoutIfNeeded();
 }
 
@@ -153,6 +157,7 @@ void GraphHostingView::layoutIfNeeded() {
         for (SeriesState& state : m_series) {
             state.series->setVisible(false);
         }
+        m_view->setGeometry(rect());
         m_laying = false;
         m_view->viewport()->update();
         return;
@@ -164,48 +169,38 @@ void GraphHostingView::layoutIfNeeded() {
         }
     }
     // Qt Charts would lay the plot area out around its own labels; the graph's margins decide it here.
-    configureAxis(m_xAxis, graph.xAxis(), graph.xRange());
-    configureAxis(m_yAxis, graph.yAxis(), graph.yRange());
+    // Ranges and places first, the points last: Qt Charts outlines the whole line again at each change of
+    // either, which for a long history is the most of a layout pass.
+    configureAxis(m_xAxis, graph.xRange());
+    configureAxis(m_yAxis, graph.yRange());
+    const QRectF area = graph.plotAreaRect(size());
+    m_chart->setPlotArea(area.isValid() ? area : QRectF(area.topLeft(), QSizeF(1.0, 1.0)));
+    if (m_view->size() != size()) {
+        // The chart view sizes its chart, which lays it out.
+        m_view->setGeometry(rect());
+    } else {
+        // The axes take their places from the layout, which a new plot area alone does not run.
+        m_chart->layout()->invalidate();
+        m_chart->layout()->activate();
+    }
     for (std::size_t index = 0; index < graph.plots().size(); ++index) {
         configureSeries(index, *graph.plots()[index]);
     }
-    const QRectF area = graph.plotAreaRect(size());
-    m_chart->setPlotArea(area.isValid() ? area : QRectF(area.topLeft(), QSizeF(1.0, 1.0)));
-    m_chart->resize(size());
-    // The axes take their places from the layout, which a new plot area alone does not run.
-    m_chart->layout()->invalidate();
-    m_chart->layout()->activate();
     m_laying = false;
     m_view->viewport()->update();
 }
 
-void GraphHostingView::configureAxis(QValueAxis* chartAxis, const XYAxis& axis,
-                                     const PlotRange& range) const {
-    // Drawn by the host view, with the ticks Qt Charts would draw in the line's pen whatever was asked.
+void GraphHostingView::configureAxis(QValueAxis* chartAxis, const PlotRange& range) const {
+    // Qt Charts maps the plot space; the host view draws the line, ticks and labels. Qt Charts would draw
+    // its ticks in the line's pen whatever was asked, and lay each label out as a rich-text document,
+    // which on a long axis costs more than a frame.
     chartAxis->setLineVisible(false);
     chartAxis->setGridLineVisible(false);
     chartAxis->setMinorGridLineVisible(false);
     chartAxis->setShadesVisible(false);
-    // The graph's inner margins are the room for labels; Qt Charts would cut them to its own estimate.
-    chartAxis->setTruncateLabels(false);
-    const bool numbers =
-        axis.labelingPolicy() == XYAxis::LabelingPolicy::FixedInterval && axis.majorIntervalLength() > 0.0;
-    chartAxis->setLabelsVisible(numbers);
-    // The ticks first: Qt Charts lays its labels out again on a change of range, not of interval.
-    if (numbers) {
-        chartAxis->setTickType(QValueAxis::TicksDynamic);
-        chartAxis->setTickAnchor(0.0);
-        chartAxis->setTickInterval(axis.majorIntervalLength());
-        chartAxis->setMinorTickCount(0);
-        chartAxis->setLabelFormat(
-            QStringLiteral("%.%1f").arg(std::max(0, axis.labelFormatter().maximumFractionDigits)));
-        chartAxis->setLabelsFont(axis.labelTextStyle().font());
-        chartAxis->setLabelsColor(axis.labelTextStyle().color);
-        chartAxis->setLabelsAngle(static_cast<int>(std::lround(-qRadiansToDegrees(axis.labelRotation()))));
-    } else {
-        chartAxis->setTickType(QValueAxis::TicksFixed);
-        chartAxis->setTickCount(2);
-    }
+    chartAxis->setLabelsVisible(false);
+    chartAxis->setTickType(QValueAxis::TicksFixed);
+    chartAxis->setTickCount(2);
     double low = lowOf(range);
     double high = highOf(range);
     // Qt Charts needs a span; an empty range shows no point anyway.
@@ -234,11 +229,6 @@ void GraphHostingView::configureSeries(std::size_t index, const LinePlot& plot) 
     } else {
         series->setPen(Qt::NoPen);
     }
-    if (!state.hasPoints || state.points != plot.points()) {
-        state.points = plot.points();
-        state.hasPoints = true;
-        series->replace(QList<QPointF>(state.points.begin(), state.points.end()));
-    }
     if (!state.hasSymbol || state.symbol != plot.plotSymbol()) {
         state.symbol = plot.plotSymbol();
         state.hasSymbol = true;
@@ -251,6 +241,11 @@ void GraphHostingView::configureSeries(std::size_t index, const LinePlot& plot) 
             series->setLightMarker(QImage());
             series->setPointsVisible(false);
         }
+    }
+    if (!state.hasPoints || state.points != plot.points()) {
+        state.points = plot.points();
+        state.hasPoints = true;
+        series->replace(QList<QPointF>(state.points.begin(), state.points.end()));
     }
 }
 
@@ -279,25 +274,44 @@ QPointF GraphHostingView::labelAnchor(const XYAxis& axis, const AxisLabel& label
     return {line.x1() - label.offset, y};
 }
 
+std::vector<AxisLabel> GraphHostingView::shownLabels(const XYAxis& axis) const {
+    if (axis.labelingPolicy() == XYAxis::LabelingPolicy::None) {
+        return axis.axisLabels();
+    }
+    std::vector<AxisLabel> labels;
+    if (!m_graph) {
+        return labels;
+    }
+    const PlotRange range =
+        axis.coordinate() == XYAxis::Coordinate::X ? m_graph->xRange() : m_graph->yRange();
+    for (double location : axis.majorTickLocations(lowOf(range), highOf(range))) {
+        labels.push_back(AxisLabel{axis.labelFormatter().stringFromNumber(location), axis.labelTextStyle(),
+                                   location, axis.labelOffset() + axis.majorTickLength(),
+                                   axis.labelRotation()});
+    }
+    return labels;
+}
+
+QRectF GraphHostingView::labelBox(const XYAxis& axis, const AxisLabel& label, const QFontMetricsF& metrics) {
+    const double width = metrics.horizontalAdvance(label.text);
+    const double height = metrics.height();
+    if (axis.coordinate() == XYAxis::Coordinate::X && std::abs(label.rotation) < kStraight) {
+        // Straight x labels hang centred below their tick.
+        return {-width / 2.0, 0.0, width, height};
+    }
+    // Others end at the anchor, so that a turned date reads up towards its tick.
+    return {-width, -height / 2.0, width, height};
+}
+
 QPolygonF GraphHostingView::labelOutline(const XYAxis& axis, const AxisLabel& label) const {
     if (!m_graph) {
         return {};
     }
-    const QFontMetricsF metrics(label.textStyle.font());
-    const double width = metrics.horizontalAdvance(label.text);
-    const double height = metrics.height();
-    QRectF box;
-    if (axis.coordinate() == XYAxis::Coordinate::X && std::abs(label.rotation) < kStraight) {
-        // Straight x labels hang centred below their tick.
-        box = QRectF(-width / 2.0, 0.0, width, height);
-    } else {
-        // Others end at the anchor, so that a turned date reads up towards its tick.
-        box = QRectF(-width, -height / 2.0, width, height);
-    }
     QTransform transform;
-    transform.translate(labelAnchor(axis, label).x(), labelAnchor(axis, label).y());
+    const QPointF anchor = labelAnchor(axis, label);
+    transform.translate(anchor.x(), anchor.y());
     transform.rotateRadians(-label.rotation);
-    return transform.map(QPolygonF(box));
+    return transform.map(QPolygonF(labelBox(axis, label, QFontMetricsF(label.textStyle.font()))));
 }
 
 void GraphHostingView::drawAxes(QPainter& painter, const QRectF& exposed) const {
@@ -343,30 +357,28 @@ void GraphHostingView::drawAxis(QPainter& painter, const XYAxis& axis, const QRe
         painter.setPen(axis.axisLineStyle()->pen());
         painter.drawLine(crisp(line, axis.axisLineStyle()->lineWidth));
     }
-    if (axis.labelingPolicy() != XYAxis::LabelingPolicy::None) {
-        return;
-    }
     const QRectF reach = exposed.adjusted(-kLabelReach, -kLabelReach, kLabelReach, kLabelReach);
-    for (const AxisLabel& label : axis.axisLabels()) {
+    // Labels mostly share one style: its font and metrics are made once.
+    std::optional<TextStyle> style;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    for (const AxisLabel& label : shownLabels(axis)) {
         const QPointF anchor = labelAnchor(axis, label);
         if (!reach.contains(anchor)) {
             continue;
         }
-        const QFont font = label.textStyle.font();
-        const QFontMetricsF metrics(font);
-        const double width = metrics.horizontalAdvance(label.text);
-        const double height = metrics.height();
+        if (!style || !(*style == label.textStyle)) {
+            style = label.textStyle;
+            font = label.textStyle.font();
+            metrics.emplace(font);
+        }
+        const QRectF box = labelBox(axis, label, *metrics);
         painter.save();
         painter.translate(anchor);
         painter.rotate(-qRadiansToDegrees(label.rotation));
         painter.setFont(font);
         painter.setPen(label.textStyle.color);
-        if (isX && std::abs(label.rotation) < kStraight) {
-            painter.drawText(QRectF(-width / 2.0, 0.0, width, height), Qt::AlignCenter, label.text);
-        } else {
-            painter.drawText(QRectF(-width, -height / 2.0, width, height), Qt::AlignRight | Qt::AlignVCenter,
-                             label.text);
-        }
+        painter.drawText(box, Qt::AlignCenter, label.text);
         painter.restore();
     }
 }

@@ -12,6 +12,7 @@
 
 QT_BEGIN_NAMESPACE
 class QChart;
+class QFontMetricsF;
 class QChartView;
 class QLineSeries;
 class QPainter;
@@ -21,10 +22,10 @@ QT_END_NAMESPACE
 namespace platform {
 
 // The view a chart shows in: it hosts one XYGraph and draws it on Qt Charts, following every change of
-// the graph before its next paint. Qt Charts draws the plot area's lines and markers and the numbers of
-// an axis labelled at every interval; this view draws the axis lines, the ticks and the caller's labels,
-// which Qt Charts cannot leave out, offset or turn one by one. The chart takes no input: it neither
-// pans nor zooms, and a press passes on to the view beneath (a scroll view moves it sideways).
+// the graph before its next paint. Qt Charts maps the plot space and draws the plots' lines and markers;
+// this view draws the axis lines, ticks and labels, which Qt Charts cannot leave out, offset or turn one
+// by one. The chart takes no input: it neither pans nor zooms, and a press passes on to the view beneath
+// (a scroll view moves it sideways).
 class GraphHostingView : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     // asked yet; otherwise this happens on the next turn of the run loop, before the paint.
     void layoutIfNeeded();
 
+    // The labels an axis shows: the caller's, or a number at every major interval in range.
+    std::vector<AxisLabel> shownLabels(const XYAxis& axis) const;
     // Where an axis label is drawn: the outline of its (turned) text, in this view's coordinates.
     QPolygonF labelOutline(const XYAxis& axis, const AxisLabel& label) const;
     // The line an axis is drawn along, in this view's coordinates.
@@ -61,10 +64,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A graph changed since the last layout is laid out before the chart paints, so that no frame shows
+    // it half set up.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void graphChanged();
-    void configureAxis(QValueAxis* chartAxis, const XYAxis& axis, const PlotRange& range) const;
+    void configureAxis(QValueAxis* chartAxis, const PlotRange& range) const;
+    // The label's text box around its anchor, before it is turned.
+    static QRectF labelBox(const XYAxis& axis, const AxisLabel& label, const QFontMetricsF& metrics);
     void configureSeries(std::size_t index, const LinePlot& plot);
     void drawAxis(QPainter& painter, const XYAxis& axis, const QRectF& exposed) const;
     QPointF labelAnchor(const XYAxis& axis, const AxisLabel& label) const;

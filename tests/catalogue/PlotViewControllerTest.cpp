@@ -297,3 +297,22 @@ TEST_F(PlotScreen, OnlyItsOwnInterfaceFileBuildsTheScreen) {
     EXPECT_EQ(screen->exerciseId, 7);
     EXPECT_EQ(screen->nibName(), "PlotViewController");
 }
+
+TEST_F(PlotScreen, TheDaySumIndexChangesNoDaySum) {
+    // Several results a day, saved out of order, of two exercises.
+    int achieved = 3;
+    for (int i = 0; i < 60; ++i) {
+        const QString date = QDate(2021, 3, 1).addDays((i * 7) % 23).toString("yyyy-MM-dd");
+        record(date, achieved, kExercise + i % 2);
+        achieved = achieved * 7 % 50;
+    }
+    const auto daySums = [] {
+        PlotViewController screen(kExercise);
+        return screen.dataForPlot;
+    };
+    const QList<QVariantMap> indexed = daySums();
+    testsupport::execSql(delegate().userDataDBPath,
+                         {"DROP INDEX AchievementDaySums", "DROP INDEX AchievementByExerciseDateTime"});
+    EXPECT_EQ(daySums(), indexed);
+    EXPECT_GT(indexed.size(), 10);
+}

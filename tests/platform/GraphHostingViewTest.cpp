@@ -85,31 +85,41 @@ TEST_F(GraphHostingViewTest, ALinePlotAsksItsDataSourceBeforeThePaintAndLeavesOu
     EXPECT_EQ(series->pen().widthF(), 3.0);
     EXPECT_EQ(series->pen().color(), QColor(Qt::blue));
     EXPECT_EQ(series->pen().miterLimit(), 2.0);
-    EXPECT_EQ(series->pen().joinStyle(), Qt::MiterJoin);
+    EXPECT_EQ(series->pen().joinStyle(), Qt::SvgMiterJoin);
+    // Up to a limit of 1 every mitre is bevelled.
+    EXPECT_EQ((platform::LineStyle{2.0, Qt::blue, 1.0}).pen().joinStyle(), Qt::BevelJoin);
     plot.reloadData();
     EXPECT_EQ(points.counts, 2);
 }
 
-TEST_F(GraphHostingViewTest, AnAxisLabelledAtEveryIntervalIsNumberedByQtCharts) {
+TEST_F(GraphHostingViewTest, AnAxisLabelledAtEveryIntervalShowsItsFormattedNumbers) {
     XYAxis& y = graph->yAxis();
     y.setMajorIntervalLength(5);
     y.setLabelingPolicy(XYAxis::LabelingPolicy::FixedInterval);
+    y.setLabelFormatter(platform::NumberFormatter{});
     XYAxis& x = graph->xAxis();
     x.setLabelingPolicy(XYAxis::LabelingPolicy::None);
     host->layoutIfNeeded();
+    const std::vector<platform::AxisLabel> labels = host->shownLabels(y);
+    ASSERT_EQ(labels.size(), 5U);
+    QStringList texts;
+    for (const platform::AxisLabel& label : labels) {
+        texts << label.text;
+        EXPECT_EQ(label.offset, y.labelOffset() + y.majorTickLength());
+        // Left of the axis line, beside its tick.
+        const QRectF box = host->labelOutline(y, label).boundingRect();
+        EXPECT_LT(box.right(), 60.0);
+        EXPECT_NEAR(box.center().y(), graph->viewPoint({0, label.tickLocation}, host->size()).y(), 0.5);
+    }
+    EXPECT_EQ(texts, (QStringList{"0", "5", "10", "15", "20"}));
+    EXPECT_TRUE(host->shownLabels(x).empty());
+    // Qt Charts maps the ranges and draws neither lines nor labels of its own.
     QValueAxis* chartY = host->chartAxis(XYAxis::Coordinate::Y);
-    EXPECT_TRUE(chartY->labelsVisible());
-    EXPECT_EQ(chartY->tickType(), QValueAxis::TicksDynamic);
-    EXPECT_EQ(chartY->tickInterval(), 5.0);
-    EXPECT_EQ(chartY->tickAnchor(), 0.0);
-    EXPECT_EQ(chartY->labelFormat(), "%.0f");
     EXPECT_EQ(chartY->min(), 0.0);
     EXPECT_EQ(chartY->max(), 20.0);
-    // The lines and ticks are the host view's.
+    EXPECT_FALSE(chartY->labelsVisible());
     EXPECT_FALSE(chartY->isLineVisible());
     EXPECT_FALSE(chartY->isGridLineVisible());
-    EXPECT_FALSE(host->chartAxis(XYAxis::Coordinate::X)->labelsVisible());
-    EXPECT_EQ(y.majorTickLocations(0, 20), (std::vector<double>{0, 5, 10, 15, 20}));
 }
 
 TEST_F(GraphHostingViewTest, CallerLabelsSitAtTheirTickOffsetAndTurned) {

@@ -17,7 +17,10 @@
 #include "information/NewsViewController.h"
 #include "information/OtherAppListViewCtrler.h"
 
+#include "catalogue/ExcerciseRecordViewController.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/PlotViewController.h"
+#include "catalogue/ResultTableView.h"
 
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
@@ -25,6 +28,7 @@
 #include "settings/NewSettingsViewCtrler.h"
 #include "settings/SplitterViewController.h"
 
+#include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ST_SessionResult.h"
 #include "core/Utility.h"
@@ -278,6 +282,83 @@ template <typename Screen> std::shared_ptr<Screen> pushed(Stage& stage, std::sha
     stage.navigation().pushViewController(screen, false);
     stage.advance(0.5);
     return screen;
+}
+
+// Saves one result of exercise `exerciseId` on each of the days, with its sum; false when the user database
+// cannot take them.
+bool saveResults(Stage& stage, int exerciseId, const std::vector<std::pair<QDate, int>>& days) {
+    db::Connection connection(stage.delegate().userDataDBPath);
+    for (const auto& [date, sum] : days) {
+        db::Statement statement = connection.prepare(
+            QStringLiteral("INSERT INTO Achievement (ExerciseId, ExerciseDate, ExerciseTime, "
+                           "Achieved, CalorieBurnt) VALUES (?, ?, '07:30', ?, 1.0)"));
+        statement.bindInt(1, exerciseId);
+        statement.bindText(2, date.toString(QStringLiteral("yyyy-MM-dd")));
+        statement.bindInt(3, sum);
+        if (!statement.execute()) {
+            return fail(QStringLiteral("cannot save the results: %1").arg(connection.errorMessage()));
+        }
+    }
+    return true;
+}
+
+// `count` days `step` days apart from `first` on, with sums that rise and fall as a user's do.
+std::vector<std::pair<QDate, int>> training(const QDate& first, int count, int step = 1) {
+    std::vector<std::pair<QDate, int>> days;
+    for (int day = 0; day < count; ++day) {
+        days.emplace_back(first.addDays(static_cast<qint64>(day) * step), 12 + (day * 7) % 19 + day / 3);
+    }
+    return days;
+}
+
+bool graph(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    const int pushUps = 1;
+    if (!saveResults(stage, pushUps,
+                     {{QDate(2021, 3, 1), 12}, {QDate(2021, 3, 5), 20}, {QDate(2021, 3, 6), 8}})) {
+        return false;
+    }
+    pushed(stage, std::make_shared<PlotViewController>(pushUps));
+    if (!stage.shoot(named(QStringLiteral("graph"), stage.form().name, QStringLiteral("3-days")))) {
+        return false;
+    }
+    stage.navigation().popViewController(false);
+    stage.advance(0.5);
+    const int squats = 2;
+    if (!saveResults(stage, squats, training(QDate(2021, 1, 4), 60))) {
+        return false;
+    }
+    auto screen = pushed(stage, std::make_shared<PlotViewController>(squats));
+    if (!stage.shoot(named(QStringLiteral("graph"), stage.form().name, QStringLiteral("60-days")))) {
+        return false;
+    }
+    // Scrolled on to the latest days, as the arrow keys take it.
+    screen->m_ctrlScrollView->setContentOffset(
+        QPoint(screen->m_ctrlScrollView->contentSize().width() - screen->m_ctrlScrollView->width(), 0));
+    stage.advance(0.3);
+    return stage.shoot(named(QStringLiteral("graph"), stage.form().name, QStringLiteral("60-days-end")));
+}
+
+bool records(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    stage.launch();
+    for (int exercise = 1; exercise <= 6; ++exercise) {
+        if (!saveResults(stage, exercise, training(QDate(2021, 2, 1), 4 + exercise, 3))) {
+            return false;
+        }
+    }
+    auto screen = pushed(stage, std::make_shared<ExcerciseRecordViewController>());
+    if (!stage.shoot(named(QStringLiteral("records"), stage.form().name))) {
+        return false;
+    }
+    screen->didSelectRowAtIndexPath(screen->resultTableView, {0, 1});
+    stage.advance(0.5);
+    return stage.shoot(named(QStringLiteral("records"), stage.form().name, QStringLiteral("graph")));
 }
 
 bool informationMenu(Stage& stage) {
@@ -550,6 +631,8 @@ const std::vector<Screen>& screens() {
         {"smallest-exercise", smallestExercise},
         {"smallest-rest", smallestRest},
         {"wide", wide},
+        {"graph", graph},
+        {"records", records},
     };
     return all;
 }

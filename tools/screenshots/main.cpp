@@ -27,8 +27,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // $WT_SCREENSHOTS, a comma-separated list of screen names, renders only those.
+    const QStringList only =
+        qEnvironmentVariable("WT_SCREENSHOTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool written = true;
     for (const screenshots::Screen& screen : screenshots::screens()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(screen.name))) {
+            continue;
+        }
         for (const screenshots::Form& form : screenshots::forms()) {
             screenshots::Stage stage(form, folder);
             if (!screen.render(stage)) {

@@ -1,0 +1,185 @@
+// One exercise's day-sum graph as the user waits for it: a new graph screen for the exercise with the
+// most results (its day sums read from the user database), pushed as the results screen pushes it, laid
+// out and painted in the trainer's window at phone size. The user database holds 100,000 results over ten
+// years, as a returning user's file has it (with the index) or an older version's (without). Beside it,
+// interleaved, the reference: a bare Qt Charts view of a line with as many points, given from memory,
+// shown and painted at the same size.
+#include "UserHistory.h"
+#include "app/AppAssembly.h"
+#include "catalogue/PlotViewController.h"
+
+#include "core/Database.h"
+#include "core/ExercisesAppDelegate.h"
+
+#include "platform/Application.h"
+#include "platform/GraphHostingView.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+
+#include "BenchSupport.h"
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Goal for the load: one frame.
+constexpr double kFrameMs = 16.0;
+constexpr int kResults = 100000;
+
+void wait(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct World {
+    std::shared_ptr<ExercisesAppDelegate> delegate;
+    std::unique_ptr<platform::Application> application;
+    QString home;
+};
+World* g_world = nullptr;
+
+QString historyDatabase(bool indexed) {
+    const QString path =
+        QDir(g_world->home).filePath(indexed ? QStringLiteral("indexed.sql") : QStringLiteral("older.sql"));
+    if (QFile::exists(path)) {
+        return path;
+    }
+    const std::vector<int> exercises = bench::exerciseIds(
+        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    return bench::writeUserHistory(path, exercises, kResults, indexed) ? path : QString();
+}
+
+// The exercise with the most results, so the longest graph.
+int busiestExercise(const QString& database) {
+    db::Connection connection(database, db::Connection::Mode::ReadOnly);
+    db::Statement statement = connection.prepare(QStringLiteral(
+        "SELECT ExerciseId FROM Achievement GROUP BY ExerciseId ORDER BY count(*) DESC, ExerciseId LIMIT 1"));
+    return statement.step() ? statement.columnInt(0) : 0;
+}
+
+// The reference: a plain chart of `points`, shown and painted at phone size.
+double referenceChart(const QList<QPointF>& points, double maxY) {
+    QElapsedTimer timer;
+    timer.start();
+    QWidget window;
+    window.resize(390, 844);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    auto* series = new QLineSeries;
+    series->replace(points);
+    series->setPointsVisible(true);
+    chart->addSeries(series);
+    auto* x = new QValueAxis;
+    auto* y = new QValueAxis;
+    x->setRange(0, static_cast<double>(points.size()));
+    y->setRange(0, maxY);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    auto* view = new QChartView(chart, &window);
+    // As wide as the graph screen's content, 35 points a day.
+    view->setGeometry(0, 0, std::max(390, 35 * static_cast<int>(points.size())), 844);
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    window.repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_GraphFirstLoad(benchmark::State& state) {
+    const bool indexed = state.range(0) != 0;
+    const QString database = historyDatabase(indexed);
+    if (database.isEmpty()) {
+        state.SkipWithError("cannot write the user database");
+        return;
+    }
+    ExercisesAppDelegate& delegate = *g_world->delegate;
+    delegate.userDataDBPath = database;
+    const int exercise = busiestExercise(database);
+    platform::Window& window = *delegate.window;
+    std::vector<double> graph;
+    std::vector<double> reference;
+    int days = 0;
+    for (auto _ : state) {
+        delegate.navigationController->popToRootViewController(false);
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        auto screen = std::make_shared<PlotViewController>(exercise);
+        delegate.navigationController->pushViewController(screen, false);
+        QCoreApplication::sendPostedEvents();
+        window.repaint();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        graph.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+
+        days = static_cast<int>(screen->graph->plots().front()->points().size());
+        QList<QPointF> points;
+        for (const QPointF& point : screen->graph->plots().front()->points()) {
+            points.append(point);
+        }
+        reference.push_back(referenceChart(points, screen->graph->yRange().length));
+    }
+    const double g = bench::median(graph);
+    const double r = bench::median(reference);
+    state.counters["days"] = days;
+    state.counters["median_ms"] = g;
+    state.counters["reference_median_ms"] = r;
+    state.counters["ratio"] = r > 0 ? g / r : 0.0;
+    state.counters["goal_ms"] = kFrameMs;
+    delegate.navigationController->popToRootViewController(false);
+    QCoreApplication::processEvents();
+}
+
+BENCHMARK(BM_GraphFirstLoad)
+    ->ArgName("indexed")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+        return 1;
+    }
+    QApplication qtApplication(argc, argv);
+
+    World world;
+    g_world = &world;
+    world.home = home.path();
+    world.delegate = app::makeApplicationDelegate();
+    platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true);
+    world.application = std::make_unique<platform::Application>(world.delegate);
+    world.application->launch();
+    world.delegate->window->resize(390, 844);
+    wait(100);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    world.application.reset();
+    world.delegate.reset();
+    return 0;
+}
