@@ -11,6 +11,7 @@
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +37,13 @@ int runTrainer(int fd, int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     FirstPaint watcher(fd);
     qtApplication.installEventFilter(&watcher);
+    // As the trainer's start claims it.
+    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+    if (!instance.claim(platform::SingleInstance::BusName::Later)) {
+        return 1;
+    }
     platform::Application application(app::makeApplicationDelegate());
+    application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
     return application.exec();
 }
 

@@ -32,14 +32,16 @@ int main(int argc, char** argv) {
     platform::Device::parseArguments(QApplication::arguments());
 
     // One trainer per user, before anything is read or written: a second start brings the first to the
-    // front and ends, so two copies never write their settings over each other's.
+    // front and ends, so two copies never write their settings over each other's. The session bus,
+    // whose connection the launch would wait for, is left until the home screen shows.
     platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
-    if (!instance.claim()) {
+    if (!instance.claim(platform::SingleInstance::BusName::Later)) {
         return 0;
     }
     QObject::connect(&instance, &platform::SingleInstance::activationRequested,
                      &platform::SingleInstance::raiseWindows);
 
     platform::Application application(app::makeApplicationDelegate());
+    application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
     return application.exec();
 }

@@ -3,32 +3,44 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <memory>
+
+class QSocketNotifier;
 
 namespace platform {
 
-// One trainer per user: the first start owns the application id on the session bus, or a local socket
-// where no bus runs; a later start asks it to come to the front and exits. Anything else that wants the
-// running trainer in front (a reminder's action) asks the same way through activateRunning().
+class FileLock;
+
+// One trainer per user and settings file: the first start takes a lock that the system releases with
+// its process, so that two starts at once never both run and a killed one never stands in the way. It
+// listens on a local socket, and where a session bus runs it also owns the application id there, for
+// the desktop's own activation. A later start asks the first to come to the front and exits. Anything
+// else that wants the running trainer in front (a reminder's action) asks the same way through
+// activateRunning().
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Transport { Automatic, LocalSocket };
+    // When the primary takes the application id on the session bus (Automatic transport only).
+    enum class BusName { Now, Later };
 
     explicit SingleInstance(QString applicationId, Transport transport = Transport::Automatic);
     ~SingleInstance() override;
 
     // True when this process now is the one instance. False when another runs: it has been asked to
-    // come to the front, and this process should end.
-    bool claim();
+    // come to the front, and this process should end. With BusName::Later nothing reaches the session
+    // bus here; registerOnBus() takes the name once the trainer is on screen.
+    bool claim(BusName busName = BusName::Now);
     bool isPrimary() const { return m_primary; }
+    // The application id on the session bus, for a primary that claimed with BusName::Later.
+    void registerOnBus();
 
     // Asks the running instance of `applicationId` to come to the front; false when none answered.
     static bool activateRunning(const QString& applicationId, Transport transport = Transport::Automatic);
     // Brings every shown top-level window of this process to the front, out of minimised.
     static void raiseWindows();
 
-    // The socket name used where no session bus runs: per user and settings file, so users never meet.
+    // The socket's name (in the temporary folder), per user and settings file, so users never meet.
     static QString socketName(const QString& applicationId);
 
 signals:
@@ -36,13 +48,16 @@ signals:
     void activationRequested();
 
 private:
-    bool claimOnBus();
-    bool claimSocket();
+    bool listen();
     void onLocalConnection();
+    void onClientReadable(int fd);
 
     QString m_id;
     Transport m_transport;
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<FileLock> m_lock;
+    int m_listenFd = -1;
+    QString m_socketPath;
+    QSocketNotifier* m_listenNotifier = nullptr;
     QObject* m_busObject = nullptr;
     bool m_onBus = false;
     bool m_primary = false;

@@ -3,12 +3,23 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
+#include <QProcess>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::SingleInstance;
 
@@ -74,4 +85,60 @@ TEST(SingleInstance, TheFirstGoneTheNextStartIsFirst) {
     }
     SingleInstance next(id, SingleInstance::Transport::LocalSocket);
     EXPECT_TRUE(next.claim());
+}
+
+TEST(SingleInstance, RealStartsAtOnceNeverBothRun) {
+    constexpr int kStarts = 4;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No session bus: the lock and the local socket alone decide.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/wt-tests-have-no-session-bus");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        starts.back()->setProcessEnvironment(environment);
+        starts.back()->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    }
+    for (auto& start : starts) {
+        start->start(QStringLiteral(WT_TRAINER_EXE), {});
+    }
+    // All but one hand over and end; the one keeps running.
+    auto ended = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](const auto& p) { return p->state() == QProcess::NotRunning; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended() >= kStarts - 1; }, 30000));
+    QTest::qWait(300);
+    EXPECT_EQ(ended(), kStarts - 1);
+    for (auto& start : starts) {
+        if (start->state() == QProcess::NotRunning) {
+            EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(start->exitCode(), 0);
+        } else {
+            start->terminate();
+            EXPECT_TRUE(start->waitForFinished(10000));
+        }
+    }
+}
+
+TEST(SingleInstance, AKilledFirstLeavesNothingInTheWay) {
+    const QString id = uniqueId();
+    const pid_t child = fork();
+    if (child == 0) {
+        SingleInstance first(id, SingleInstance::Transport::LocalSocket);
+        first.claim();
+        ::pause();
+        _exit(0);
+    }
+    // The killed one's lock goes with it; its socket file stays behind.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(QDir::tempPath() + "/" + SingleInstance::socketName(id)); }, 5000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    SingleInstance next(id, SingleInstance::Transport::LocalSocket);
+    EXPECT_TRUE(next.claim());
+    EXPECT_FALSE(fromAnotherStart([id] {
+        SingleInstance another(id, SingleInstance::Transport::LocalSocket);
+        return another.claim();
+    }));
 }
