@@ -9,6 +9,7 @@ bash "$root/tools/setup.sh"
 # An unformatted change fails here, before the build.
 bash "$root/tools/check_format.sh"
 bash "$root/tools/build.sh"
-bash "$root/tools/sanitize.sh"
+# As many jobs as the build above; run by hand, sanitize.sh keeps to a few.
+WT_JOBS=${WT_JOBS:-$(nproc)} bash "$root/tools/sanitize.sh"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
