@@ -3,6 +3,7 @@
 #include "ui_ExerciseResultDetailViewController.h"
 
 #include "catalogue/ExerciseResultUtility.h"
+#include "catalogue/PlotViewController.h"
 #include "catalogue/ResultCommonCellView.h"
 #include "catalogue/ResultOtherCellView.h"
 
@@ -181,8 +182,15 @@ void ExerciseResultDetailViewController::accessoryButtonTappedForRowWithIndexPat
     Row_Selected(indexPath);
 }
 
-void ExerciseResultDetailViewController::Row_Selected(const platform::IndexPath&) {
-    // Row 8 opens the exercise's day-sum graph once that screen is part of the catalogue.
+void ExerciseResultDetailViewController::Row_Selected(const platform::IndexPath& indexPath) {
+    if (indexPath.row != graphRow()) {
+        return;
+    }
+    auto graph =
+        PlotViewController::initWithNibName(QStringLiteral("PlotViewController"), nullptr, m_iExerciseId);
+    if (auto* navigation = navigationController(); navigation && graph) {
+        navigation->pushViewController(graph, true);
+    }
 }
 
 void ExerciseResultDetailViewController::BtnClickedBack() {

@@ -10,6 +10,7 @@
 #include "catalogue/ExerciseListViewController.h"
 #include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/ExerciseResultUtility.h"
+#include "catalogue/PlotViewController.h"
 #include "catalogue/ResultCommonCellView.h"
 #include "catalogue/ResultOtherCellView.h"
 #include "catalogue/ResultsMenuCellView.h"
@@ -25,6 +26,7 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -33,6 +35,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 using platform::localized;
@@ -454,6 +457,37 @@ TEST_F(Results, ResultsScreenShowsTheExerciseAndItsStatistics) {
     EXPECT_NE(topAs<ExerciseListViewController>(), nullptr);
 }
 
+TEST_F(Results, TheGraphRowOpensTheGraphOfTheSameExercise) {
+    save({{3, "2021-03-05", "08:00", 20, 1.0}, {3, "2021-03-06", "08:00", 25, 1.0}});
+    ExerciseResultDetailViewController* screen = openResults(3);
+    ASSERT_NE(screen, nullptr);
+    const std::function<void()> ways[] = {
+        [&] {
+            auto* cell =
+                qobject_cast<ResultOtherCellView*>(screen->m_ctrlTable->cellForRowAtIndexPath({0, 8}));
+            ASSERT_NE(cell, nullptr);
+            ASSERT_TRUE(tap(cell->m_ctrlBtn));
+        },
+        [&] { tapRow(screen->m_ctrlTable, 8); },
+        [&] {
+            screen->accessoryButtonTappedForRowWithIndexPath(screen->m_ctrlTable, {0, 8});
+        },
+    };
+    for (const auto& open : ways) {
+        screen->m_ctrlTable->scrollToRowAtIndexPath({0, 8}, false);
+        open();
+        advance(1);
+        auto* graph = topAs<PlotViewController>();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->exerciseId, 3);
+        EXPECT_EQ(graph->dataForPlot.size(), 2);
+        EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
+        navigation().popViewController(false);
+        advance(1);
+        EXPECT_EQ(top(), screen);
+    }
+}
+
 TEST_F(Results, ResultsScreenWithoutResultsOrExerciseRow) {
     // An id the resource database does not know: the form's texts stay, the statistics are the defaults.
     for (const int id : {2, 42}) {
@@ -632,4 +666,99 @@ TEST_F(Results, EveryResultsScreenNamesItsControlsAndCutsNoText) {
         navigation().popToRootViewController(false);
         advance(1);
     }
+}
+
+namespace {
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), key);
+    advance(1);
+}
+
+// The widgets Tab stops at, from the one focused now round to it again (at most 20).
+std::vector<QWidget*> tabStops() {
+    std::vector<QWidget*> stops;
+    QWidget* first = focused();
+    for (int i = 0; i < 20 && focused(); ++i) {
+        stops.push_back(focused());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        if (focused() == first) {
+            break;
+        }
+    }
+    return stops;
+}
+
+bool contains(const std::vector<QWidget*>& stops, const QWidget* widget) {
+    return std::find(stops.begin(), stops.end(), widget) != stops.end();
+}
+
+} // namespace
+
+TEST_F(Results, EveryRowAndButtonIsReachedByKeyboard) {
+    save({{1, "2021-03-05", "08:00", 12, 3.0}});
+    QApplication::setActiveWindow(window());
+    // Home: Tab to Results, Return.
+    for (int i = 0; i < 12 && !(qobject_cast<QPushButton*>(focused()) &&
+                                qobject_cast<QPushButton*>(focused())->text() == localized("RESULTS"));
+         ++i) {
+        QTest::keyClick(focused() ? focused() : window(), Qt::Key_Tab);
+    }
+    press(Qt::Key_Return);
+    auto* menu = topAs<ResultsMenuViewController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(focused(), menu->m_ctrlTable);
+    EXPECT_TRUE(contains(tabStops(), menu->m_ctrlBackBtn));
+
+    // Down to the calories, Return; Return on the reset asks, "No" by Tab and Return keeps everything.
+    menu->m_ctrlTable->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    auto* calories = topAs<CaloriesResultViewController>();
+    ASSERT_NE(calories, nullptr);
+    EXPECT_EQ(focused(), calories->m_ctrlTable);
+    const std::vector<QWidget*> calorieStops = tabStops();
+    EXPECT_TRUE(contains(calorieStops, calories->m_ctrlBtnReset));
+    EXPECT_TRUE(contains(calorieStops, calories->m_ctrlBackBtn));
+    calories->m_ctrlBtnReset->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_NE(alert(), nullptr);
+    for (int i = 0; i < 4 && !(qobject_cast<QPushButton*>(focused()) &&
+                               qobject_cast<QPushButton*>(focused())->text() == localized("Lang_No"));
+         ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(rowCount(database()), 1);
+    calories->m_ctrlBackBtn->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_EQ(top(), menu);
+
+    // The exercise list by Return on its row, an exercise by Return, the graph by the arrows.
+    menu->m_ctrlTable->setFocus();
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    auto* list = topAs<ExerciseListViewController>();
+    ASSERT_NE(list, nullptr);
+    press(Qt::Key_Return);
+    auto* results = topAs<ExerciseResultDetailViewController>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(focused(), results->m_ctrlTable);
+    auto* graphCell = qobject_cast<ResultOtherCellView*>(results->m_ctrlTable->cellForRowAtIndexPath({0, 8}));
+    ASSERT_NE(graphCell, nullptr);
+    const std::vector<QWidget*> resultStops = tabStops();
+    EXPECT_TRUE(contains(resultStops, results->m_ctrlBtnBack));
+    EXPECT_TRUE(contains(resultStops, graphCell->m_ctrlBtn));
+    results->m_ctrlTable->setFocus();
+    for (int row = 0; row < 8; ++row) {
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    EXPECT_NE(topAs<PlotViewController>(), nullptr);
 }
