@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,6 +31,14 @@ bool lockNow(int fd) {
     return result == 0;
 }
 
+// The file locked is still the one at `path`, not one its last holder removed.
+bool stillNamed(const QString& path, int fd) {
+    struct stat named {};
+    struct stat held {};
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 } // namespace
 
 FileLock::FileLock(QString path) : m_path(std::move(path)) {}
@@ -42,7 +51,7 @@ bool FileLock::tryLock(int waitMs) {
     if (m_fd >= 0) {
         return true;
     }
-    const int fd = openLockFile(m_path);
+    int fd = openLockFile(m_path);
     if (fd < 0) {
         return false;
     }
@@ -50,8 +59,18 @@ bool FileLock::tryLock(int waitMs) {
     constexpr int kStepMs = 5;
     for (int waited = 0;; waited += kStepMs) {
         if (lockNow(fd)) {
-            m_fd = fd;
-            return true;
+            if (stillNamed(m_path, fd)) {
+                m_fd = fd;
+                return true;
+            }
+            // Its holder removed the file on the way out: the lock is on the file now named so.
+            ::close(fd);
+            const int next = openLockFile(m_path);
+            if (next < 0) {
+                return false;
+            }
+            fd = next;
+            continue;
         }
         if (errno != EWOULDBLOCK || waited >= waitMs) {
             ::close(fd);
@@ -65,10 +84,17 @@ void FileLock::unlock() {
     if (m_fd < 0) {
         return;
     }
-    // The file stays: removing it would let a later start lock a new file while another still holds
-    // the old one.
     ::close(m_fd);
     m_fd = -1;
+}
+
+void FileLock::unlockAndRemove() {
+    if (m_fd < 0) {
+        return;
+    }
+    // Removed while still held; whoever opened it meanwhile sees that it is no longer named so.
+    ::unlink(QFile::encodeName(m_path).constData());
+    unlock();
 }
 
 bool FileLock::isHeldElsewhere(const QString& path) {

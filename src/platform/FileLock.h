@@ -19,6 +19,8 @@ public:
     // cannot be opened (the folder is missing or not writable).
     bool tryLock(int waitMs = 0);
     void unlock();
+    // Unlocks and removes the file, so a holder going away cleanly leaves nothing behind.
+    void unlockAndRemove();
     bool isLocked() const { return m_fd >= 0; }
     // True when another holder has it; false when free or when the file cannot be opened.
     static bool isHeldElsewhere(const QString& path);

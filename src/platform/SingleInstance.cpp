@@ -171,6 +171,9 @@ SingleInstance::~SingleInstance() {
     for (QSocketNotifier* client : findChildren<QSocketNotifier*>()) {
         ::close(static_cast<int>(client->socket()));
     }
+    if (m_primary && m_lock) {
+        m_lock->unlockAndRemove();
+    }
 }
 
 QString SingleInstance::socketName(const QString& applicationId) {

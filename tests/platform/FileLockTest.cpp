@@ -88,3 +88,18 @@ TEST(PendingNotificationStore, AnUpdateThatChangesNothingWritesNothing) {
     ASSERT_EQ(store.read().categories.size(), 1);
     EXPECT_EQ(store.read().categories.first().identifier, QStringLiteral("OPEN_CATEGORY"));
 }
+
+TEST(FileLock, AHolderThatRemovesItsFileOnTheWayOutLeavesOneLock) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Some.lock");
+    FileLock first(path);
+    ASSERT_TRUE(first.tryLock());
+    first.unlockAndRemove();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // Two after it: the first to come takes it, the other is kept out.
+    FileLock second(path);
+    FileLock third(path);
+    ASSERT_TRUE(second.tryLock());
+    EXPECT_FALSE(third.tryLock());
+    EXPECT_TRUE(FileLock::isHeldElsewhere(path));
+}
