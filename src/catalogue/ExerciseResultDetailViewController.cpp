@@ -51,6 +51,10 @@ void ExerciseResultDetailViewController::viewDidLoad() {
     setValues();
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
     m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Results")));
+    // No empty rows below the nine.
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    m_ctrlTable->setTableFooterView(footer);
     m_ctrlTable->reloadData();
 }
 

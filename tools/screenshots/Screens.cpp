@@ -17,10 +17,13 @@
 #include "information/NewsViewController.h"
 #include "information/OtherAppListViewCtrler.h"
 
+#include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExcerciseRecordViewController.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/PlotViewController.h"
 #include "catalogue/ResultTableView.h"
+#include "catalogue/ResultsMenuViewController.h"
 
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
@@ -35,6 +38,7 @@
 #include "core/WorkoutState.h"
 
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/ImageDecodePool.h"
 #include "platform/NavigationController.h"
@@ -408,6 +412,63 @@ bool exerciseDetail(Stage& stage) {
     return stage.shoot(named(QStringLiteral("exercise-detail"), stage.form().name));
 }
 
+// A few weeks of a returning user's results: the first exercise of the list every other day, rising.
+void saveSomeResults(Stage& stage, int exerciseId) {
+    db::Connection connection(stage.delegate().userDataDBPath);
+    db::Statement insert = connection.prepare(QStringLiteral(
+        "INSERT INTO Achievement (ExerciseId, ExerciseDate, ExerciseTime, Achieved, CalorieBurnt) "
+        "VALUES (?, ?, ?, ?, ?)"));
+    const QDate today = platform::Clock::now().date();
+    for (int day = 0; day < 40; day += 2) {
+        const int achieved = 30 - day / 2;
+        insert.bindInt(1, exerciseId);
+        insert.bindText(2, today.addDays(-day).toString(QStringLiteral("yyyy-MM-dd")));
+        insert.bindText(3, QStringLiteral("07:45"));
+        insert.bindInt(4, achieved);
+        insert.bindDouble(5, achieved * 0.123);
+        insert.execute();
+        insert.reset();
+    }
+}
+
+bool resultsMenu(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    stage.advance(0.3);
+    if (!stage.tap(platform::localized(QStringLiteral("RESULTS")), stage.window())) {
+        return false;
+    }
+    stage.advance(0.8);
+    if (!dynamic_cast<ResultsMenuViewController*>(stage.top())) {
+        return fail(QStringLiteral("RESULTS did not open the results menu"));
+    }
+    return stage.shoot(named(QStringLiteral("results-menu"), stage.form().name));
+}
+
+bool calories(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    saveSomeResults(stage, 1);
+    pushed(stage, std::make_shared<CaloriesResultViewController>());
+    return stage.shoot(named(QStringLiteral("calories"), stage.form().name));
+}
+
+bool exerciseResults(Stage& stage) {
+    if (!isPhone(stage)) {
+        return true;
+    }
+    launchReturning(stage);
+    saveSomeResults(stage, 1);
+    auto screen = std::make_shared<ExerciseResultDetailViewController>();
+    screen->m_iExerciseId = 1;
+    pushed(stage, screen);
+    return stage.shoot(named(QStringLiteral("exercise-results"), stage.form().name));
+}
+
 bool tips(Stage& stage) {
     if (!isPhone(stage)) {
         return true;
@@ -618,6 +679,9 @@ const std::vector<Screen>& screens() {
         {"information-menu", informationMenu},
         {"exercise-list", exerciseList},
         {"exercise-detail", exerciseDetail},
+        {"results-menu", resultsMenu},
+        {"calories", calories},
+        {"exercise-results", exerciseResults},
         {"tips", tips},
         {"information", informationPage},
         {"feedback", feedback},
