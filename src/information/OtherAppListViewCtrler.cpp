@@ -47,6 +47,9 @@ void OtherAppListViewCtrler::viewDidLoad() {
     m_ctrlLblTitle->setText(title);
     m_ctrlTable->setAccessibleName(title);
     m_ctrlTxtDesc->setText(localized(QStringLiteral("Lang_OtherAppList_Desc")));
+    // A screen reader reads the short text as the view's name; Tab passes it by.
+    m_ctrlTxtDesc->setAccessibleName(m_ctrlTxtDesc->text());
+    m_ctrlTxtDesc->setFocusPolicy(Qt::NoFocus);
     m_ctrlBtnJoin->setText(localized(QStringLiteral("Lang_OtherAppList_JOIN")));
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
     // An empty footer: no separator lines below the last row.

@@ -42,6 +42,8 @@ void OtherAppViewController::viewDidLoad() {
     const QString background = mAppDict.value(QStringLiteral("Background")).toString();
     m_ctrlBgImage->setImage(background.isEmpty() ? QPixmap()
                                                  : platform::Bundle::main().imageNamed(background));
+    // Named after the application; the keyboard reaches it to scroll a long text.
+    m_ctrlText1->setAccessibleName(m_ctrlTitle->text());
     m_ctrlText1->setText(platform::format(QStringLiteral("%@\n\n%@\n\n%@"),
                                           {mAppDict.value(QStringLiteral("Text1")).toString(),
                                            mAppDict.value(QStringLiteral("Text2")).toString(),

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "information/ImproveViewController.h"
@@ -15,11 +16,13 @@
 #include "core/WorkoutState.h"
 
 #include "platform/Bundle.h"
+#include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/PropertyList.h"
 #include "platform/Services.h"
 #include "platform/TextView.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +200,52 @@ TEST_F(OtherApps, TheJoinButtonOpensTheRateLinkOnEveryLevel) {
     advance(0.1);
     EXPECT_EQ(testsupport::urlOpener().opened,
               (QList<QUrl>{Utility::getRateAppUrl(), Utility::getRateAppUrl()}));
+}
+
+TEST_F(OtherApps, EveryLevelAndThePageAreNamedForScreenReadersAndUncutAtEachFormsSmallestWindow) {
+    struct Form {
+        platform::UserInterfaceIdiom idiom;
+        const char* name;
+    };
+    for (const Form form : {Form{platform::UserInterfaceIdiom::Phone, "phone"},
+                            Form{platform::UserInterfaceIdiom::Pad, "tablet"}}) {
+        SCOPED_TRACE(form.name);
+        platform::Device::setIdiom(form.idiom);
+        TearDown();
+        SetUp();
+        auto* groups = openGroups();
+        ASSERT_NE(groups, nullptr);
+        const auto check = [&](const char* what) {
+            SCOPED_TRACE(what);
+            const QSize smallest = platform::Window::minimumSizeFor(form.idiom);
+            EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
+            EXPECT_EQ(testsupport::unnamedAccessibleControls(window()).join("; ").toStdString(), "");
+        };
+        check("groups");
+        tapRow(groups, 0);
+        check("applications");
+        tapRow(topAs<OtherAppListViewCtrler>(), 0);
+        ASSERT_NE(topAs<OtherAppViewController>(), nullptr);
+        check("page");
+        for (const char* page : {"Lang_News", "Lang_Improve"}) {
+            navigation().popToRootViewController(false);
+            advance(1);
+            Utility::saveInDefault("IMPROVE_APP_VESRION", ImproveDisplayChecker::getCurrentVersion());
+            Utility::saveInDefault("IMPROVE_APP_STATUS", "READY");
+            Utility::saveInDefault("NEWS_APP_STATUS3", QString());
+            // The home screen decides on its buttons as it comes into view.
+            navigation().pushViewController(std::make_shared<OtherAppListViewCtrler>(), false);
+            advance(1);
+            navigation().popViewController(false);
+            advance(1);
+            ASSERT_TRUE(tap(localized(page), window()));
+            advance(1);
+            ASSERT_NE(dynamic_cast<AnsweredPage*>(navigation().presentedViewController()), nullptr);
+            check(page);
+            ASSERT_TRUE(tap(QStringLiteral("Close"), navigation().presentedViewController()->view()));
+            advance(1);
+        }
+    }
 }
 
 // News and Improve

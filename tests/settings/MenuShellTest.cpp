@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "settings/BodyWeightViewController.h"
@@ -34,6 +35,7 @@
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -193,6 +195,37 @@ TEST_F(MenuShell, TheHomeButtonsOpenTheShellOfTheirTypeAndEveryRowItsScreenAlone
     }
 }
 
+TEST_F(MenuShell, TheKeyboardChoosesARowAndMovesIntoThePane) {
+    QApplication::setActiveWindow(window());
+    testsupport::findButton(localized("Lang_Settings"), window())->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    advance(1);
+    auto* shell = topAs<SplitterViewController>();
+    ASSERT_NE(shell, nullptr);
+    // The first row has the focus while the pane is empty.
+    EXPECT_EQ(QApplication::focusWidget(), shell->m_ctrlTable->cellForRowAtIndexPath({0, 0}));
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), shell->m_ctrlTable->cellForRowAtIndexPath({0, 4}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    advance(1);
+    auto* difficulty = dynamic_cast<DifficultyViewController*>(shell->hostedViewController());
+    ASSERT_NE(difficulty, nullptr);
+    EXPECT_TRUE(difficulty->view()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    advance(1);
+    EXPECT_EQ(platform::UserDefaults::standard().integer("Difficulty"), 2);
+    // Back the way it came, to the menu and its back button.
+    for (int i = 0; i < 10 && QApplication::focusWidget() != shell->m_ctrlBackBtn; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), shell->m_ctrlBackBtn);
+    QTest::keyClick(shell->m_ctrlBackBtn, Qt::Key_Return);
+    advance(1);
+    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+}
+
 TEST_F(MenuShell, TheSameRowTwiceLeavesOneFreshScreen) {
     auto* shell = open("Lang_Settings");
     ASSERT_NE(shell, nullptr);
@@ -280,6 +313,32 @@ TEST_F(MenuShell, MoreResultsOpensTheResultsShell) {
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->m_iType, 2);
     EXPECT_EQ(navigation().viewControllers().size(), 2u);
+}
+
+TEST_F(MenuShell, EveryRowsScreenIsNamedForScreenReadersAndUncutAtTheSmallestAndTheUsualSize) {
+    const QSize sizes[] = {platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Pad),
+                           QSize(1024, 768)};
+    for (const MenuType& menu : menuTypes()) {
+        auto* shell = open(menu.button);
+        ASSERT_NE(shell, nullptr);
+        for (std::size_t row = 0; row < menu.screens.size(); ++row) {
+            SCOPED_TRACE(std::string(menu.button) + " row " + std::to_string(row));
+            tapRow(shell, static_cast<int>(row));
+            for (const QSize& size : sizes) {
+                EXPECT_EQ(testsupport::clippedTextsAt(window(), size).join("; ").toStdString(), "")
+                    << size.width() << "x" << size.height();
+                // The pane's screen still fills it at this size.
+                EXPECT_EQ(shell->hostedViewController()->view()->geometry(), shell->m_ctrlRightView->rect());
+            }
+            // The shell's own part; each hosted screen's tests check the screen.
+            EXPECT_EQ(testsupport::unnamedAccessibleControls(shell->m_ctrlTable->parentWidget())
+                          .join("; ")
+                          .toStdString(),
+                      "");
+        }
+        ASSERT_TRUE(tap(shell->m_ctrlBackBtn));
+        advance(1);
+    }
 }
 
 // Settings changed in the tablet's shell, then a workout, as a user does it.
