@@ -24,8 +24,9 @@ constexpr std::array<Row, 6> kSettings{{
     {"Lang_Settings_Difficulty", "level.png"},
     {"Lang_Gender", "Gender.png"},
 }};
-constexpr std::array<Row, 1> kResults{{
+constexpr std::array<Row, 2> kResults{{
     {"Lang_Exercise", "ResultExercise.png"},
+    {"Lang_Calories", "ResultCalories.png"},
 }};
 constexpr std::array<Row, 4> kInformation{{
     {"Lang_InfoList_GeneralInfo", "GeneralInfo.png"},

@@ -10,6 +10,7 @@
 
 #include "workout/SessionSelectorViewController.h"
 
+#include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseListViewController.h"
 
 #include "information/FeedbackViewController.h"
@@ -129,7 +130,8 @@ void SplitterViewController::Row_Selected(const platform::IndexPath& indexPath) 
         &SplitterViewController::openBodyWeight, &SplitterViewController::openSessionSelector,
         &SplitterViewController::openReminder,   &SplitterViewController::openMusic,
         &SplitterViewController::openDifficulty, &SplitterViewController::openGenderSelect};
-    static constexpr Open kResults[] = {&SplitterViewController::openExerciseResult};
+    static constexpr Open kResults[] = {&SplitterViewController::openExerciseResult,
+                                        &SplitterViewController::openCaloriesResult};
     static constexpr Open kInformation[] = {
         &SplitterViewController::openInfo, &SplitterViewController::openExerciseList,
         &SplitterViewController::openFeedback, &SplitterViewController::openMisc};
@@ -183,6 +185,10 @@ void SplitterViewController::openExerciseResult() {
     auto list = std::make_shared<ExerciseListViewController>();
     list->m_iType = 2;
     addRightViewCtrler(list);
+}
+
+void SplitterViewController::openCaloriesResult() {
+    addRightViewCtrler(std::make_shared<CaloriesResultViewController>());
 }
 
 void SplitterViewController::openInfo() {

@@ -39,6 +39,7 @@ public:
     void openDifficulty();
     void openGenderSelect();
     void openExerciseResult();
+    void openCaloriesResult();
     void openInfo();
     void openExerciseList();
     void openFeedback();

@@ -15,6 +15,7 @@
 #include "workout/SessionSelectorViewController.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseListViewController.h"
 
 #include "information/FeedbackViewController.h"
@@ -106,7 +107,7 @@ const std::vector<MenuType>& menuTypes() {
          1,
          {is<BodyWeightViewController>(), is<SessionSelectorViewController>(), is<ReminderViewCtrler>(),
           is<MusicViewController>(), is<DifficultyViewController>(), is<GenderSelectViewController>()}},
-        {"RESULTS", 2, {listInMode(2)}},
+        {"RESULTS", 2, {listInMode(2), is<CaloriesResultViewController>()}},
         {"INFORMATION",
          3,
          {[](platform::ViewController* vc) {
@@ -130,7 +131,7 @@ TEST_F(MenuShell, EachTypeHasItsRowsAndAnyOtherTypeNone) {
          {"Lang_Settings_BodyWeight", "Lang_Settings_Sessions", "Lang_Settings_Reminder",
           "Lang_Settings_Music", "Lang_Settings_Difficulty", "Lang_Gender"},
          {"BodyWeight.png", "sessions.png", "reminders.png", "music.png", "level.png", "Gender.png"}},
-        {2, {"Lang_Exercise"}, {"ResultExercise.png"}},
+        {2, {"Lang_Exercise", "Lang_Calories"}, {"ResultExercise.png", "ResultCalories.png"}},
         {3,
          {"Lang_InfoList_GeneralInfo", "Lang_InfoList_Exercise_List", "Lang_InfoList_Feedback",
           "Lang_InfoList_Misc"},

@@ -631,7 +631,7 @@ bool menuShell(Stage& stage) {
         {"Lang_Settings",
          "settings",
          {"body-weight", "sessions", "reminder", "music", "difficulty", "gender"}},
-        {"RESULTS", "results", {"exercises"}},
+        {"RESULTS", "results", {"exercises", "calories"}},
         {"INFORMATION", "information", {"general", "exercise-list", "feedback", "miscellaneous"}},
     };
     launchReturning(stage);
