@@ -11,6 +11,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -242,4 +243,14 @@ TEST_F(MusicScreen, TheSwitchesShowTheStoredFlagsAndTabletsHideTheBackButton) {
     EXPECT_TRUE(screen->m_ctrlBtnSelectSongs->isEnabled());
     EXPECT_FALSE(screen->m_ctrlBtnBack->isVisible());
     screen->view()->close();
+}
+
+// The list of picks is white below its songs, as every other list is, not the window's grey.
+TEST_F(MusicScreen, TheListIsWhiteBelowItsSongs) {
+    MusicViewController* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    platform::TableView* table = screen->m_ctrlTable;
+    ASSERT_GT(table->height(), 20);
+    const QImage shown = table->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 10), QColor(Qt::white));
 }
