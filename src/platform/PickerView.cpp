@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Easing.h"
+#include "platform/Style.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -643,11 +644,9 @@ void PickerView::paintEvent(QPaintEvent*) {
         const QRect column = columnRect(std::clamp(m_focusedComponent, 0, count - 1));
         QRectF ring =
             QRectF(band.intersected(column.adjusted(kColumnPadding / 2, 0, -kColumnPadding / 2, 0)));
-        ring.adjust(0.75, 0.75, -0.75, -0.75);
+        ring.adjust(1.5, 1.5, -1.5, -1.5);
         painter.setOpacity(1.0);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(ring, kBandRadius, kBandRadius);
+        drawFocusRing(painter, ring, kBandRadius);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/SegmentedControl.h"
 
+#include "platform/Style.h"
 #include "platform/SystemColors.h"
 
 #include <QAbstractButton>
@@ -60,9 +61,7 @@ protected:
         painter.setPen(selected ? QColor(Qt::white) : tint);
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (hasFocus()) {
-            painter.setPen(QPen(selected ? QColor(Qt::white) : tint, 1.0, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 3, 3);
+            drawFocusRing(painter, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4);
         }
     }
 

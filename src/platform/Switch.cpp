@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Easing.h"
+#include "platform/Style.h"
 #include "platform/SystemColors.h"
 
 #include <QKeyEvent>
@@ -129,10 +130,7 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(knobRect);
 
     if (hasFocus()) {
-        QPen ring(palette().color(QPalette::Highlight), 2.0);
-        painter.setPen(ring);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+        drawFocusRing(painter, track.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
+#include "platform/Style.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -62,10 +63,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xF5, 0xA6, 0x23), 3.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8, 8);
+        drawFocusRing(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8);
     }
 };
 
@@ -657,12 +655,15 @@ void TableView::placeFocusRing() {
     if (!m_focusRing) {
         return;
     }
-    const bool shown = hasFocus() && m_keyboardRow && hasRow(*m_keyboardRow);
-    if (!shown) {
+    if (!hasFocus()) {
         m_focusRing->hide();
         return;
     }
-    m_focusRing->setGeometry(rectForRowAtIndexPath(*m_keyboardRow));
+    // Without rows the ring goes round what is in view, so the focus is never lost to the eye.
+    const bool onRow = m_keyboardRow && hasRow(*m_keyboardRow);
+    m_focusRing->setGeometry(
+        onRow ? rectForRowAtIndexPath(*m_keyboardRow)
+              : QRect(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height()));
     m_focusRing->raise();
     m_focusRing->show();
     m_focusRing->update();

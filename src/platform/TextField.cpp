@@ -1,7 +1,10 @@
 #include "platform/TextField.h"
 
+#include "platform/Style.h"
+
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
@@ -111,6 +114,14 @@ void TextField::showEvent(QShowEvent* event) {
     if (m_focusWhenShown) {
         m_focusWhenShown = false;
         becomeFirstResponder();
+    }
+}
+
+void TextField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusRing(painter, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6);
     }
 }
 

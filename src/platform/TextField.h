@@ -50,6 +50,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The ring of every focused control, along the field's outline.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class EditCheck;

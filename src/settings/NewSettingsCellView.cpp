@@ -4,6 +4,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
+#include "platform/Style.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -88,10 +89,7 @@ void NewSettingsCellView::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         // The keyboard focus ring of every form, along the row.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xF5, 0xA6, 0x23), 3.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8, 8);
+        platform::drawFocusRing(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8);
     }
 }
 

@@ -25,9 +25,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -109,6 +111,21 @@ std::set<QWidget*> controlsOf(QWidget* view) {
     return found;
 }
 
+// Whether the amber focus ring shows on or just around `control`, as the window paints it.
+bool showsFocusRing(QWidget* control) {
+    QWidget* window = control->window();
+    const QRect area = QRect(control->mapTo(window, QPoint(0, 0)), control->size()).adjusted(-4, -4, 4, 4);
+    const QImage shown = window->grab(area).toImage();
+    int amber = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            amber += std::abs(c.red() - 0xF5) + std::abs(c.green() - 0xA6) + std::abs(c.blue() - 0x23) < 60;
+        }
+    }
+    return amber >= 20;
+}
+
 QString describe(const QWidget* w) {
     return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className())
              : QStringLiteral("nothing");
@@ -157,6 +174,8 @@ TEST_P(ScreenWalk, EveryScreenHasAFirstFocusAndTabReachesEveryControl) {
             EXPECT_TRUE(view->isAncestorOf(focused) && focused->isVisible())
                 << screen.name << ": Tab went to " << describe(focused).toStdString();
             reached.insert(focused);
+            EXPECT_TRUE(showsFocusRing(focused))
+                << screen.name << ": no ring on " << describe(focused).toStdString();
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         // A table whose rows take the focus themselves is reached through its rows.
