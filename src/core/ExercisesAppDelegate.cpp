@@ -123,8 +123,13 @@ QString ExercisesAppDelegate::standardUserDataDBPath() {
 void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
     const bool created = checkAndCreateDatabase();
     Utility::checkAndAddCalorieInUserDatabase();
-    setInitialBodyWeight();
-    ImproveDisplayChecker::doActionWhenAppOpened();
+    {
+        // The first-run settings and the launch count in one write: one disk sync before the first
+        // paint, not two.
+        const platform::UserDefaults::Batch launchSettings(platform::UserDefaults::standard());
+        setInitialBodyWeight();
+        ImproveDisplayChecker::doActionWhenAppOpened();
+    }
 
     auto& defaults = platform::UserDefaults::standard();
     musicOn = defaults.boolean(QStringLiteral("Music On"));

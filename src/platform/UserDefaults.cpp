@@ -168,7 +168,22 @@ void UserDefaults::load() {
     }
 }
 
+UserDefaults::Batch::Batch(UserDefaults& defaults) : m_defaults(defaults) {
+    ++m_defaults.m_batches;
+}
+
+UserDefaults::Batch::~Batch() {
+    if (--m_defaults.m_batches == 0 && m_defaults.m_batchChanged) {
+        m_defaults.m_batchChanged = false;
+        m_defaults.save();
+    }
+}
+
 bool UserDefaults::save() {
+    if (m_batches > 0) {
+        m_batchChanged = true;
+        return true;
+    }
     ++m_writes;
     m_unsaved = !m_writable || !PropertyList::write(m_path, m_values);
     if (m_unsaved) {

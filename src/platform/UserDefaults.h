@@ -46,6 +46,19 @@ public:
 
     // Changes are already on disk; kept for callers that synchronize explicitly.
     bool synchronize();
+
+    // While one lives, changes are kept in memory and written together, in one write (one disk sync),
+    // when the outermost ends; for a few changes that belong together, such as a launch's.
+    class Batch {
+    public:
+        explicit Batch(UserDefaults& defaults);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefaults& m_defaults;
+    };
     // Writes to disk made by this store, each one sync.
     int writeCount() const { return m_writes; }
 
@@ -67,6 +80,9 @@ private:
     // The last write failed; synchronize() tries again.
     bool m_unsaved = false;
     int m_writes = 0;
+    // Open batches, and whether one of them holds a change still to write.
+    int m_batches = 0;
+    bool m_batchChanged = false;
     // False while a file that could not be read or moved aside stands in the way.
     bool m_writable = true;
 };

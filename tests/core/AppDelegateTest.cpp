@@ -43,8 +43,8 @@ QString userDatabase() {
 TEST(AppDelegate, FirstLaunchCreatesDatabaseAndWritesFirstRunWeight) {
     const int writesBefore = platform::UserDefaults::standard().writeCount();
     LaunchedApp app;
-    // The three first-run settings in one write, so one disk sync, and the launch count in one more.
-    EXPECT_EQ(platform::UserDefaults::standard().writeCount(), writesBefore + 2);
+    // The three first-run settings and the launch count in one write, so one disk sync.
+    EXPECT_EQ(platform::UserDefaults::standard().writeCount(), writesBefore + 1);
     auto& d = app.delegate();
     EXPECT_EQ(d.userDataDBPath, userDatabase());
     EXPECT_EQ(d.databasePath, platform::Bundle::main().pathForResource("Exercise.sql"));

@@ -363,3 +363,28 @@ TEST(UserDefaultsTest, TemporaryFilesLeftByAKillAreRemovedWhenTheStoreOpens) {
     EXPECT_EQ(files, (QStringList{"notes.txt", "org.workouttrainer.WorkoutTrainer.plist",
                                   "org.workouttrainer.WorkoutTrainer.plist.damaged-20240101-000000"}));
 }
+
+TEST(UserDefaultsTest, ABatchWritesItsChangesOnceWhenItEnds) {
+    UserDefaults& store = UserDefaults::standard();
+    const int before = store.writeCount();
+    {
+        const UserDefaults::Batch batch(store);
+        store.setString("YOUR_BODY_WEIGHT", "150.0");
+        {
+            const UserDefaults::Batch inner(store);
+            store.setObjects({{"IMPROVE_VERSION", "1.0"}, {"IMPROVE_STATUS", "1"}});
+        }
+        EXPECT_TRUE(store.synchronize());
+        // Kept in memory meanwhile.
+        EXPECT_EQ(store.string("IMPROVE_STATUS"), "1");
+        EXPECT_EQ(store.writeCount(), before);
+        EXPECT_FALSE(UserDefaults(UserDefaults::standardFilePath()).contains("YOUR_BODY_WEIGHT"));
+    }
+    EXPECT_EQ(store.writeCount(), before + 1);
+    const UserDefaults other(UserDefaults::standardFilePath());
+    EXPECT_EQ(other.string("YOUR_BODY_WEIGHT"), "150.0");
+    EXPECT_EQ(other.string("IMPROVE_STATUS"), "1");
+    // A batch without changes writes nothing.
+    { const UserDefaults::Batch idle(store); }
+    EXPECT_EQ(store.writeCount(), before + 1);
+}
