@@ -246,3 +246,19 @@ TEST_F(RecordsTable, AFreshGraphCanFollowOneStillSlidingOut) {
     EXPECT_EQ(screen->plotViewController->exerciseId, 2);
     EXPECT_TRUE(screen->plotViewController->view()->isVisible());
 }
+
+TEST_F(RecordsTable, AResetThatCannotReachTheDiskKeepsEveryResultAndLogsIt) {
+    record(1, "2021-03-01", 10);
+    record(2, "2021-03-01", 7);
+    auto* screen = open();
+    // The delete's journal cannot be written.
+    testsupport::setFileSizeLimit(512);
+    ASSERT_TRUE(testsupport::tap(localized("RESET"), screen->view()));
+    advance(0.5);
+    ASSERT_TRUE(testsupport::tap(localized("Lang_Yes")));
+    advance(0.5);
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(testsupport::achievementRows(delegate().userDataDBPath), 2);
+    EXPECT_EQ(rows(screen), (QStringList{row(1, 10), row(2, 7)}));
+    EXPECT_EQ(testsupport::logLines().filter("Reset failed").size(), 1);
+}
