@@ -1,6 +1,7 @@
 #include "platform/HtmlView.h"
 
 #include "platform/Application.h"
+#include "platform/ScrollIndicator.h"
 
 #include <QScrollBar>
 #include <QScroller>
@@ -13,6 +14,13 @@ HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin indicator while it moves stands in for the scroll bar, as in the other lists and pages.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* indicator = new ScrollIndicator(Qt::Vertical, viewport());
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, indicator, [this, indicator](int offset) {
+        indicator->place(offset, verticalScrollBar()->maximum() + viewport()->height(), viewport()->height());
+        indicator->flash();
+    });
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     // The page's own background shows through, as the document asks for a transparent body.
     setAutoFillBackground(false);

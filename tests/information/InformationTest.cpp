@@ -162,6 +162,22 @@ TEST_F(Information, AKeyboardUserSeesWhereTheFocusIsAndOpensARowByReturnAlone) {
     EXPECT_NE(topAs<ExerciseListViewController>(), nullptr);
 }
 
+// The tips scroll by keyboard or finger with the thin indicator of the other pages, not a desktop bar.
+TEST_F(Information, TheTipsScrollWithoutADesktopScrollBar) {
+    ASSERT_TRUE(tap(localized("Lang_Tips"), window()));
+    advance(1);
+    auto* tips = topAs<InfoViewController>();
+    ASSERT_NE(tips, nullptr);
+    window()->resize(360, 500);
+    advance(1);
+    QScrollBar* bar = tips->infotext->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    tips->infotext->setFocus();
+    QTest::keyClick(tips->infotext, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+}
+
 TEST_F(Information, TheTipsButtonPushesTheTipsPageAndTheDelegateKeepsIt) {
     ASSERT_TRUE(tap(localized("Lang_Tips"), window()));
     advance(1);
