@@ -17,6 +17,7 @@
 
 #include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
 
 #include "information/FeedbackViewController.h"
 #include "information/InfoViewController.h"
@@ -268,6 +269,26 @@ TEST_F(MenuShell, AHostedScreenHearsItsAppearanceCalls) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(waitFor([&] { return !list->m_ctrlTable->visibleCells().empty(); }));
+}
+
+TEST_F(MenuShell, AnExerciseChosenInThePaneOpensItsResultsOverTheWholeShell) {
+    auto* shell = open("RESULTS");
+    ASSERT_NE(shell, nullptr);
+    tapRow(shell, 0);
+    auto* list = dynamic_cast<ExerciseListViewController*>(shell->hostedViewController());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([&] { return list->m_ctrlTable->cellForRowAtIndexPath({0, 0}) != nullptr; }));
+    platform::TableViewCell* cell = list->m_ctrlTable->cellForRowAtIndexPath({0, 0});
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
+    advance(1);
+    ASSERT_NE(topAs<ExerciseResultDetailViewController>(), nullptr);
+    EXPECT_EQ(top()->view()->geometry(), navigation().view()->rect());
+    // Coming back shows the shell with the list still in its pane.
+    navigation().popViewController(false);
+    advance(1);
+    EXPECT_EQ(top(), shell);
+    EXPECT_EQ(shell->hostedViewController(), list);
+    EXPECT_TRUE(list->isVisible());
 }
 
 TEST_F(MenuShell, TheSessionsRowsSelectSetsTheSessionAndReturnsHome) {
