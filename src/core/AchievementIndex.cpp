@@ -10,15 +10,19 @@ namespace {
 constexpr const char* kIndexName = "AchievementByExerciseDateTime";
 // An exercise's day sums read from the index alone, without a look-up of each row in the table.
 constexpr const char* kDaySumIndexName = "AchievementDaySums";
+// The calories of a period read from a range of the index, and the total from the index alone.
+constexpr const char* kCaloriesIndexName = "AchievementCaloriesByDate";
 // Long enough for a screen's read to finish; reads never hold the database for long.
 constexpr int kBusyMilliseconds = 10000;
 } // namespace
 
 QString AchievementIndexBuilder::createStatement() {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (ExerciseId, ExerciseDate, "
-                          "ExerciseTime DESC); CREATE INDEX IF NOT EXISTS %2 ON Achievement (ExerciseId, "
-                          "ExerciseDate, Achieved)")
-        .arg(QLatin1String(kIndexName), QLatin1String(kDaySumIndexName));
+    return QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS %1 ON Achievement (ExerciseId, ExerciseDate, "
+               "ExerciseTime DESC); CREATE INDEX IF NOT EXISTS %2 ON Achievement (ExerciseId, "
+               "ExerciseDate, Achieved); CREATE INDEX IF NOT EXISTS %3 ON Achievement (ExerciseDate, "
+               "CalorieBurnt)")
+        .arg(QLatin1String(kIndexName), QLatin1String(kDaySumIndexName), QLatin1String(kCaloriesIndexName));
 }
 
 AchievementIndexBuilder::AchievementIndexBuilder(QString userDatabase) : m_path(std::move(userDatabase)) {}
@@ -68,13 +72,14 @@ void AchievementIndexBuilder::run() {
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyMilliseconds);
         sqlite3_stmt* probe = nullptr;
-        rc =
-            sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?, ?)",
-                               -1, &probe, nullptr);
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?, ?, ?)",
+                                -1, &probe, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_bind_text(probe, 1, kIndexName, -1, SQLITE_STATIC);
             sqlite3_bind_text(probe, 2, kDaySumIndexName, -1, SQLITE_STATIC);
-            present = sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) == 2;
+            sqlite3_bind_text(probe, 3, kCaloriesIndexName, -1, SQLITE_STATIC);
+            present = sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) == 3;
         }
         sqlite3_finalize(probe);
     }
@@ -82,7 +87,7 @@ void AchievementIndexBuilder::run() {
         // A spilling cache would take the exclusive lock for the rest of the build and keep every read
         // of the screens waiting; unspilled, readers wait only for the commit.
         sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
-        // Both or neither, so that a quit on the way leaves nothing half done.
+        // All or none, so that a quit on the way leaves nothing half done.
         const QByteArray script = "BEGIN; " + create + "; COMMIT";
         rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {

@@ -231,6 +231,27 @@ TEST_F(Results, CaloriesCountByCalendarDate) {
     EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
 }
 
+TEST_F(Results, TheCaloriesIndexChangesNoSum) {
+    // Saved out of date order, with NULLs among them, around the cut-offs.
+    std::vector<Saved> saved;
+    for (int i = 0; i < 120; ++i) {
+        saved.push_back({1 + i % 3, day(4 - (i * 7) % 40), "08:00", 10, i % 9 == 0 ? -1.0 : 0.1 * (i % 17)});
+    }
+    save(saved);
+    CaloriesResultViewController* indexed = openCalories();
+    ASSERT_NE(indexed, nullptr);
+    const std::string shown = caloriesShown(indexed);
+    const std::vector<double> sums = indexed->m_arrResults;
+    testsupport::execSql(database(), {"DROP INDEX AchievementCaloriesByDate"});
+    indexed->getResults();
+    ASSERT_EQ(indexed->m_arrResults.size(), sums.size());
+    for (std::size_t row = 0; row < sums.size(); ++row) {
+        EXPECT_NEAR(indexed->m_arrResults[row], sums[row], 1e-9) << row;
+    }
+    indexed->m_ctrlTable->reloadData();
+    EXPECT_EQ(caloriesShown(indexed), shown);
+}
+
 TEST_F(Results, TodayIsTheWholeCalendarDayAroundClockChanges) {
     const testsupport::LocalZone berlin("Europe/Berlin");
     struct Case {

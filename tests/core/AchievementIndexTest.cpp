@@ -20,12 +20,12 @@ QString userDatabase() {
     return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
 }
 
-// The trainer's two indexes of results that the file has.
+// The trainer's three indexes of results that the file has.
 int indexCount(const QString& path) {
     db::Connection connection(path);
-    db::Statement statement =
-        connection.prepare("select count(*) from sqlite_master where type='index' and name in "
-                           "('AchievementByExerciseDateTime', 'AchievementDaySums')");
+    db::Statement statement = connection.prepare(
+        "select count(*) from sqlite_master where type='index' and name in "
+        "('AchievementByExerciseDateTime', 'AchievementDaySums', 'AchievementCaloriesByDate')");
     return statement.step() ? statement.columnInt(0) : -1;
 }
 
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(AchievementIndex, ANewDatabaseHasItFromTheStart) {
     testsupport::LaunchedApp app;
-    EXPECT_EQ(indexCount(userDatabase()), 2);
+    EXPECT_EQ(indexCount(userDatabase()), 3);
     EXPECT_EQ(rowCount(userDatabase()), 0);
     // Nothing left to build.
     EXPECT_EQ(app.delegate().m_indexBuilder, nullptr);
@@ -87,7 +87,7 @@ TEST_F(AchievementIndex, AnOlderDatabaseGetsItAfterTheFirstPaintNotBefore) {
     testsupport::advance(0);
     ASSERT_NE(delegate.m_indexBuilder, nullptr);
     EXPECT_TRUE(delegate.m_indexBuilder->wait());
-    EXPECT_EQ(indexCount(userDatabase()), 2);
+    EXPECT_EQ(indexCount(userDatabase()), 3);
     EXPECT_EQ(rowCount(userDatabase()), 3000);
 }
 
@@ -106,7 +106,7 @@ TEST_F(AchievementIndex, ResultsReadWhileItIsBuiltAreTheSame) {
     }
     EXPECT_GE(readsWhileBuilding, 1);
     EXPECT_TRUE(builder.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 2);
+    EXPECT_EQ(indexCount(userDatabase()), 3);
     EXPECT_EQ(targets(app.delegate()), scanned);
 }
 
@@ -119,15 +119,15 @@ TEST_F(AchievementIndex, AQuitDuringTheBuildLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(rowCount(userDatabase()), 200000);
     // Built or rolled back, never half: the next launch builds what is missing.
     const int before = indexCount(userDatabase());
-    EXPECT_TRUE(before == 0 || before == 2) << before;
+    EXPECT_TRUE(before == 0 || before == 3) << before;
     AchievementIndexBuilder again(userDatabase());
     again.start();
     EXPECT_TRUE(again.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 2);
+    EXPECT_EQ(indexCount(userDatabase()), 3);
     EXPECT_TRUE(testsupport::logLines().filter("Index of results").isEmpty());
 }
 
-TEST_F(AchievementIndex, ADatabaseWithTheFirstIndexOnlyGetsTheSecond) {
+TEST_F(AchievementIndex, ADatabaseWithTheFirstIndexOnlyGetsTheOthers) {
     writeOlderDatabase(3000);
     execSql(userDatabase(), {"CREATE INDEX AchievementByExerciseDateTime ON Achievement (ExerciseId, "
                              "ExerciseDate, ExerciseTime DESC)"});
@@ -135,7 +135,7 @@ TEST_F(AchievementIndex, ADatabaseWithTheFirstIndexOnlyGetsTheSecond) {
     AchievementIndexBuilder builder(userDatabase());
     builder.start();
     EXPECT_TRUE(builder.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 2);
+    EXPECT_EQ(indexCount(userDatabase()), 3);
 }
 
 TEST_F(AchievementIndex, AMissingDatabaseIsNotMadeByTheBuilder) {

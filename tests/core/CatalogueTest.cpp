@@ -107,7 +107,7 @@ TEST_F(Catalogue, TheLaunchAddsAnIndexThatChangesNoTarget) {
             "select count(*) from sqlite_master where type='index' and tbl_name='Achievement'");
         return statement.step() ? statement.columnInt(0) : -1;
     };
-    ASSERT_EQ(indexes(), 2);
+    ASSERT_EQ(indexes(), 3);
     // Results out of order, several per day, no two of one exercise at the same day and time.
     std::vector<Result> results;
     const char* days[] = {"2024-03-04", "2023-12-31", "2024-03-01", "2024-01-15"};
@@ -127,7 +127,8 @@ TEST_F(Catalogue, TheLaunchAddsAnIndexThatChangesNoTarget) {
         indexed.push_back(delegate().getExerciseTarget(id));
     }
     execSql(delegate().userDataDBPath,
-            {"DROP INDEX AchievementByExerciseDateTime", "DROP INDEX AchievementDaySums"});
+            {"DROP INDEX AchievementByExerciseDateTime", "DROP INDEX AchievementDaySums",
+             "DROP INDEX AchievementCaloriesByDate"});
     ASSERT_EQ(indexes(), 0);
     std::vector<int> scanned;
     for (int id : {0, 4, 7}) {
