@@ -1,6 +1,17 @@
 #include "BenchSupport.h"
 
-#include <QTemporaryDir>
+#include "app/AppAssembly.h"
+
+#include "core/ExercisesAppDelegate.h"
+
+#include "platform/Application.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +32,43 @@ bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
         qputenv("WORKOUT_TRAINER_BUNDLE", bundleDir);
     }
     return true;
+}
+
+Trainer::Trainer(int& argc, char** argv, const char* bundleDir) {
+    if (useTemporaryHome(home, bundleDir)) {
+        qtApplication = std::make_unique<QApplication>(argc, argv);
+    }
+}
+
+Trainer::~Trainer() {
+    quit();
+}
+
+void Trainer::launch(const std::function<void()>& beforeLaunch) {
+    delegate = app::makeApplicationDelegate();
+    if (beforeLaunch) {
+        beforeLaunch();
+    }
+    application = std::make_unique<platform::Application>(delegate);
+    application->launch();
+    delegate->window->resize(390, 844);
+}
+
+void Trainer::quit() {
+    application.reset();
+    delegate.reset();
+}
+
+void runBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+void wait(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double median(std::vector<double> values) {

@@ -1,14 +1,49 @@
 #pragma once
 
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
-class QTemporaryDir;
+class ExercisesAppDelegate;
+class QApplication;
+
+namespace platform {
+class Application;
+}
 
 namespace bench {
 
 // Points the trainer's XDG folders into a fresh temporary home and names the bundle, before Qt starts;
 // false when the home could not be made.
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir);
+
+// The trainer of one benchmark run: its temporary home and Qt, then, once launched, its delegate and the
+// running application in a window at phone size (390 x 844). Torn down in the reverse order.
+class Trainer {
+public:
+    Trainer(int& argc, char** argv, const char* bundleDir);
+    ~Trainer();
+
+    // False when the home could not be made; nothing else is there then.
+    bool ready() const { return qtApplication != nullptr; }
+    // Makes the delegate, lets `beforeLaunch` set what the launch reads, launches and sizes the window.
+    void launch(const std::function<void()>& beforeLaunch = {});
+    // The application, then the delegate, ahead of what must outlive them.
+    void quit();
+
+    QTemporaryDir home;
+    std::unique_ptr<QApplication> qtApplication;
+    std::shared_ptr<ExercisesAppDelegate> delegate;
+    std::unique_ptr<platform::Application> application;
+};
+
+// Google Benchmark over the command line's benchmarks: initialise, run, shut down.
+void runBenchmarks(int& argc, char** argv);
+
+// Runs the event loop for `milliseconds`, so that what the launch queued settles.
+void wait(int milliseconds);
 
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double median(std::vector<double> values);

@@ -2,29 +2,22 @@
 // the rows coming into view decode in the background, beside the same list with no pictures at all, in
 // one run with the steps interleaved; and the time from opening the list to its first visible pictures,
 // beside the time to the first paint of the same list without pictures.
-#include "app/AppAssembly.h"
 #include "catalogue/ExerciseListViewController.h"
 #include "catalogue/ImagePreloader.h"
 
-#include "core/ExercisesAppDelegate.h"
-
-#include "platform/Application.h"
 #include "platform/ImageDecodePool.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "platform/Window.h"
 
 #include "catalogue/ExerciseListCellView.h"
 
 #include "BenchSupport.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
-
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -39,12 +32,6 @@ class ListWithoutPictures : public ExerciseListViewController {
 public:
     std::optional<QString> fileForLoadingAtIndex(int) override { return std::nullopt; }
 };
-
-struct World {
-    std::shared_ptr<ExercisesAppDelegate> delegate;
-    std::unique_ptr<platform::Application> application;
-};
-World* g_world = nullptr;
 
 // A list in a window of its own at phone size, shown and painted.
 struct ShownList {
@@ -151,23 +138,13 @@ BENCHMARK(BM_TimeToFirstVisiblePictures)
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
+    if (!trainer.ready()) {
         return 1;
     }
-    QApplication qtApplication(argc, argv);
-    World world;
-    g_world = &world;
-    world.delegate = app::makeApplicationDelegate();
-    world.application = std::make_unique<platform::Application>(world.delegate);
-    world.application->launch();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    trainer.launch();
+    bench::runBenchmarks(argc, argv);
+    // No decode may still reach a row once the application is gone.
     platform::ImageDecodePool::shared().waitForDone();
-    world.application.reset();
-    world.delegate.reset();
     return 0;
 }

@@ -5,29 +5,25 @@
 // interleaved, the reference: a bare Qt Charts view of a line with as many points, given from memory,
 // shown and painted at the same size.
 #include "UserHistory.h"
-#include "app/AppAssembly.h"
 #include "catalogue/PlotViewController.h"
 
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
 #include "platform/GraphHostingView.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineSeries>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QValueAxis>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -39,22 +35,11 @@ namespace {
 constexpr double kFrameMs = 16.0;
 constexpr int kResults = 100000;
 
-void wait(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct World {
-    std::shared_ptr<ExercisesAppDelegate> delegate;
-    std::unique_ptr<platform::Application> application;
-    QString home;
-};
-World* g_world = nullptr;
+bench::Trainer* g_trainer = nullptr;
 
 QString historyDatabase(bool indexed) {
-    const QString path =
-        QDir(g_world->home).filePath(indexed ? QStringLiteral("indexed.sql") : QStringLiteral("older.sql"));
+    const QString path = QDir(g_trainer->home.path())
+                             .filePath(indexed ? QStringLiteral("indexed.sql") : QStringLiteral("older.sql"));
     if (QFile::exists(path)) {
         return path;
     }
@@ -107,7 +92,7 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         state.SkipWithError("cannot write the user database");
         return;
     }
-    ExercisesAppDelegate& delegate = *g_world->delegate;
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
     delegate.userDataDBPath = database;
     const int exercise = busiestExercise(database);
     platform::Window& window = *delegate.window;
@@ -159,27 +144,13 @@ BENCHMARK(BM_GraphFirstLoad)
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
+    if (!trainer.ready()) {
         return 1;
     }
-    QApplication qtApplication(argc, argv);
-
-    World world;
-    g_world = &world;
-    world.home = home.path();
-    world.delegate = app::makeApplicationDelegate();
-    platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true);
-    world.application = std::make_unique<platform::Application>(world.delegate);
-    world.application->launch();
-    world.delegate->window->resize(390, 844);
-    wait(100);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    world.application.reset();
-    world.delegate.reset();
+    g_trainer = &trainer;
+    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
+    bench::wait(100);
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

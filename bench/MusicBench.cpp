@@ -7,27 +7,23 @@
 // cache after they are made: "cold" is without the library's cache, not without the system's.
 #include "AudioFiles.h"
 
-#include "app/AppAssembly.h"
 #include "core/ExercisesAppDelegate.h"
 #include "settings/MusicViewController.h"
 
-#include "platform/Application.h"
 #include "platform/FolderMediaLibrary.h"
 #include "platform/NavigationController.h"
 #include "platform/Services.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
-#include <QApplication>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <fileref.h>
@@ -47,8 +43,7 @@ constexpr int kPicked = 500;
 struct World {
     QString music;
     QString cache;
-    std::shared_ptr<ExercisesAppDelegate> delegate;
-    std::unique_ptr<platform::Application> application;
+    bench::Trainer* trainer = nullptr;
 };
 World* g_world = nullptr;
 
@@ -157,7 +152,7 @@ void BM_LibraryFromCache(benchmark::State& state) {
 }
 
 void BM_MusicScreenFirstPaint500Songs(benchmark::State& state) {
-    ExercisesAppDelegate& delegate = *g_world->delegate;
+    ExercisesAppDelegate& delegate = *g_world->trainer->delegate;
     platform::Window& window = *delegate.window;
     std::vector<double> referenceMs, trainerMs;
     std::vector<QString> titles;
@@ -206,16 +201,16 @@ BENCHMARK(BM_MusicScreenFirstPaint500Songs)->UseManualTime()->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
+    if (!trainer.ready()) {
         return 1;
     }
-    QApplication qtApplication(argc, argv);
 
     World world;
     g_world = &world;
-    world.music = home.filePath(QStringLiteral("Music"));
-    world.cache = home.filePath(QStringLiteral("cache/MediaLibrary.cache"));
+    world.trainer = &trainer;
+    world.music = trainer.home.filePath(QStringLiteral("Music"));
+    world.cache = trainer.home.filePath(QStringLiteral("cache/MediaLibrary.cache"));
     if (!makeLibrary(world.music)) {
         std::fprintf(stderr, "cannot make the songs\n");
         return 1;
@@ -224,22 +219,17 @@ int main(int argc, char** argv) {
     services.mediaLibrary =
         std::make_unique<platform::FolderMediaLibrary>(QStringList{world.music}, world.cache);
     services.musicPlayer = platform::makeQtMusicPlayer();
-    world.delegate = app::makeApplicationDelegate();
-    world.application = std::make_unique<platform::Application>(world.delegate);
-    world.application->launch();
-    world.delegate->window->resize(390, 844);
-    world.delegate->musicOn = true;
+    trainer.launch();
+    trainer.delegate->musicOn = true;
     std::vector<platform::MediaItem> songs = services.mediaLibrary->songs();
     songs.resize(std::min<std::size_t>(songs.size(), kPicked));
-    world.delegate->StoreSongsInFile(songs);
-    world.delegate->ReadSongsFromFile();
+    trainer.delegate->StoreSongsInFile(songs);
+    trainer.delegate->ReadSongsFromFile();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
-    world.application.reset();
-    world.delegate.reset();
+    // The services outlive the application that uses them.
+    trainer.quit();
     services.reset();
     return 0;
 }

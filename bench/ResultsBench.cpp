@@ -5,23 +5,19 @@
 // the start preview's benchmark), "today" being its last day; the reference is the same screen on an
 // empty user database, in turns with it, so both meet the same machine load.
 #include "UserHistory.h"
-#include "app/AppAssembly.h"
 #include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseResultDetailViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/VirtualClock.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,13 +31,8 @@ namespace {
 constexpr double kFrameMs = 16.0;
 constexpr int kResults = 100000;
 
-struct World {
-    std::shared_ptr<ExercisesAppDelegate> delegate;
-    std::unique_ptr<platform::Application> application;
-    QString home;
-    std::vector<int> exercises;
-};
-World* g_world = nullptr;
+bench::Trainer* g_trainer = nullptr;
+std::vector<int> g_exercises;
 
 // The history as a current trainer keeps it (with the indexes its launch makes), or as an older version
 // left it (none); written on first use and kept for the run.
@@ -50,8 +41,8 @@ QString historyDatabase(bool indexed) {
     if (const auto it = made.find(indexed); it != made.end()) {
         return it->second;
     }
-    const QString path = QDir(g_world->home).filePath(QStringLiteral("history-%1.sql").arg(indexed));
-    if (!bench::writeUserHistory(path, g_world->exercises, kResults, indexed)) {
+    const QString path = QDir(g_trainer->home.path()).filePath(QStringLiteral("history-%1.sql").arg(indexed));
+    if (!bench::writeUserHistory(path, g_exercises, kResults, indexed)) {
         return {};
     }
     made[indexed] = path;
@@ -59,8 +50,8 @@ QString historyDatabase(bool indexed) {
 }
 
 QString emptyDatabase() {
-    const QString path = QDir(g_world->home).filePath(QStringLiteral("empty.sql"));
-    if (!QFile::exists(path) && !bench::writeUserHistory(path, g_world->exercises, 0, true)) {
+    const QString path = QDir(g_trainer->home.path()).filePath(QStringLiteral("empty.sql"));
+    if (!QFile::exists(path) && !bench::writeUserHistory(path, g_exercises, 0, true)) {
         return {};
     }
     return path;
@@ -69,7 +60,7 @@ QString emptyDatabase() {
 // From the screen's creation to its first paint, in milliseconds.
 double firstLoad(const QString& database,
                  const std::function<std::shared_ptr<platform::ViewController>()>& make) {
-    ExercisesAppDelegate& delegate = *g_world->delegate;
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
     delegate.userDataDBPath = database;
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
@@ -103,7 +94,7 @@ void runInTurns(benchmark::State& state,
     state.counters["median_ms_empty_database"] = m0;
     state.counters["ratio"] = m0 > 0 ? m1 / m0 : 0.0;
     state.counters["goal_ms"] = kFrameMs;
-    g_world->delegate->navigationController->popToRootViewController(false);
+    g_trainer->delegate->navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }
 
@@ -114,56 +105,39 @@ void BM_CaloriesFirstLoad(benchmark::State& state) {
 void BM_ExerciseResultsFirstLoad(benchmark::State& state) {
     runInTurns(state, [] {
         auto screen = std::make_shared<ExerciseResultDetailViewController>();
-        screen->m_iExerciseId = g_world->exercises.front();
+        screen->m_iExerciseId = g_exercises.front();
         return screen;
     });
 }
 
-BENCHMARK(BM_CaloriesFirstLoad)
-    ->ArgName("indexed")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40)
-    ->Repetitions(3);
+// Both screens alike: on the older and the current history, timed by hand, 40 turns three times.
+void inTurns(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("indexed")
+        ->Arg(0)
+        ->Arg(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(40)
+        ->Repetitions(3);
+}
 
-BENCHMARK(BM_ExerciseResultsFirstLoad)
-    ->ArgName("indexed")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40)
-    ->Repetitions(3);
+BENCHMARK(BM_CaloriesFirstLoad)->Apply(inTurns);
+BENCHMARK(BM_ExerciseResultsFirstLoad)->Apply(inTurns);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
+    if (!trainer.ready()) {
         return 1;
     }
-    QApplication qtApplication(argc, argv);
-
-    World world;
-    g_world = &world;
-    world.home = home.path();
-    world.exercises = bench::exerciseIds(
+    g_trainer = &trainer;
+    g_exercises = bench::exerciseIds(
         QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
-    world.delegate = app::makeApplicationDelegate();
-    world.application = std::make_unique<platform::Application>(world.delegate);
-    world.application->launch();
-    world.delegate->window->resize(390, 844);
+    trainer.launch();
     QCoreApplication::processEvents();
     // Today is the history's last day, so that every period has its results.
     platform::VirtualClock clock(QDateTime(QDate(2024, 12, 31), QTime(20, 0)));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    world.application.reset();
-    world.delegate.reset();
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -3,25 +3,19 @@
 // first paint of the window. Every iteration is a new screen with new tiles and cells; the user database
 // holds 100,000 or 1,000,000 results over ten years, as a returning user's file has them.
 #include "UserHistory.h"
-#include "app/AppAssembly.h"
 #include "workout/StartPreviewDayView.h"
 #include "workout/StartPreviewViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -33,18 +27,7 @@ namespace {
 // Goal for the load: one frame.
 constexpr double kFrameMs = 16.0;
 
-void wait(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct World {
-    std::shared_ptr<ExercisesAppDelegate> delegate;
-    std::unique_ptr<platform::Application> application;
-    QString home;
-};
-World* g_world = nullptr;
+bench::Trainer* g_trainer = nullptr;
 
 // One user database per history size, written on first use and kept for the run.
 QString historyDatabase(int results) {
@@ -52,7 +35,7 @@ QString historyDatabase(int results) {
     if (const auto it = made.find(results); it != made.end()) {
         return it->second;
     }
-    const QString path = QDir(g_world->home).filePath(QStringLiteral("history-%1.sql").arg(results));
+    const QString path = QDir(g_trainer->home.path()).filePath(QStringLiteral("history-%1.sql").arg(results));
     const std::vector<int> exercises = bench::exerciseIds(
         QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
     if (!bench::writeUserHistory(path, exercises, results, true)) {
@@ -68,7 +51,7 @@ void BM_StartPreviewFirstLoad(benchmark::State& state) {
         state.SkipWithError("cannot write the user database");
         return;
     }
-    ExercisesAppDelegate& delegate = *g_world->delegate;
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
     delegate.userDataDBPath = database;
     platform::Window& window = *delegate.window;
     std::size_t tiles = 0;
@@ -118,27 +101,13 @@ BENCHMARK(BM_StartPreviewFirstLoad)
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!bench::useTemporaryHome(home, WT_BUNDLE_DIR)) {
+    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
+    if (!trainer.ready()) {
         return 1;
     }
-    QApplication qtApplication(argc, argv);
-
-    World world;
-    g_world = &world;
-    world.home = home.path();
-    world.delegate = app::makeApplicationDelegate();
-    platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true);
-    world.application = std::make_unique<platform::Application>(world.delegate);
-    world.application->launch();
-    world.delegate->window->resize(390, 844);
-    wait(100);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    world.application.reset();
-    world.delegate.reset();
+    g_trainer = &trainer;
+    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
+    bench::wait(100);
+    bench::runBenchmarks(argc, argv);
     return 0;
 }
