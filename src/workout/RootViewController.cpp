@@ -35,6 +35,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
+#include <QResizeEvent>
+
 using platform::localized;
 
 RootViewController::RootViewController() : ViewController(QStringLiteral("RootViewController")) {}
@@ -68,7 +70,32 @@ QWidget* RootViewController::loadView() {
     connect(ui->tipsButton, &QPushButton::clicked, this, [this] { BtnClickedTips(); });
     connect(m_ctrlBtnNews, &QPushButton::clicked, this, [this] { btnNewsClicked(); });
     connect(m_ctrlBtnImprove, &QPushButton::clicked, this, [this] { btnImproveClicked(); });
+    view->installEventFilter(this);
     return view;
+}
+
+bool RootViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (ui && watched == view() && event->type() == QEvent::Resize) {
+        fitHeight(static_cast<QResizeEvent*>(event)->size().height());
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void RootViewController::fitHeight(int height) {
+    // The smallest phone window (700 high) holds the full menu; a shorter one, the smallest tablet
+    // window above all, would stack the rows onto each other.
+    constexpr int kFullMenuHeight = 700;
+    const bool compact = height < kFullMenuHeight;
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    ui->rootLayout->setSpacing(compact ? 10 : 14);
+    ui->rootLayout->setContentsMargins(20, compact ? 12 : 20, 20, compact ? 16 : 24);
+    ui->start_o->setMinimumHeight(compact ? 88 : 120);
+    for (QPushButton* tile : {result_o, difficultyButton, info_o, musicButton, ui->tipsButton, otherapp_o}) {
+        tile->setMinimumHeight(compact ? 56 : 76);
+    }
 }
 
 void RootViewController::viewDidLoad() {

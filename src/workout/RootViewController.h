@@ -59,8 +59,12 @@ public:
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Below the height the full menu needs, the tiles, the Start button and the gaps give way.
+    void fitHeight(int height);
+
     // On tablets: the menu shell of that type (1 settings, 2 results, 3 information).
     void openMenuShell(int type);
     // The News and Improve pages cover the whole stack.
@@ -68,4 +72,5 @@ private:
 
     std::unique_ptr<Ui::RootViewController> ui;
     bool m_notificationsCheckPending = false;
+    bool m_compact = false;
 };

@@ -67,6 +67,19 @@ QString plainText(const QLabel* label) {
     return document.toPlainText();
 }
 
+bool textOrPicture(const QWidget* w) {
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) {
+        return false;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        return !button->text().isEmpty() || !button->icon().isNull();
+    }
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        return !label->text().isEmpty() || !label->pixmap().isNull();
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList unnamedAccessibleControls(QWidget* root) {
@@ -119,12 +132,49 @@ QStringList clippedTexts(QWidget* root) {
     return out;
 }
 
-QStringList clippedTextsAt(QWidget* window, QSize size) {
+QStringList overlappingControls(QWidget* root) {
+    QStringList out;
+    QList<QWidget*> parents = root->findChildren<QWidget*>();
+    parents.prepend(root);
+    for (QWidget* parent : parents) {
+        if (!parent->isVisible()) {
+            continue;
+        }
+        QList<QWidget*> controls;
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isWindow() && textOrPicture(w)) {
+                controls << w;
+            }
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QRect a = controls[i]->geometry();
+                const QRect b = controls[j]->geometry();
+                if (!a.intersects(b) || a.contains(b) || b.contains(a)) {
+                    continue;
+                }
+                const QRect both = a.intersected(b);
+                out << QStringLiteral("%1 x %2 (%3x%4 shared)")
+                           .arg(controls[i]->objectName(), controls[j]->objectName())
+                           .arg(both.width())
+                           .arg(both.height());
+            }
+        }
+    }
+    return out;
+}
+
+void resizeAndSettle(QWidget* window, QSize size) {
     window->resize(size);
     // Layouts redone after a resize wait in the event queue; the virtual clock never turns it.
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
     }
+}
+
+QStringList clippedTextsAt(QWidget* window, QSize size) {
+    resizeAndSettle(window, size);
     return clippedTexts(window);
 }
 

@@ -26,8 +26,16 @@ QStringList unnamedAccessibleControls(QWidget* root);
 // "objectName: text".
 QStringList clippedTexts(QWidget* root);
 
-// Resizes `window` to `size`, lets the layouts settle and returns clippedTexts(window).
+// Resizes `window` to `size` and lets the layouts settle.
+void resizeAndSettle(QWidget* window, QSize size);
+
+// resizeAndSettle(window, size), then clippedTexts(window).
 QStringList clippedTextsAt(QWidget* window, QSize size);
+
+// Every pair of visible sibling buttons and labels under `root` whose frames cross, so one covers part
+// of the other: one line each, "first x second". A sibling wholly inside the other (a backdrop behind
+// a control, a badge on it) is placed there on purpose and not reported.
+QStringList overlappingControls(QWidget* root);
 
 // The two forms a screen is checked in, for INSTANTIATE_TEST_SUITE_P(Forms, Suite, bothForms(), formName).
 struct FormCase {

@@ -149,4 +149,11 @@ TEST_P(ScreenChecks, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
     }
 }
 
+TEST_P(ScreenChecks, NoControlsOverlapOnTheHomeScreenAtTheSmallestWindowOfTheForm) {
+    const QSize smallest = platform::Window::minimumSizeFor(GetParam().idiom);
+    testsupport::resizeAndSettle(window(), smallest);
+    EXPECT_EQ(testsupport::overlappingControls(window()).join("; ").toStdString(), "")
+        << "home at " << smallest.width() << "x" << smallest.height();
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ScreenChecks, testsupport::bothForms(), testsupport::formName);
