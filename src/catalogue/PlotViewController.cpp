@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <numbers>
@@ -89,7 +90,10 @@ void PlotViewController::viewDidLoad() {
                                             ? ExercisesAppDelegate::shared()->getExerciseName(exerciseId)
                                             : std::nullopt;
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
-    m_ctrlBtnTile->setText(name.value_or(QString()));
+    m_title = name.value_or(QString());
+    m_ctrlBtnTile->setText(m_title);
+    m_ctrlBtnTile->setAccessibleName(m_title);
+    m_ctrlBtnTile->installEventFilter(this);
     setFirstFocus(m_ctrlBtnBack);
     // Arrow keys move the days sideways; the screen reader names the graph after its exercise.
     m_ctrlScrollView->setScrollsByKeyboard(true);
@@ -153,6 +157,9 @@ void PlotViewController::viewDidLoad() {
 }
 
 bool PlotViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ctrlBtnTile && event->type() == QEvent::Resize) {
+        fitTitle();
+    }
     if (watched == m_ctrlScrollView) {
         if (event->type() == QEvent::Resize) {
             viewDidLayoutSubviews();
@@ -176,6 +183,27 @@ void PlotViewController::viewDidLayoutSubviews() {
     if (hostingView && hostingView->parent()) {
         hostingView->setGeometry(0, 0, width, height);
     }
+}
+
+// A long name takes the room kept free to centre it, and is cut short with an ellipsis only when even
+// that is not enough.
+void PlotViewController::fitTitle() {
+    QStyleOptionButton option;
+    option.initFrom(m_ctrlBtnTile);
+    option.text = m_title;
+    const QRect contents =
+        m_ctrlBtnTile->style()->subElementRect(QStyle::SE_PushButtonContents, &option, m_ctrlBtnTile);
+    const int padding = m_ctrlBtnTile->width() - contents.width();
+    const QFontMetrics metrics = m_ctrlBtnTile->fontMetrics();
+    const int side = m_ctrlBtnBack->width() + ui->topBar->spacing();
+    const bool centred =
+        metrics.horizontalAdvance(m_title) + padding <= ui->topBar->geometry().width() - 2 * side;
+    const int balance = centred ? m_ctrlBtnBack->width() : 0;
+    if (ui->topBarBalance->sizeHint().width() != balance) {
+        ui->topBarBalance->changeSize(balance, 10, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ui->topBar->invalidate();
+    }
+    m_ctrlBtnTile->setText(metrics.elidedText(m_title, Qt::ElideRight, contents.width()));
 }
 
 void PlotViewController::BtnClickedBack() {

@@ -66,5 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitTitle();
+    QString m_title;
     std::unique_ptr<Ui::PlotViewController> ui;
 };

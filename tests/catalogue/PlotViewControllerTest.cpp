@@ -8,6 +8,7 @@
 #include "platform/Bundle.h"
 #include "platform/GraphHostingView.h"
 #include "platform/ScrollView.h"
+#include "platform/Window.h"
 #include "platform/XYGraph.h"
 
 #include <QChart>
@@ -288,6 +289,16 @@ TEST_F(PlotScreen, ReturnTakesTheChartOutAndGoesBack) {
     advance(1);
     // The screen and its chart are gone with it.
     EXPECT_TRUE(host.isNull());
+}
+
+TEST_F(PlotScreen, ALongExerciseNameIsReadableInTheSmallestPhoneWindow) {
+    constexpr int kMountainClimber = 8;
+    record("2021-03-01", 12, kMountainClimber);
+    PlotViewController* screen = open(kMountainClimber);
+    const QSize smallest = platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Phone);
+    EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
+    EXPECT_EQ(screen->m_ctrlBtnTile->text().toStdString(), "Mountain Climber");
+    EXPECT_EQ(screen->m_ctrlBtnTile->accessibleName().toStdString(), "Mountain Climber");
 }
 
 TEST_F(PlotScreen, OnlyItsOwnInterfaceFileBuildsTheScreen) {
