@@ -482,31 +482,14 @@ bool tips(Stage& stage) {
     return stage.shoot(named(QStringLiteral("tips"), stage.form().name));
 }
 
-bool informationPage(Stage& stage) {
+// A page pushed onto a fresh launch; phones only, since the tablet shell hosts these pages.
+template <typename Page> bool pushedPage(Stage& stage, const QString& name) {
     if (!isPhone(stage)) {
         return true;
     }
     stage.launch();
-    pushed(stage, std::make_shared<InfoViewController>());
-    return stage.shoot(named(QStringLiteral("information"), stage.form().name));
-}
-
-bool feedback(Stage& stage) {
-    if (!isPhone(stage)) {
-        return true;
-    }
-    stage.launch();
-    pushed(stage, std::make_shared<FeedbackViewController>());
-    return stage.shoot(named(QStringLiteral("feedback"), stage.form().name));
-}
-
-bool miscellaneous(Stage& stage) {
-    if (!isPhone(stage)) {
-        return true;
-    }
-    stage.launch();
-    pushed(stage, std::make_shared<MiscellaneousViewController>());
-    return stage.shoot(named(QStringLiteral("miscellaneous"), stage.form().name));
+    pushed(stage, std::make_shared<Page>());
+    return stage.shoot(named(name, stage.form().name));
 }
 
 // The settings menu, opened with the home screen's settings button; like the other settings screens it
@@ -683,9 +666,14 @@ const std::vector<Screen>& screens() {
         {"calories", calories},
         {"exercise-results", exerciseResults},
         {"tips", tips},
-        {"information", informationPage},
-        {"feedback", feedback},
-        {"miscellaneous", miscellaneous},
+        {"information",
+         [](Stage& stage) { return pushedPage<InfoViewController>(stage, QStringLiteral("information")); }},
+        {"feedback",
+         [](Stage& stage) { return pushedPage<FeedbackViewController>(stage, QStringLiteral("feedback")); }},
+        {"miscellaneous",
+         [](Stage& stage) {
+             return pushedPage<MiscellaneousViewController>(stage, QStringLiteral("miscellaneous"));
+         }},
         {"other-apps", otherApps},
         {"news-improve", newsAndImprove},
         {"menu-shell", menuShell},
