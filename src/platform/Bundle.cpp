@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +14,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +40,51 @@ QString executableDir() {
 // A located bundle must look like one; a folder that merely is called "bundle" does not count.
 bool isBundleDir(const QString& path) {
     return QFileInfo::exists(path + QStringLiteral("/Info.plist"));
+}
+
+struct IndexedFile {
+    int depth = 0;
+    QString relative;
+    QString name;
+};
+
+// The files below `dir` as QDir::Files would list them (no hidden or system entries; links to files count,
+// linked folders are not entered), straight from readdir: the index is built at every launch.
+void indexFiles(const QByteArray& dir, const QString& relative, int depth, std::vector<IndexedFile>& out) {
+    DIR* stream = opendir(dir.constData());
+    if (!stream) {
+        return;
+    }
+    std::vector<std::pair<QByteArray, QString>> folders;
+    while (const dirent* entry = readdir(stream)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const QByteArray path = dir + '/' + entry->d_name;
+        bool isFile = entry->d_type == DT_REG;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target {};
+            if (stat(path.constData(), &target) == 0) {
+                isFile = S_ISREG(target.st_mode);
+                // A linked folder is not entered.
+                struct stat link {};
+                isFolder =
+                    S_ISDIR(target.st_mode) && lstat(path.constData(), &link) == 0 && S_ISDIR(link.st_mode);
+            }
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        const QString inside = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        if (isFile) {
+            out.push_back({depth, inside, name});
+        } else if (isFolder) {
+            folders.emplace_back(path, inside);
+        }
+    }
+    closedir(stream);
+    for (const auto& [path, inside] : folders) {
+        indexFiles(path, inside, depth + 1, out);
+    }
 }
 
 void openMain(const QString& path) {
@@ -91,20 +139,15 @@ Bundle::Bundle(QString path) : m_path(std::move(path)) {
     m_path = QDir(m_path).absolutePath();
     // Index every file once, top folder first, then subfolders in name order, so lookups are fixed and
     // safe from any thread.
-    QStringList files;
-    QDirIterator it(m_path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files.append(QDir(m_path).relativeFilePath(it.next()));
-    }
-    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        const auto depthA = a.count(QLatin1Char('/'));
-        const auto depthB = b.count(QLatin1Char('/'));
-        return depthA != depthB ? depthA < depthB : a < b;
+    std::vector<IndexedFile> files;
+    indexFiles(QFile::encodeName(m_path), QString(), 0, files);
+    std::sort(files.begin(), files.end(), [](const IndexedFile& a, const IndexedFile& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.relative < b.relative;
     });
-    for (const QString& relative : files) {
-        const QString name = relative.section(QLatin1Char('/'), -1);
-        if (!m_pathCache.contains(name)) {
-            m_pathCache.insert(name, m_path + QLatin1Char('/') + relative);
+    m_pathCache.reserve(static_cast<qsizetype>(files.size()));
+    for (const IndexedFile& file : files) {
+        if (!m_pathCache.contains(file.name)) {
+            m_pathCache.insert(file.name, m_path + QLatin1Char('/') + file.relative);
         }
     }
 

@@ -120,15 +120,6 @@ void RootViewController::viewDidLoad() {
     m_ctrlBtnImprove->setText(localized("Lang_Improve"));
     m_ctrlBtnNews->setText(localized("Lang_News"));
 
-    m_AlertGUIView = Utility::getViewFromXib(QStringLiteral("AlertGUIView"));
-    if (m_AlertGUIView) {
-        m_AlertGUIView->setParent(view());
-        m_AlertGUIView->hide();
-        if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
-            popup->m_ParentViewController = this;
-        }
-    }
-
     auto& center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this);
     center.addObserver(this, QStringLiteral("EVENT_DISPLAY_CMN_POPUP_ALERT"),
@@ -310,10 +301,27 @@ void RootViewController::Handle_Event_Display_Cmn_Popup_Alert(const platform::No
     if (popupId < 1 || Get_Popup_Dict(popupId).isEmpty()) {
         return;
     }
-    if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
+    if (auto* popup = commonPopupView()) {
         popup->m_iAlertTag = popupId;
     }
     platform::performAfterDelay(this, platform::Seconds(0), [this] { Show_CMNAlert_Screen(); });
+}
+
+AlertGUIView* RootViewController::commonPopupView() {
+    // Built on the first request, not at launch: it is hidden until a session's end asks for it, and
+    // the home screen's first frame does not wait for it.
+    if (!m_alertViewLoaded && isViewLoaded()) {
+        m_alertViewLoaded = true;
+        m_AlertGUIView = Utility::getViewFromXib(QStringLiteral("AlertGUIView"));
+        if (m_AlertGUIView) {
+            m_AlertGUIView->setParent(view());
+            m_AlertGUIView->hide();
+            if (auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView)) {
+                popup->m_ParentViewController = this;
+            }
+        }
+    }
+    return qobject_cast<AlertGUIView*>(m_AlertGUIView);
 }
 
 QVariantMap RootViewController::Get_Popup_Dict(int popupId) {
@@ -321,7 +329,7 @@ QVariantMap RootViewController::Get_Popup_Dict(int popupId) {
 }
 
 void RootViewController::Show_CMNAlert_Screen() {
-    auto* popup = qobject_cast<AlertGUIView*>(m_AlertGUIView);
+    auto* popup = commonPopupView();
     if (!popup) {
         return;
     }

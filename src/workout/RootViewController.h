@@ -12,6 +12,7 @@ class RootViewController;
 namespace platform {
 struct Notification;
 }
+class AlertGUIView;
 class QLabel;
 class QPushButton;
 
@@ -42,6 +43,8 @@ public:
     // The first entry of "Popup.plist" whose "Id" has that value; empty when none.
     QVariantMap Get_Popup_Dict(int popupId);
     void Show_CMNAlert_Screen();
+    // The common pop-up view, built on first use; null when its form holds none.
+    AlertGUIView* commonPopupView();
     // The daily rebuild of the reminders comes with the reminder settings.
     void Check_Assign_Notifications();
 
@@ -73,4 +76,5 @@ private:
     std::unique_ptr<Ui::RootViewController> ui;
     bool m_notificationsCheckPending = false;
     bool m_compact = false;
+    bool m_alertViewLoaded = false;
 };

@@ -56,6 +56,13 @@ protected:
         writePicture(root + "/images/Home Logo.png", 12, 8);
         writePicture(root + "/images/Start.png", 5, 5);
         writeFile(root + "/images/Broken.png", "not a picture");
+        writeFile(root + "/sounds/shared.txt", "sounds");
+        writeFile(root + "/html/shared.txt", "html");
+        writeFile(root + "/.hidden.txt", "hidden");
+        writeFile(root + "/.cache/inside.txt", "hidden folder");
+        writeFile(testsupport::homePath() + "/elsewhere/deep.txt", "linked folder");
+        ASSERT_TRUE(QFile::link(root + "/readme.txt", root + "/sounds/linked.txt"));
+        ASSERT_TRUE(QFile::link(testsupport::homePath() + "/elsewhere", root + "/folderlink"));
     }
     void TearDown() override { Bundle::setMainPath({}); }
 
@@ -81,6 +88,13 @@ TEST_F(BundleTest, FindsResourcesInTheTopFolderAndItsSubfolders) {
         {"html/readme.txt", "", root + "/html/readme.txt"},
         // The top folder comes first when a name is in two places.
         {"readme.txt", "", root + "/readme.txt"},
+        // Then the subfolders in name order.
+        {"shared.txt", "", root + "/html/shared.txt"},
+        // A link to a file counts; hidden entries and linked folders are not looked into.
+        {"linked.txt", "", root + "/sounds/linked.txt"},
+        {".hidden.txt", "", ""},
+        {"inside.txt", "", ""},
+        {"deep.txt", "", ""},
         {"start", "", ""},
         {"START.wav", "", ""},
         {"missing", "png", ""},

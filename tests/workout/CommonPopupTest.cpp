@@ -101,7 +101,7 @@ protected:
     RootViewController* home() {
         return dynamic_cast<RootViewController*>(navigation().viewControllers().front().get());
     }
-    AlertGUIView* popup() { return qobject_cast<AlertGUIView*>(home()->m_AlertGUIView); }
+    AlertGUIView* popup() { return home()->commonPopupView(); }
     QRect screen() { return home()->view()->rect(); }
     bool popupUp() { return popup()->isVisible() && popup()->geometry() == screen(); }
 

@@ -140,7 +140,7 @@ TEST_F(EndToEndWorkout, OneWholeSessionFromLaunchToHome) {
 
     // The session's pop-up slides up over the home screen; No slides it away.
     auto* home = topAs<RootViewController>();
-    auto* popup = qobject_cast<AlertGUIView*>(home->m_AlertGUIView.data());
+    auto* popup = home->commonPopupView();
     ASSERT_NE(popup, nullptr);
     advance(1);
     EXPECT_EQ(popup->m_iAlertTag, 1);
