@@ -14,8 +14,9 @@
 
 #include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/Style.h"
+#include "platform/Window.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace app {
@@ -29,27 +30,32 @@ void registerInterfaces() {
     catalogue::registerInterfaces();
 }
 
-void applyStyleSheet() {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application) {
-        return;
-    }
+namespace {
+
+QString bundleStyleSheet() {
     QFile sheet(platform::Bundle::main().pathForResource(QStringLiteral("style.qss")));
     if (!sheet.open(QIODevice::ReadOnly)) {
         platform::log(QStringLiteral("No style sheet in the bundle"));
-        return;
+        return {};
     }
-    const QString text = QString::fromUtf8(sheet.readAll());
-    // Setting it again would restyle every widget for nothing.
-    if (application->styleSheet() != text) {
-        application->setStyleSheet(text);
-    }
+    return QString::fromUtf8(sheet.readAll());
+}
+
+} // namespace
+
+void applyStyleSheet() {
+    platform::setApplicationStyleSheet(bundleStyleSheet());
 }
 
 std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
     registerInterfaces();
-    applyStyleSheet();
-    return std::make_shared<ExercisesAppDelegate>([] { return std::make_shared<RootViewController>(); });
+    // Polishing the home screen's widgets against every screen's rules would hold up its first paint:
+    // its own rules now, the rest once it has painted (or another screen opens first).
+    platform::setApplicationStyleSheet(bundleStyleSheet(), QStringLiteral("RootViewController"));
+    auto delegate =
+        std::make_shared<ExercisesAppDelegate>([] { return std::make_shared<RootViewController>(); });
+    delegate->window->performAfterFirstPaint([] { platform::completeApplicationStyleSheet(); });
+    return delegate;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "platform/Style.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QRectF>
 #include <QSizePolicy>
@@ -7,6 +8,112 @@
 #include <QWidget>
 
 namespace platform {
+
+namespace {
+
+struct StagedSheet {
+    QString whole;
+    QString firstScreen;
+    bool pending = false;
+};
+
+StagedSheet& staged() {
+    static StagedSheet sheet;
+    return sheet;
+}
+
+void setOnApplication(const QString& text) {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    // Setting it again would restyle every widget for nothing.
+    if (application && application->styleSheet() != text) {
+        application->setStyleSheet(text);
+    }
+}
+
+QString withoutComments(const QString& sheet) {
+    QString text;
+    text.reserve(sheet.size());
+    qsizetype from = 0;
+    while (from < sheet.size()) {
+        const qsizetype open = sheet.indexOf(QLatin1String("/*"), from);
+        if (open < 0) {
+            text += QStringView(sheet).mid(from);
+            break;
+        }
+        text += QStringView(sheet).mid(from, open - from);
+        const qsizetype close = sheet.indexOf(QLatin1String("*/"), open + 2);
+        from = close < 0 ? sheet.size() : close + 2;
+    }
+    return text;
+}
+
+// A selector can reach the screen's widgets unless it starts at another named object.
+bool reaches(QStringView selector, const QString& screen) {
+    if (!selector.startsWith(QLatin1Char('#'))) {
+        return true;
+    }
+    const QStringView name = selector.mid(1);
+    if (!name.startsWith(screen)) {
+        return false;
+    }
+    if (name.size() == screen.size()) {
+        return true;
+    }
+    const QChar next = name.at(screen.size());
+    return !next.isLetterOrNumber() && next != QLatin1Char('_') && next != QLatin1Char('-');
+}
+
+} // namespace
+
+QString rulesReachingScreen(const QString& sheet, const QString& screen) {
+    const QString text = withoutComments(sheet);
+    QString rules;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open);
+        if (close < 0) {
+            break;
+        }
+        QStringList kept;
+        for (const QStringView selector : QStringView(text).mid(from, open - from).split(QLatin1Char(','))) {
+            const QStringView trimmed = selector.trimmed();
+            if (!trimmed.isEmpty() && reaches(trimmed, screen)) {
+                kept.append(trimmed.toString());
+            }
+        }
+        if (!kept.isEmpty()) {
+            rules += kept.join(QStringLiteral(",\n"));
+            rules += QStringLiteral(" {");
+            rules += QStringView(text).mid(open + 1, close - open - 1);
+            rules += QStringLiteral("}\n");
+        }
+        from = close + 1;
+    }
+    return rules;
+}
+
+void setApplicationStyleSheet(const QString& sheet, const QString& firstScreen) {
+    StagedSheet& stage = staged();
+    stage = StagedSheet{sheet, firstScreen, !firstScreen.isEmpty()};
+    setOnApplication(stage.pending ? rulesReachingScreen(sheet, firstScreen) : sheet);
+}
+
+void completeApplicationStyleSheet() {
+    StagedSheet& stage = staged();
+    if (!stage.pending) {
+        return;
+    }
+    stage.pending = false;
+    setOnApplication(stage.whole);
+}
+
+void screenWillLoad(const QString& name) {
+    const StagedSheet& stage = staged();
+    if (stage.pending && !name.isEmpty() && name != stage.firstScreen) {
+        completeApplicationStyleSheet();
+    }
+}
 
 void repolish(QWidget* widget) {
     if (!widget) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -13,6 +15,19 @@ void repolish(QWidget* widget);
 // Keeps the widget's place in its layout while it is hidden, so nothing around it jumps when it comes
 // and goes.
 void keepPlaceWhenHidden(QWidget* widget);
+
+// The application's style sheet in two steps, so that the first screen paints sooner: at once only the
+// rules that can reach the screen named `firstScreen` (those whose selector starts with its name, and
+// those naming no object); the whole sheet as soon as another screen loads its view or
+// `completeApplicationStyleSheet` is called (after the first paint), whichever comes first. The first
+// screen looks the same under both, since the rules that reach it and their order are the same. With no
+// `firstScreen`, the whole sheet at once.
+void setApplicationStyleSheet(const QString& sheet, const QString& firstScreen = {});
+void completeApplicationStyleSheet();
+// The view controllers call this before a screen builds its view (`name`: its interface file).
+void screenWillLoad(const QString& name);
+// The rules of `sheet` that can reach widgets inside the screen named `screen`, in their order.
+QString rulesReachingScreen(const QString& sheet, const QString& screen);
 
 // The keyboard focus ring of every screen (the style sheet's amber), drawn along `outline`.
 void drawFocusRing(QPainter& painter, const QRectF& outline, double radius);

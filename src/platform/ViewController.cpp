@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/ModalLayer.h"
 #include "platform/NavigationController.h"
+#include "platform/Style.h"
 #include "platform/Timer.h"
 
 #include <QEvent>
@@ -91,6 +92,8 @@ ViewController::~ViewController() {
 
 QWidget* ViewController::view() {
     if (!m_view) {
+        // Its rules in place before its widgets are built and polished.
+        screenWillLoad(m_nibName);
         QWidget* view = loadView();
         if (!view) {
             log(QStringLiteral("%1: no view was built, using an empty one")
