@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 long long FirstPaint::monotonicNs() {
@@ -21,7 +22,9 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event) {
         // After this paint has been flushed.
         const QSize size = static_cast<QWidget*>(watched)->size();
         QTimer::singleShot(0, [fd = m_fd, size] {
-            const Report report{monotonicNs(), size.width(), size.height()};
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const Report report{monotonicNs(), size.width(), size.height(), usage.ru_maxrss};
             [[maybe_unused]] auto written = write(fd, &report, sizeof report);
             close(fd);
             // Quit as a user would, so the home is left as after a real session (no stale locks).

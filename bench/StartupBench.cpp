@@ -1,19 +1,15 @@
 // Launch to the first painted window, the trainer against a reference window doing comparable work (a
-// plain window of the same size with as much text). Every launch is a fresh process: the trainer (this
-// program in its child role) or the reference program. The two run in turn (reference, trainer,
-// reference, ...) so that a busy machine slows both alike; each case reports the medians of both, their
-// ratio, and the medians of the children's peak resident memory.
+// plain window of the same size with as much text). Every launch is a fresh process: the trainer
+// (startup_child, the trainer's start with a first-paint watcher) or the reference program. The two run in
+// turn (reference, trainer, reference, ...) so that a busy machine slows both alike; each case reports the
+// medians of both, their ratio, and the medians of the children's peak resident memory until their first
+// paint.
 #include "BenchSupport.h"
 #include "FirstPaint.h"
 #include "UserHistory.h"
-#include "app/AppAssembly.h"
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
-#include "platform/SingleInstance.h"
-
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSize>
@@ -22,38 +18,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-int runTrainer(int fd, int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
-    FirstPaint watcher(fd);
-    qtApplication.installEventFilter(&watcher);
-    // As the trainer's start claims it.
-    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
-    if (!instance.claim(platform::SingleInstance::BusName::Later)) {
-        return 1;
-    }
-    platform::Application application(app::makeApplicationDelegate());
-    application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
-    return application.exec();
-}
-
 struct Run {
     double seconds = 0;
     double peakKiB = 0;
     QSize window;
 };
-
-const char* g_self = nullptr;
 
 void setHomeEnvironment(const std::string& home) {
     setenv("HOME", home.c_str(), 1);
@@ -65,7 +44,7 @@ void setHomeEnvironment(const std::string& home) {
 // The trainer's window size, which the reference takes too.
 QSize g_windowSize;
 
-// Fork to the first paint of the child's window, and the child's peak memory.
+// Fork to the first paint of the child's window, and the child's peak memory until then.
 Run launch(bool trainer, const QString& home) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -85,7 +64,10 @@ Run launch(bool trainer, const QString& home) {
         setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 0);
         const std::string fd = std::to_string(fds[1]);
         if (trainer) {
-            execl(g_self, g_self, "--child", fd.c_str(), static_cast<char*>(nullptr));
+            // Another build's child may be named, to compare two builds on one machine.
+            const char* child = std::getenv("WT_STARTUP_CHILD");
+            child = child && *child ? child : WT_STARTUP_CHILD;
+            execl(child, child, fd.c_str(), static_cast<char*>(nullptr));
         } else {
             const std::string width = std::to_string(g_windowSize.width());
             const std::string height = std::to_string(g_windowSize.height());
@@ -99,12 +81,11 @@ Run launch(bool trainer, const QString& home) {
     const bool got = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
     close(fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!got) {
         return {};
     }
-    return {static_cast<double>(report.paintedNs - start) / 1e9, static_cast<double>(usage.ru_maxrss),
+    return {static_cast<double>(report.paintedNs - start) / 1e9, static_cast<double>(report.peakKiB),
             QSize(static_cast<int>(report.width), static_cast<int>(report.height))};
 }
 
@@ -230,11 +211,6 @@ BENCHMARK(BM_FirstLaunchAfterUpgrade1000000Results)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        int childArgc = 1;
-        return runTrainer(std::atoi(argv[2]), childArgc, argv);
-    }
-    g_self = "/proc/self/exe";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

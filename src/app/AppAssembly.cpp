@@ -12,11 +12,15 @@
 #include "core/CoreInterfaces.h"
 #include "core/ExercisesAppDelegate.h"
 
+#include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/SingleInstance.h"
 #include "platform/Style.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QFile>
 
 namespace app {
@@ -56,6 +60,28 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
         std::make_shared<ExercisesAppDelegate>([] { return std::make_shared<RootViewController>(); });
     delegate->window->performAfterFirstPaint([] { platform::completeApplicationStyleSheet(); });
     return delegate;
+}
+
+int runTrainer() {
+    QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
+    QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
+    QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+
+    platform::Device::parseArguments(QApplication::arguments());
+
+    // One trainer per user, before anything is read or written: a second start brings the first to the
+    // front and ends, so two copies never write their settings over each other's. The session bus,
+    // whose connection the launch would wait for, is left until the home screen shows.
+    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+    if (!instance.claim(platform::SingleInstance::BusName::Later)) {
+        return 0;
+    }
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested,
+                     &platform::SingleInstance::raiseWindows);
+
+    platform::Application application(makeApplicationDelegate());
+    application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
+    return application.exec();
 }
 
 } // namespace app

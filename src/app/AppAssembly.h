@@ -17,4 +17,8 @@ void applyStyleSheet();
 // stack starts at the home screen.
 std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate();
 
+// The trainer's start once its QApplication exists: the names, the arguments, one trainer per user, then
+// the application in its run loop. The exit code.
+int runTrainer();
+
 } // namespace app

@@ -1,11 +1,6 @@
 #include "app/AppAssembly.h"
 
-#include "core/ExercisesAppDelegate.h"
-
-#include "platform/Application.h"
 #include "platform/DesktopNotificationService.h"
-#include "platform/Device.h"
-#include "platform/SingleInstance.h"
 #include "platform/SystemdUserTimer.h"
 
 #include <QApplication>
@@ -25,23 +20,5 @@ int main(int argc, char** argv) {
     }
 
     QApplication qtApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
-    QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
-    QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
-
-    platform::Device::parseArguments(QApplication::arguments());
-
-    // One trainer per user, before anything is read or written: a second start brings the first to the
-    // front and ends, so two copies never write their settings over each other's. The session bus,
-    // whose connection the launch would wait for, is left until the home screen shows.
-    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
-    if (!instance.claim(platform::SingleInstance::BusName::Later)) {
-        return 0;
-    }
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested,
-                     &platform::SingleInstance::raiseWindows);
-
-    platform::Application application(app::makeApplicationDelegate());
-    application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
-    return application.exec();
+    return app::runTrainer();
 }

@@ -25,6 +25,19 @@ namespace {
 
 const char* const kTableContext = "Localizable";
 
+// Naming the format keeps Qt from loading every image plugin to probe the file.
+void nameFormat(QImageReader& reader, const QString& path) {
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+}
+
+QImage readPicture(const QString& path) {
+    QImageReader reader(path);
+    nameFormat(reader, path);
+    return reader.read();
+}
+
 std::unique_ptr<Bundle>& mainBundle() {
     static std::unique_ptr<Bundle> bundle;
     return bundle;
@@ -222,11 +235,7 @@ QPixmap Bundle::imageNamed(const QString& name) const {
         path = doubled;
         ratio = 2.0;
     }
-    // Naming the format keeps Qt from loading every image plugin to probe the file.
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoDetectImageFormat(false);
-    QPixmap picture = QPixmap::fromImage(reader.read());
+    QPixmap picture = QPixmap::fromImage(readPicture(path));
     if (picture.isNull()) {
         picture = QPixmap(path);
     }
@@ -345,6 +354,24 @@ void writeScaled(const QString& path, ScaledHeader header, const QImage& image) 
     }
 }
 
+// The original with the fewest pixels that still fills `pixelHeight`: the plain picture when it is tall
+// enough (decoding the one at twice the pixels would take four times the time and memory for nothing),
+// else the one at twice the pixels (`doubled`, empty when there is none). Decoded straight to an image,
+// with no pixmap copy.
+QImage readAtLeast(const QString& plain, const QString& doubled, int pixelHeight) {
+    QImageReader reader(plain);
+    nameFormat(reader, plain);
+    const QSize plainSize = reader.size();
+    if (!doubled.isEmpty() && !(plainSize.isValid() && plainSize.height() >= pixelHeight)) {
+        if (QImage picture = readPicture(doubled); !picture.isNull()) {
+            return picture;
+        }
+    }
+    QImage picture = reader.read();
+    // Named for another format than it holds: found out from its content.
+    return picture.isNull() ? QImage(plain) : picture;
+}
+
 } // namespace
 
 QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) const {
@@ -369,16 +396,17 @@ QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) c
     const QString cachePath = scaledCachePath(name, height, ratio);
     QImage image = readScaled(cachePath, header);
     if (image.isNull()) {
-        const QPixmap full = imageNamed(name);
+        const int pixelHeight = qRound(height * ratio);
+        const QImage full = readAtLeast(
+            source, pathForResource(original.completeBaseName() + QStringLiteral("@2x"), original.suffix()),
+            pixelHeight);
         if (full.isNull()) {
+            log(QStringLiteral("Picture cannot be read: %1").arg(source));
             return {};
         }
-        image = full.toImage()
-                    .scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation)
+        image = full.scaledToHeight(pixelHeight, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         writeScaled(cachePath, header, image);
-        // The original is not needed at full size any more.
-        m_images.remove(name);
     }
     QPixmap picture = QPixmap::fromImage(image);
     picture.setDevicePixelRatio(ratio);

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -24,10 +23,23 @@ std::optional<UserInterfaceIdiom>& chosenIdiom() {
 }
 
 // The leading dotted number of a version text: "6.1.0" of "6.1.0-18-amd64"; empty when there is none.
+// Read by hand: the launch asks for it, and a regular expression would load and compile its engine first.
 QString leadingVersion(const QString& text) {
-    static const QRegularExpression version(QStringLiteral("^\\d+(\\.\\d+)*"));
-    const QRegularExpressionMatch match = version.match(text.trimmed());
-    return match.hasMatch() ? match.captured(0) : QString();
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    for (qsizetype at = 0; at < trimmed.size() && isDigit(trimmed[at]);) {
+        while (at < trimmed.size() && isDigit(trimmed[at])) {
+            ++at;
+        }
+        end = at;
+        // A dot counts only with a digit after it.
+        if (at + 1 < trimmed.size() && trimmed[at] == QLatin1Char('.') && isDigit(trimmed[at + 1])) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return trimmed.left(end);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -54,14 +53,31 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     return true;
 }
 
+namespace {
+
+// A writer's temporary beside `target`: its name, a dot and six letters or digits. Checked by hand: the
+// launch runs this, and a regular expression would load and compile its engine first.
+bool isTemporaryOf(const QString& name, const QString& target) {
+    constexpr qsizetype kSuffix = 6;
+    if (name.size() != target.size() + 1 + kSuffix || !name.startsWith(target) ||
+        name[target.size()] != QLatin1Char('.')) {
+        return false;
+    }
+    return std::all_of(name.cbegin() + target.size() + 1, name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+} // namespace
+
 QStringList removeStaleTemporaries(const QString& path) {
     const QFileInfo target(path);
-    const QString pattern =
-        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}");
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(pattern));
+    const QString targetName = target.fileName();
     QStringList removed;
     for (const QFileInfo& file : target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (temporary.match(file.fileName()).hasMatch() && QFile::remove(file.absoluteFilePath())) {
+        if (isTemporaryOf(file.fileName(), targetName) && QFile::remove(file.absoluteFilePath())) {
             removed << file.fileName();
         }
     }
