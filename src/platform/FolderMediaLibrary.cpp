@@ -1,6 +1,7 @@
 #include "platform/FolderMediaLibrary.h"
 
 #include "platform/Log.h"
+#include "platform/SongTagsModule.h"
 #include "platform/Timer.h"
 
 #include <QCryptographicHash>
@@ -13,10 +14,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
-
-#include <audioproperties.h>
-#include <fileref.h>
-#include <tag.h>
 
 #include <sys/stat.h>
 
@@ -72,36 +69,18 @@ quint64 identifierFor(const QString& path, int salt) {
     return id != 0 ? id : 1;
 }
 
-QString fromTag(const TagLib::String& text) {
-    return QString::fromUtf8(text.toCString(true)).trimmed();
-}
-
-const QSet<QString>& audioExtensions() {
-    static const QSet<QString> extensions = [] {
-        QSet<QString> set;
-        for (const TagLib::String& extension : TagLib::FileRef::defaultFileExtensions()) {
-            set.insert(QString::fromUtf8(extension.toCString(true)).toLower());
-        }
-        return set;
-    }();
-    return extensions;
-}
-
-// Reads one file's tags and length; a file TagLib cannot make sense of is not playable.
-void readTags(Entry& entry) {
-    const QByteArray name = QFile::encodeName(entry.item.path);
-    TagLib::FileRef file(name.constData(), true, TagLib::AudioProperties::Average);
-    TagLib::AudioProperties* properties = file.isNull() ? nullptr : file.audioProperties();
-    entry.playable = properties && file.file()->isValid() && properties->lengthInMilliseconds() > 0;
+// Reads one file's tags and length.
+void readTags(Entry& entry, const SongTagsModule::Functions& tags) {
+    SongTags read;
+    tags.read(&entry.item.path, &read);
+    entry.playable = read.playable;
     if (!entry.playable) {
         return;
     }
-    entry.item.playbackDuration = properties->lengthInMilliseconds() / 1000.0;
-    if (TagLib::Tag* tag = file.tag()) {
-        entry.item.title = fromTag(tag->title());
-        entry.item.artist = fromTag(tag->artist());
-        entry.item.albumTitle = fromTag(tag->album());
-    }
+    entry.item.playbackDuration = read.seconds;
+    entry.item.title = read.title;
+    entry.item.artist = read.artist;
+    entry.item.albumTitle = read.album;
     if (entry.item.title.isEmpty()) {
         entry.item.title = QFileInfo(entry.item.path).completeBaseName();
     }
@@ -173,9 +152,9 @@ struct FolderMediaLibrary::Shared {
     std::thread worker;
 };
 
-FolderMediaLibrary::FolderMediaLibrary(QStringList folders, QString cachePath)
-    : m_folders(std::move(folders)), m_cachePath(std::move(cachePath)), m_shared(std::make_shared<Shared>()) {
-}
+FolderMediaLibrary::FolderMediaLibrary(QStringList folders, QString cachePath, TagsLoader loadTags)
+    : m_folders(std::move(folders)), m_cachePath(std::move(cachePath)), m_loadTags(loadTags),
+      m_shared(std::make_shared<Shared>()) {}
 
 FolderMediaLibrary::~FolderMediaLibrary() {
     cancelPreviousPerformRequests(this);
@@ -373,11 +352,12 @@ bool writeCache(const QString& path, const QStringList& folders, const std::vect
 }
 
 // Reads the tags of the entries in `pending` on a few threads.
-void readAll(std::vector<Entry*>& pending, const std::atomic<bool>& cancelled) {
+void readAll(std::vector<Entry*>& pending, const std::atomic<bool>& cancelled,
+             const SongTagsModule::Functions& tags) {
     std::atomic<std::size_t> next{0};
     auto reader = [&] {
         for (std::size_t i = next++; i < pending.size() && !cancelled; i = next++) {
-            readTags(*pending[i]);
+            readTags(*pending[i], tags);
         }
     };
     const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxReaders);
@@ -405,95 +385,109 @@ void FolderMediaLibrary::startScan() {
     if (shared->worker.joinable()) {
         shared->worker.join();
     }
-    shared->worker = std::thread([this, shared, previous, folders = m_folders, cachePath = m_cachePath] {
-        QStringList log;
-        std::vector<Entry> known;
-        bool cacheCurrent = false;
-        if (previous) {
-            known = previous->entries;
-            cacheCurrent = true;
-        } else if (auto cached = readCache(cachePath, folders, log)) {
-            known = std::move(*cached);
-            cacheCurrent = true;
-            auto fromCache = std::make_shared<Index>();
-            fromCache->entries = known;
-            fromCache->build();
-            std::lock_guard lock(shared->mutex);
-            shared->latest = std::move(fromCache);
-            shared->known = true;
-            shared->settled.notify_all();
-        }
-
-        QHash<QString, const Entry*> byPath;
-        byPath.reserve(static_cast<qsizetype>(known.size()));
-        for (const Entry& entry : known) {
-            byPath.insert(entry.item.path, &entry);
-        }
-
-        auto next = std::make_shared<Index>();
-        std::vector<std::size_t> unread;
-        QSet<QString> seen;
-        for (const QString& folder : folders) {
-            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext() && !shared->cancelled) {
-                const QString path = QDir::cleanPath(it.next());
-                if (!audioExtensions().contains(QFileInfo(path).suffix().toLower()) || seen.contains(path)) {
-                    continue;
-                }
-                seen.insert(path);
-                const std::optional<FileStamp> stamp = stampOf(path);
-                if (!stamp) {
-                    continue;
-                }
-                const Entry* before = byPath.value(path);
-                if (before && before->size == stamp->size && before->modified == stamp->modified) {
-                    next->entries.push_back(*before);
-                    continue;
-                }
-                Entry entry;
-                entry.item.path = path;
-                entry.size = stamp->size;
-                entry.modified = stamp->modified;
-                unread.push_back(next->entries.size());
-                next->entries.push_back(std::move(entry));
+    shared->worker = std::thread(
+        [this, shared, previous, folders = m_folders, cachePath = m_cachePath, loadTags = m_loadTags] {
+            QStringList log;
+            std::vector<Entry> known;
+            bool cacheCurrent = false;
+            if (previous) {
+                known = previous->entries;
+                cacheCurrent = true;
+            } else if (auto cached = readCache(cachePath, folders, log)) {
+                known = std::move(*cached);
+                cacheCurrent = true;
+                auto fromCache = std::make_shared<Index>();
+                fromCache->entries = known;
+                fromCache->build();
+                std::lock_guard lock(shared->mutex);
+                shared->latest = std::move(fromCache);
+                shared->known = true;
+                shared->settled.notify_all();
             }
-        }
 
-        std::vector<Entry*> pending;
-        pending.reserve(unread.size());
-        for (const std::size_t i : unread) {
-            pending.push_back(&next->entries[i]);
-        }
-        readAll(pending, shared->cancelled);
-        for (const Entry* entry : pending) {
-            if (!entry->playable) {
-                log.append(QStringLiteral("Media library: skipped '%1', it cannot be read as audio")
-                               .arg(entry->item.path));
+            QString tagsError;
+            const SongTagsModule::Functions* tags = loadTags(&tagsError);
+            auto next = std::make_shared<Index>();
+            std::vector<Entry*> pending;
+            if (!tags) {
+                // What was known stays listed and the cache stays as it is, for when the module is back.
+                log.append(
+                    QStringLiteral("Media library: song tags cannot be read, so no new songs are found: %1")
+                        .arg(tagsError));
+                next->entries = known;
+            } else {
+                QStringList listed;
+                tags->extensions(&listed);
+                const QSet<QString> extensions(listed.cbegin(), listed.cend());
+                QHash<QString, const Entry*> byPath;
+                byPath.reserve(static_cast<qsizetype>(known.size()));
+                for (const Entry& entry : known) {
+                    byPath.insert(entry.item.path, &entry);
+                }
+
+                std::vector<std::size_t> unread;
+                QSet<QString> seen;
+                for (const QString& folder : folders) {
+                    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                    while (it.hasNext() && !shared->cancelled) {
+                        const QString path = QDir::cleanPath(it.next());
+                        if (!extensions.contains(QFileInfo(path).suffix().toLower()) || seen.contains(path)) {
+                            continue;
+                        }
+                        seen.insert(path);
+                        const std::optional<FileStamp> stamp = stampOf(path);
+                        if (!stamp) {
+                            continue;
+                        }
+                        const Entry* before = byPath.value(path);
+                        if (before && before->size == stamp->size && before->modified == stamp->modified) {
+                            next->entries.push_back(*before);
+                            continue;
+                        }
+                        Entry entry;
+                        entry.item.path = path;
+                        entry.size = stamp->size;
+                        entry.modified = stamp->modified;
+                        unread.push_back(next->entries.size());
+                        next->entries.push_back(std::move(entry));
+                    }
+                }
+
+                pending.reserve(unread.size());
+                for (const std::size_t i : unread) {
+                    pending.push_back(&next->entries[i]);
+                }
+                readAll(pending, shared->cancelled, *tags);
+                for (const Entry* entry : pending) {
+                    if (!entry->playable) {
+                        log.append(QStringLiteral("Media library: skipped '%1', it cannot be read as audio")
+                                       .arg(entry->item.path));
+                    }
+                }
             }
-        }
-        next->build();
+            next->build();
 
-        if (!shared->cancelled) {
-            // Both lists are in path order.
-            const bool changed = !cacheCurrent || known != next->entries;
-            if (changed && !writeCache(cachePath, folders, next->entries)) {
-                log.append(QStringLiteral("Media library: cannot write the cache '%1'").arg(cachePath));
+            if (!shared->cancelled && tags) {
+                // Both lists are in path order.
+                const bool changed = !cacheCurrent || known != next->entries;
+                if (changed && !writeCache(cachePath, folders, next->entries)) {
+                    log.append(QStringLiteral("Media library: cannot write the cache '%1'").arg(cachePath));
+                }
             }
-        }
 
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->latest = std::move(next);
-            shared->known = true;
-            shared->scanning = false;
-            shared->readCount = static_cast<int>(pending.size());
-            shared->log += log;
-            shared->settled.notify_all();
-        }
-        // The library joins this thread before it goes, so it is still there to be posted to.
-        QMetaObject::invokeMethod(
-            this, [this] { publish(); }, Qt::QueuedConnection);
-    });
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->latest = std::move(next);
+                shared->known = true;
+                shared->scanning = false;
+                shared->readCount = static_cast<int>(pending.size());
+                shared->log += log;
+                shared->settled.notify_all();
+            }
+            // The library joins this thread before it goes, so it is still there to be posted to.
+            QMetaObject::invokeMethod(
+                this, [this] { publish(); }, Qt::QueuedConnection);
+        });
 }
 
 void FolderMediaLibrary::publish() {

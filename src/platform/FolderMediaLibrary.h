@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MediaLibrary.h"
+#include "platform/SongTagsModule.h"
 
 #include <QStringList>
 
@@ -8,14 +9,18 @@
 
 namespace platform {
 
-// The songs under the user's music folders, read with TagLib. A worker thread walks the folders and
-// reads the tags; what it found is kept in a cache file, so a later launch answers from the cache and a
-// rescan reads only files whose size or modification time changed. A song's identifier is derived from
+// The songs under the user's music folders, their tags read with TagLib (in the song tags module, loaded
+// by the first scan; without it the songs known from the cache stay listed). A worker thread walks the
+// folders and reads the tags; what it found is kept in a cache file, so a later launch answers from the cache
+// and a rescan reads only files whose size or modification time changed. A song's identifier is derived from
 // its path, so the same file keeps it even when the cache is lost or the file comes back after a rename.
 class FolderMediaLibrary final : public MediaLibrary {
     Q_OBJECT
 public:
-    FolderMediaLibrary(QStringList folders, QString cachePath);
+    // Loads the tag reader, on the scan's thread; the module's by default.
+    using TagsLoader = const SongTagsModule::Functions* (*)(QString* error);
+
+    FolderMediaLibrary(QStringList folders, QString cachePath, TagsLoader loadTags = &SongTagsModule::load);
     ~FolderMediaLibrary() override;
 
     // The XDG music folder.
@@ -48,6 +53,7 @@ private:
 
     QStringList m_folders;
     QString m_cachePath;
+    TagsLoader m_loadTags;
     std::shared_ptr<Shared> m_shared;
     std::shared_ptr<const Index> m_index;
     std::shared_ptr<const Index> m_announced;

@@ -1,10 +1,8 @@
 #include "platform/MediaModule.h"
 
-#include "platform/Bundle.h"
 #include "platform/Log.h"
+#include "platform/ModuleLoader.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLibrary>
 
 namespace platform::MediaModule {
@@ -16,16 +14,6 @@ void hostLog(const QString& line) {
 }
 bool hostIsPlayableWave(const QString& path) {
     return waveFileDuration(path).has_value();
-}
-
-QStringList candidates() {
-    // Installed beside the program's libraries, or in the build tree beside the bundle.
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    return {
-        QDir(exeDir).filePath(QStringLiteral(WT_MODULES_FROM_BINDIR "/libwt-media")),
-        QDir(Bundle::main().bundlePath()).filePath(QStringLiteral("../modules/libwt-media")),
-        QDir(Bundle::locate()).filePath(QStringLiteral("../modules/libwt-media")),
-    };
 }
 
 } // namespace
@@ -40,17 +28,12 @@ namespace {
 // The loaded module, kept for the life of the process; nullptr (logged once) when none loads.
 QLibrary* module() {
     static QLibrary* loaded = [] {
-        QString errors;
-        for (const QString& name : candidates()) {
-            auto* library = new QLibrary(name);
-            if (library->load()) {
-                return library;
-            }
-            errors += library->errorString() + QLatin1Char(' ');
-            delete library;
+        QString error;
+        QLibrary* library = ModuleLoader::load(QStringLiteral("libwt-media"), &error);
+        if (!library) {
+            Log::write(QStringLiteral("Sound and music are not available: %1").arg(error));
         }
-        Log::write(QStringLiteral("Sound and music are not available: %1").arg(errors.trimmed()));
-        return static_cast<QLibrary*>(nullptr);
+        return library;
     }();
     return loaded;
 }

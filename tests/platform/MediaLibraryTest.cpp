@@ -120,6 +120,48 @@ TEST_F(MediaLibraryTest, IdentifiersStayAcrossLaunchesRescansAndARenameBack) {
     EXPECT_EQ(open()->songs(), first);
 }
 
+// The song tags module missing from the installation.
+const platform::SongTagsModule::Functions* noTagsModule(QString* error) {
+    *error = "Cannot load library libwt-tags: No such file";
+    return nullptr;
+}
+
+TEST_F(MediaLibraryTest, WithoutTheTagsModuleTheSongsKnownBeforeStayAndTheCacheIsKept) {
+    const QString missing = "Media library: song tags cannot be read, so no new songs are found: Cannot load "
+                            "library libwt-tags: No such file";
+    {
+        // Never scanned: nothing to list, and it says why.
+        FolderMediaLibrary library({music}, cache, &noTagsModule);
+        EXPECT_TRUE(library.songs().empty());
+        library.waitUntilScanned();
+        EXPECT_EQ(testsupport::logCount(missing), 1);
+        EXPECT_FALSE(QFile::exists(cache));
+    }
+    const std::vector<MediaItem> known = open()->songs();
+    ASSERT_EQ(known.size(), 3u);
+    QFile cached(cache);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    const QByteArray before = cached.readAll();
+    cached.close();
+
+    // A song added while the module is gone is not found; the known ones stay, and so does the cache.
+    ASSERT_TRUE(testsupport::writeWaveSong(music + "/New.wav", 0.25, {"New", "Someone", "Later"}));
+    {
+        FolderMediaLibrary library({music}, cache, &noTagsModule);
+        EXPECT_EQ(library.songs(), known);
+        library.rescan();
+        library.waitUntilScanned();
+        EXPECT_EQ(library.songs(), known);
+        EXPECT_EQ(testsupport::logCount(missing), 3);
+    }
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), before);
+    cached.close();
+
+    // With the module back, the new song is found.
+    EXPECT_EQ(open()->songs().size(), 4u);
+}
+
 TEST_F(MediaLibraryTest, ARescanReadsOnlyTheFilesThatChanged) {
     auto library = open();
     EXPECT_EQ(library->lastScanReadCount(), 4); // three songs and the damaged file
