@@ -3,7 +3,7 @@
 // out and painted in the trainer's window at phone size. The user database holds 100,000 results over ten
 // years, as a returning user's file has it (with the index) or an older version's (without). Beside it,
 // interleaved, the reference: a bare Qt Charts view of a line with as many points, given from memory,
-// shown and painted at the same size.
+// shown and painted at the same size (from a module, GraphReference.cpp).
 #include "UserHistory.h"
 #include "catalogue/PlotViewController.h"
 
@@ -16,14 +16,10 @@
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineSeries>
-#include <QValueAxis>
-#include <QWidget>
+#include <QLibrary>
 
 #include <benchmark/benchmark.h>
 
@@ -56,33 +52,13 @@ int busiestExercise(const QString& database) {
     return statement.step() ? statement.columnInt(0) : 0;
 }
 
-// The reference: a plain chart of `points`, shown and painted at phone size.
+// The reference, from its module: a plain chart of `points`, shown and painted at phone size; its
+// milliseconds, or a negative number when the module cannot be loaded.
 double referenceChart(const QList<QPointF>& points, double maxY) {
-    QElapsedTimer timer;
-    timer.start();
-    QWidget window;
-    window.resize(390, 844);
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    auto* series = new QLineSeries;
-    series->replace(points);
-    series->setPointsVisible(true);
-    chart->addSeries(series);
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
-    x->setRange(0, static_cast<double>(points.size()));
-    y->setRange(0, maxY);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    auto* view = new QChartView(chart, &window);
-    // As wide as the graph screen's content, 35 points a day.
-    view->setGeometry(0, 0, std::max(390, 35 * static_cast<int>(points.size())), 844);
-    window.show();
-    QCoreApplication::sendPostedEvents();
-    window.repaint();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    using Reference = double (*)(const QList<QPointF>*, double);
+    static const auto reference = reinterpret_cast<Reference>(
+        QLibrary::resolve(QStringLiteral(WT_GRAPH_REFERENCE), "wt_reference_chart"));
+    return reference ? reference(&points, maxY) : -1.0;
 }
 
 void BM_GraphFirstLoad(benchmark::State& state) {
@@ -118,7 +94,12 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         for (const QPointF& point : screen->graph->plots().front()->points()) {
             points.append(point);
         }
-        reference.push_back(referenceChart(points, screen->graph->yRange().length));
+        const double referenceMs = referenceChart(points, screen->graph->yRange().length);
+        if (referenceMs < 0) {
+            state.SkipWithError("cannot load the reference chart");
+            return;
+        }
+        reference.push_back(referenceMs);
     }
     const double g = bench::median(graph);
     const double r = bench::median(reference);

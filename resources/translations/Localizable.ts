@@ -704,6 +704,10 @@ here is my suggestion for Workout Trainer:
         <translation>If you have a medical condition, an injury, are pregnant or have not exercised for a long time, ask your doctor before you start a new training programme.</translation>
     </message>
     <message>
+        <source>Lang_Chart_Unavailable</source>
+        <translation>The chart cannot be drawn on this computer.</translation>
+    </message>
+    <message>
         <source>Lang_Mail_NewMessage</source>
         <translation>New Message</translation>
     </message>

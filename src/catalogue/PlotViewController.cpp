@@ -7,6 +7,7 @@
 #include "core/Utility.h"
 
 #include "platform/Bundle.h"
+#include "platform/ChartModule.h"
 #include "platform/ChartStyle.h"
 #include "platform/GraphHostingView.h"
 #include "platform/NavigationController.h"
@@ -33,6 +34,8 @@ constexpr double kLabelRotation = std::numbers::pi / 4.0;
 } // namespace
 
 PlotViewController::PlotViewController(int exercise) : ViewController(kInterfaceName), exerciseId(exercise) {
+    // Qt Charts loads on a worker thread while the day sums are read.
+    platform::ChartModule::prepare();
     loadData();
 }
 

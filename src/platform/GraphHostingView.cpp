@@ -1,20 +1,20 @@
 #include "platform/GraphHostingView.h"
 
 #include "platform/Accessibility.h"
+#include "platform/Bundle.h"
+#include "platform/ScrollView.h"
 #include "platform/Timer.h"
 
-#include <QChart>
-#include <QChartView>
+#include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
-#include <QLineSeries>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QValueAxis>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -25,21 +25,6 @@ constexpr double kStraight = 1e-6;
 // How far a label may reach from its anchor; labels anchored farther outside the painted part are not
 // measured at all, which keeps a long chart's paint to the labels in view.
 constexpr double kLabelReach = 400.0;
-
-// The chart's view: draws the axes beneath what Qt Charts draws, so that the dots lie on the axis lines.
-class ChartCanvas : public QChartView {
-public:
-    ChartCanvas(QChart* chart, GraphHostingView* host) : QChartView(chart, host), m_host(host) {}
-
-protected:
-    void drawBackground(QPainter* painter, const QRectF& rect) override {
-        QChartView::drawBackground(painter, rect);
-        m_host->drawAxes(*painter, rect);
-    }
-
-private:
-    GraphHostingView* m_host;
-};
 
 // A thin straight line on the middle of a pixel row or column, so that it is not smeared over two.
 QLineF crisp(const QLineF& line, double width) {
@@ -64,37 +49,7 @@ double highOf(const PlotRange& range) {
 
 } // namespace
 
-GraphHostingView::GraphHostingView(QWidget* parent) : QWidget(parent) {
-    m_chart = new QChart;
-    m_chart->legend()->hide();
-    m_chart->setBackgroundVisible(false);
-    m_chart->setPlotAreaBackgroundVisible(false);
-    m_chart->setBackgroundRoundness(0.0);
-    m_chart->setMargins(QMargins());
-    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
-    m_chart->setAnimationOptions(QChart::NoAnimation);
-    m_xAxis = new QValueAxis;
-    m_yAxis = new QValueAxis;
-    m_chart->addAxis(m_xAxis, Qt::AlignBottom);
-    m_chart->addAxis(m_yAxis, Qt::AlignLeft);
-
-    m_view = new ChartCanvas(m_chart, this);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setRenderHint(QPainter::SmoothPixmapTransform);
-    m_view->setRubberBand(QChartView::NoRubberBand);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->viewport()->setFocusPolicy(Qt::NoFocus);
-    // The host view's owner names the chart for screen readers; its inner views tell them nothing.
-    Accessibility::setDecorative(m_view);
-    m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_view->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    m_view->setGeometry(rect());
-    configureAxis(m_xAxis, PlotRange{0.0, 1.0});
-    configureAxis(m_yAxis, PlotRange{0.0, 1.0});
-}
+GraphHostingView::GraphHostingView(QWidget* parent) : QWidget(parent) {}
 
 GraphHostingView::~GraphHostingView() {
     cancelPreviousPerformRequests(this);
@@ -110,8 +65,30 @@ void GraphHostingView::setHostedGraph(std::shared_ptr<XYGraph> graph) {
     m_graph = std::move(graph);
     if (m_graph) {
         m_graph->setChangeHandler([this] { graphChanged(); });
+        // Made now, before the first paint, so that the first frame already shows the plots.
+        makeCanvas();
     }
     graphChanged();
+}
+
+bool GraphHostingView::makeCanvas() {
+    if (m_canvas || m_canvasFailed) {
+        return m_canvas != nullptr;
+    }
+    const ChartModule::CreateChartCanvas factory = ChartModule::canvasFactory();
+    m_canvas = factory ? factory(this, this) : nullptr;
+    if (!m_canvas) {
+        // Without Qt Charts the axes still show, and a line tells why the plots do not (see paintEvent).
+        m_canvasFailed = true;
+        update();
+        return false;
+    }
+    QWidget* canvas = m_canvas->widget();
+    // The host view's owner names the chart for screen readers; its inner views tell them nothing.
+    Accessibility::setDecorative(canvas);
+    canvas->setGeometry(rect());
+    canvas->show();
+    return true;
 }
 
 void GraphHostingView::graphChanged() {
@@ -128,12 +105,16 @@ void GraphHostingView::graphChanged() {
     }
 }
 
+QChart* GraphHostingView::chart() const {
+    return m_canvas ? m_canvas->chart() : nullptr;
+}
+
 QValueAxis* GraphHostingView::chartAxis(XYAxis::Coordinate coordinate) const {
-    return coordinate == XYAxis::Coordinate::X ? m_xAxis : m_yAxis;
+    return m_canvas ? m_canvas->axis(coordinate == XYAxis::Coordinate::X) : nullptr;
 }
 
 QLineSeries* GraphHostingView::chartSeries(std::size_t plotIndex) const {
-    return plotIndex < m_series.size() ? m_series[plotIndex].series : nullptr;
+    return m_canvas && m_graph && plotIndex < m_graph->plots().size() ? m_canvas->series(plotIndex) : nullptr;
 }
 
 void GraphHostingView::resizeEvent(QResizeEvent* event) {
@@ -143,8 +124,29 @@ void GraphHostingView::resizeEvent(QResizeEvent* event) {
     graphChanged();
 }
 
-void GraphHostingView::paintEvent(QPaintEvent*) {
+void GraphHostingView::paintEvent(QPaintEvent* event) {
     layoutIfNeeded();
+    if (m_canvas) {
+        // The canvas draws the axes beneath its plots.
+        return;
+    }
+    QPainter painter(this);
+    drawAxes(painter, event->rect());
+    if (m_canvasFailed && m_graph) {
+        const QRectF area = m_graph->plotAreaRect(size()) & QRectF(shownRect());
+        painter.setPen(chartBlack());
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                         localized(QStringLiteral("Lang_Chart_Unavailable")));
+    }
+}
+
+bool GraphHostingView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watched && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !m_dirty) {
+        // Scrolled: the points in sight are given before the next paint, when they are not already.
+        feedShownPart(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GraphHostingView::layoutIfNeeded() {
@@ -153,13 +155,14 @@ void GraphHostingView::layoutIfNeeded() {
     }
     m_laying = true;
     m_dirty = false;
+    makeCanvas();
     if (!m_graph) {
-        for (SeriesState& state : m_series) {
-            state.series->setVisible(false);
+        if (m_canvas) {
+            m_canvas->setSeriesCount(0);
+            m_canvas->widget()->setGeometry(rect());
         }
-        m_view->setGeometry(rect());
         m_laying = false;
-        m_view->viewport()->update();
+        update();
         return;
     }
     const XYGraph& graph = *m_graph;
@@ -168,85 +171,134 @@ void GraphHostingView::layoutIfNeeded() {
             plot->reloadData();
         }
     }
-    // Qt Charts would lay the plot area out around its own labels; the graph's margins decide it here.
-    // Ranges and places first, the points last: Qt Charts outlines the whole line again at each change of
-    // either, which for a long history is the most of a layout pass.
-    configureAxis(m_xAxis, graph.xRange());
-    configureAxis(m_yAxis, graph.yRange());
-    const QRectF area = graph.plotAreaRect(size());
-    m_chart->setPlotArea(area.isValid() ? area : QRectF(area.topLeft(), QSizeF(1.0, 1.0)));
-    if (m_view->size() != size()) {
-        // The chart view sizes its chart, which lays it out.
-        m_view->setGeometry(rect());
-    } else {
-        // The axes take their places from the layout, which a new plot area alone does not run.
-        m_chart->layout()->invalidate();
-        m_chart->layout()->activate();
-    }
-    for (std::size_t index = 0; index < graph.plots().size(); ++index) {
-        configureSeries(index, *graph.plots()[index]);
+    if (m_canvas) {
+        // Qt Charts needs a span and a plot area; an empty range shows no point anyway.
+        const auto span = [](const PlotRange& range) {
+            const double low = lowOf(range);
+            const double high = highOf(range);
+            return std::pair(low, high > low ? high : low + 1.0);
+        };
+        const auto [xLow, xHigh] = span(graph.xRange());
+        const auto [yLow, yHigh] = span(graph.yRange());
+        const QRectF area = graph.plotAreaRect(size());
+        m_canvas->layOut(size(), area.isValid() ? area : QRectF(area.topLeft(), QSizeF(1.0, 1.0)), xLow,
+                         xHigh, yLow, yHigh);
+        m_canvas->setSeriesCount(graph.plots().size());
+        for (std::size_t index = 0; index < graph.plots().size(); ++index) {
+            configureSeries(index, *graph.plots()[index]);
+        }
+        watchScrollView();
+        feedShownPart(true);
+        m_canvas->widget()->update();
     }
     m_laying = false;
-    m_view->viewport()->update();
-}
-
-void GraphHostingView::configureAxis(QValueAxis* chartAxis, const PlotRange& range) const {
-    // Qt Charts maps the plot space; the host view draws the line, ticks and labels. Qt Charts would draw
-    // its ticks in the line's pen whatever was asked, and lay each label out as a rich-text document,
-    // which on a long axis costs more than a frame.
-    chartAxis->setLineVisible(false);
-    chartAxis->setGridLineVisible(false);
-    chartAxis->setMinorGridLineVisible(false);
-    chartAxis->setShadesVisible(false);
-    chartAxis->setLabelsVisible(false);
-    chartAxis->setTickType(QValueAxis::TicksFixed);
-    chartAxis->setTickCount(2);
-    double low = lowOf(range);
-    double high = highOf(range);
-    // Qt Charts needs a span; an empty range shows no point anyway.
-    if (!(high > low)) {
-        high = low + 1.0;
-    }
-    chartAxis->setRange(low, high);
+    update();
 }
 
 void GraphHostingView::configureSeries(std::size_t index, const LinePlot& plot) {
     while (m_series.size() <= index) {
-        auto* series = new QLineSeries;
-        m_chart->addSeries(series);
-        series->attachAxis(m_xAxis);
-        series->attachAxis(m_yAxis);
-        SeriesState state;
-        state.series = series;
-        m_series.push_back(std::move(state));
+        m_series.emplace_back();
     }
     SeriesState& state = m_series[index];
-    QLineSeries* series = state.series;
-    series->setVisible(true);
-    series->setName(plot.identifier());
-    if (plot.dataLineStyle()) {
-        series->setPen(plot.dataLineStyle()->pen());
-    } else {
-        series->setPen(Qt::NoPen);
-    }
+    m_canvas->setSeriesLine(index, plot.identifier(),
+                            plot.dataLineStyle() ? plot.dataLineStyle()->pen() : QPen(Qt::NoPen));
     if (!state.hasSymbol || state.symbol != plot.plotSymbol()) {
         state.symbol = plot.plotSymbol();
         state.hasSymbol = true;
-        if (state.symbol) {
-            // Drawn from a picture at twice the screen's pixels, so that scaling keeps it round.
-            series->setMarkerSize(state.symbol->extent());
-            series->setLightMarker(state.symbol->image(std::max(2.0, 2.0 * devicePixelRatioF())));
-            series->setPointsVisible(true);
-        } else {
-            series->setLightMarker(QImage());
-            series->setPointsVisible(false);
-        }
+        // Drawn from a picture at twice the screen's pixels, so that scaling keeps it round.
+        m_canvas->setSeriesMarker(
+            index, state.symbol ? state.symbol->image(std::max(2.0, 2.0 * devicePixelRatioF())) : QImage(),
+            state.symbol ? state.symbol->extent() : 0.0);
     }
     if (!state.hasPoints || state.points != plot.points()) {
         state.points = plot.points();
         state.hasPoints = true;
-        series->replace(QList<QPointF>(state.points.begin(), state.points.end()));
+        state.ordered = std::is_sorted(state.points.begin(), state.points.end(),
+                                       [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        // Given afresh below.
+        state.fed = false;
     }
+}
+
+QRect GraphHostingView::shownRect() const {
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* scroll = qobject_cast<ScrollView*>(ancestor)) {
+            return QRect(mapFrom(scroll, QPoint(0, 0)), scroll->size()) & rect();
+        }
+        if (ancestor->isWindow()) {
+            break;
+        }
+    }
+    return rect();
+}
+
+void GraphHostingView::watchScrollView() {
+    QWidget* content = nullptr;
+    for (QWidget* ancestor = parentWidget(); ancestor && !content; ancestor = ancestor->parentWidget()) {
+        if (auto* scroll = qobject_cast<ScrollView*>(ancestor)) {
+            content = scroll->contentView();
+        }
+    }
+    if (content == m_watched) {
+        return;
+    }
+    if (m_watched) {
+        m_watched->removeEventFilter(this);
+    }
+    m_watched = content;
+    if (content) {
+        content->installEventFilter(this);
+    }
+}
+
+void GraphHostingView::feedShownPart(bool always) {
+    if (!m_canvas || !m_graph) {
+        return;
+    }
+    const QRect shown = shownRect();
+    if (!always && shown.left() >= m_fedFrom && shown.right() + 1 <= m_fedTo) {
+        return;
+    }
+    // A screen's width on either side, so that scrolling refeeds about once a screen.
+    const double reach = std::max(shown.width(), 1);
+    const double from = shown.left() - reach;
+    const double to = shown.right() + 1 + reach;
+    const XYGraph& graph = *m_graph;
+    const QRectF area = graph.plotAreaRect(size());
+    const PlotRange range = graph.xRange();
+    const bool partial = range.length != 0.0 && area.width() > 0.0 && (from > 0.0 || to < width());
+    // The plot x at view x.
+    const auto plotX = [&](double x) {
+        return range.location + (x - area.left()) / area.width() * range.length;
+    };
+    const double low = partial ? std::min(plotX(from), plotX(to)) : 0.0;
+    const double high = partial ? std::max(plotX(from), plotX(to)) : 0.0;
+    bool everything = true;
+    for (std::size_t index = 0; index < m_series.size() && index < graph.plots().size(); ++index) {
+        SeriesState& state = m_series[index];
+        std::size_t first = 0;
+        std::size_t last = state.points.size();
+        if (partial && state.ordered) {
+            const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
+            const auto begin = std::lower_bound(state.points.begin(), state.points.end(), low, byX);
+            const auto end = std::lower_bound(begin, state.points.end(), high, byX);
+            // One point beyond each side, so that the line runs on out of sight.
+            first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, begin - state.points.begin() - 1));
+            last = std::min(state.points.size(), static_cast<std::size_t>(end - state.points.begin()) + 1);
+        }
+        everything = everything && first == 0 && last == state.points.size();
+        if (state.fed && first == state.first && last == state.last) {
+            continue;
+        }
+        state.fed = true;
+        state.first = first;
+        state.last = last;
+        m_canvas->setSeriesPoints(index,
+                                  QList<QPointF>(state.points.begin() + static_cast<std::ptrdiff_t>(first),
+                                                 state.points.begin() + static_cast<std::ptrdiff_t>(last)));
+    }
+    m_fedFrom = everything ? -std::numeric_limits<double>::infinity() : from;
+    m_fedTo = everything ? std::numeric_limits<double>::infinity() : to;
 }
 
 QLineF GraphHostingView::axisLine(const XYAxis& axis) const {
@@ -312,6 +364,10 @@ QPolygonF GraphHostingView::labelOutline(const XYAxis& axis, const AxisLabel& la
     transform.translate(anchor.x(), anchor.y());
     transform.rotateRadians(-label.rotation);
     return transform.map(QPolygonF(labelBox(axis, label, QFontMetricsF(label.textStyle.font()))));
+}
+
+void GraphHostingView::drawChartBackground(QPainter& painter, const QRectF& exposed) {
+    drawAxes(painter, exposed);
 }
 
 void GraphHostingView::drawAxes(QPainter& painter, const QRectF& exposed) const {

@@ -1,6 +1,10 @@
 #include "platform/GraphHostingView.h"
 #include "TestSupport.h"
 
+#include "platform/ChartModule.h"
+#include "platform/ModuleLoader.h"
+#include "platform/ScrollView.h"
+
 #include <QChart>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -9,6 +13,7 @@
 
 #include <memory>
 #include <numbers>
+#include <tuple>
 
 using platform::GraphHostingView;
 using platform::XYAxis;
@@ -172,4 +177,87 @@ TEST_F(GraphHostingViewTest, TheGraphOutlivesItsOwnerInTheViewAndAnEmptyRangeDra
     EXPECT_EQ(host->hostedGraph(), hosted);
     EXPECT_EQ(host->chartAxis(XYAxis::Coordinate::X)->max(), 1.0);
     EXPECT_FALSE(host->grab().isNull());
+}
+
+TEST_F(GraphHostingViewTest, ALongPlotInAScrollViewGetsThePointsInSightAgainAsItScrolls) {
+    platform::ScrollView scroll;
+    scroll.resize(400, 300);
+    constexpr int kDays = 2000;
+    Points points;
+    for (int day = 0; day < kDays; ++day) {
+        points.ys.push_back(day % 40);
+    }
+    graph->setXRange({0, kDays});
+    graph->setYRange({0, 50});
+    graph->addLinePlot().setDataSource(&points);
+    scroll.addSubview(host.get());
+    host->setGeometry(0, 0, 35 * kDays, 300);
+    scroll.setContentSize(host->size());
+    scroll.show();
+    host->layoutIfNeeded();
+    // The plot keeps every point; the series has those in and a screen around the part in sight.
+    EXPECT_EQ(graph->plots().front()->points().size(), static_cast<std::size_t>(kDays));
+    const auto shownDays = [&] {
+        const QList<QPointF> fed = host->chartSeries(0)->points();
+        return std::pair(fed.isEmpty() ? -1.0 : fed.front().x(), fed.isEmpty() ? -1.0 : fed.back().x());
+    };
+    // The day at x of the view: the plot area starts 60 in and ends 30 before the end.
+    const auto dayAt = [&](int x) { return (x - 60.0) * kDays / (host->width() - 90.0); };
+    auto [first, last] = shownDays();
+    EXPECT_EQ(first, 0.0);
+    EXPECT_GE(last, dayAt(400));
+    EXPECT_LT(last, 100.0);
+
+    for (const int offset : {40, 20000, 35 * kDays - 400, 0}) {
+        SCOPED_TRACE(offset);
+        scroll.setContentOffset(QPoint(offset, 0));
+        std::tie(first, last) = shownDays();
+        EXPECT_LE(first, std::max(0.0, dayAt(offset)));
+        EXPECT_GE(last, std::min(kDays - 1.0, dayAt(offset + 400) + 1));
+        EXPECT_LT(last - first, 100.0);
+    }
+    // Taken out of the scroll view it has every point.
+    host->setParent(nullptr);
+    host->resize(400, 300);
+    host->show();
+    host->layoutIfNeeded();
+    EXPECT_EQ(host->chartSeries(0)->points().size(), kDays);
+}
+
+TEST_F(GraphHostingViewTest, WithoutTheChartModuleTheAxesShowAndSayThatTheChartCannotBeDrawn) {
+    QString errors;
+    EXPECT_EQ(platform::ModuleLoader::load("libwt-nonexistent", &errors), nullptr);
+    EXPECT_TRUE(errors.contains("libwt-nonexistent")) << errors.toStdString();
+
+    platform::ChartModule::setCanvasFactoryOverride(nullptr);
+    auto bare = std::make_unique<GraphHostingView>();
+    bare->resize(400, 300);
+    auto drawn = std::make_shared<XYGraph>();
+    bare->setHostedGraph(drawn);
+    drawn->setPlotAreaFramePadding(QMarginsF(50, 0, 0, 60));
+    Points points;
+    points.ys = {3, 7};
+    drawn->addLinePlot().setDataSource(&points);
+    bare->layoutIfNeeded();
+    platform::ChartModule::setCanvasFactoryOverride(std::nullopt);
+    EXPECT_TRUE(bare->chartUnavailable());
+    EXPECT_EQ(bare->chart(), nullptr);
+    EXPECT_EQ(bare->chartSeries(0), nullptr);
+    EXPECT_EQ(drawn->plots().front()->points().size(), 2U);
+    const QImage picture = bare->grab().toImage();
+    // The x axis line in its default black, and the text in the plot area.
+    const QLineF axis = bare->axisLine(drawn->xAxis());
+    EXPECT_LT(picture.pixelColor(axis.center().toPoint()).lightness(), 100);
+    int dark = 0;
+    const QRect area = drawn->plotAreaRect(bare->size()).toRect().adjusted(2, 2, -2, -2);
+    for (int y = area.top(); y < area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x) {
+            dark += picture.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 50);
+    // The one made with the module draws.
+    host->layoutIfNeeded();
+    EXPECT_FALSE(host->chartUnavailable());
+    EXPECT_NE(host->chart(), nullptr);
 }
