@@ -32,6 +32,8 @@ constexpr double kFrameMs = 16.0;
 constexpr int kResults = 100000;
 
 bench::Trainer* g_trainer = nullptr;
+// The first graph of the run, the only one that waits for the chart module and makes the first chart.
+double firstOpenMs = -1;
 
 QString historyDatabase(bool indexed) {
     const QString path = QDir(g_trainer->home.path())
@@ -86,6 +88,9 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         QCoreApplication::sendPostedEvents();
         window.repaint();
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (firstOpenMs < 0) {
+            firstOpenMs = ms;
+        }
         graph.push_back(ms);
         state.SetIterationTime(ms / 1e3);
 
@@ -108,6 +113,7 @@ void BM_GraphFirstLoad(benchmark::State& state) {
     state.counters["reference_median_ms"] = r;
     state.counters["ratio"] = r > 0 ? g / r : 0.0;
     state.counters["goal_ms"] = kFrameMs;
+    state.counters["first_open_ms"] = firstOpenMs;
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }

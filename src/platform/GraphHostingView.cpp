@@ -317,7 +317,10 @@ QLineF GraphHostingView::axisLine(const XYAxis& axis) const {
 }
 
 QPointF GraphHostingView::labelAnchor(const XYAxis& axis, const AxisLabel& label) const {
-    const QLineF line = axisLine(axis);
+    return labelAnchor(axis, label, axisLine(axis));
+}
+
+QPointF GraphHostingView::labelAnchor(const XYAxis& axis, const AxisLabel& label, const QLineF& line) const {
     if (axis.coordinate() == XYAxis::Coordinate::X) {
         const double x = m_graph->viewPoint(QPointF(label.tickLocation, 0.0), size()).x();
         return {x, line.y1() + label.offset};
@@ -418,8 +421,11 @@ void GraphHostingView::drawAxis(QPainter& painter, const XYAxis& axis, const QRe
     std::optional<TextStyle> style;
     QFont font;
     std::optional<QFontMetricsF> metrics;
-    for (const AxisLabel& label : shownLabels(axis)) {
-        const QPointF anchor = labelAnchor(axis, label);
+    // The caller's labels are read where they are: a long history has thousands, few of them in sight.
+    const bool own = axis.labelingPolicy() == XYAxis::LabelingPolicy::None;
+    const std::vector<AxisLabel> made = own ? std::vector<AxisLabel>() : shownLabels(axis);
+    for (const AxisLabel& label : own ? axis.axisLabels() : made) {
+        const QPointF anchor = labelAnchor(axis, label, line);
         if (!reach.contains(anchor)) {
             continue;
         }

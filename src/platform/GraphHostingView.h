@@ -105,6 +105,8 @@ private:
     static QRectF labelBox(const XYAxis& axis, const AxisLabel& label, const QFontMetricsF& metrics);
     void drawAxis(QPainter& painter, const XYAxis& axis, const QRectF& exposed) const;
     QPointF labelAnchor(const XYAxis& axis, const AxisLabel& label) const;
+    // The same, beside the axis drawn along `line`.
+    QPointF labelAnchor(const XYAxis& axis, const AxisLabel& label, const QLineF& line) const;
 
     std::shared_ptr<XYGraph> m_graph;
     bool m_collapsesLayers = true;

@@ -52,7 +52,10 @@ public:
         viewport()->setFocusPolicy(Qt::NoFocus);
         // The chart takes no input: a press passes on to the view beneath (a scroll view moves it).
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        // Transparent over the host view, without a style sheet of its own, which would have Qt polish
+        // the whole chart view again.
+        setBackgroundBrush(Qt::NoBrush);
+        viewport()->setAutoFillBackground(false);
     }
 
     QWidget* widget() override { return this; }
