@@ -1,5 +1,6 @@
 #include "platform/Bundle.h"
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 
@@ -406,7 +407,15 @@ QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) c
         }
         image = full.scaledToHeight(pixelHeight, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        writeScaled(cachePath, header, image);
+        // Kept for the next launch; a picture of the first screen is written once that screen shows.
+        Application* application = Application::shared();
+        if (application && !application->hasPainted()) {
+            application->performAfterFirstPaint(QCoreApplication::instance(), [cachePath, header, image] {
+                writeScaled(cachePath, header, image);
+            });
+        } else {
+            writeScaled(cachePath, header, image);
+        }
     }
     QPixmap picture = QPixmap::fromImage(image);
     picture.setDevicePixelRatio(ratio);

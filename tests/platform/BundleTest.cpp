@@ -1,5 +1,6 @@
 #include "platform/Bundle.h"
 #include "TestSupport.h"
+#include "platform/Application.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -158,6 +159,21 @@ TEST_F(BundleTest, APictureIsScaledOnceToTheSizeItIsShownAt) {
     // A new original replaces the kept one.
     writePicture(root + "/images/Home Logo.png", 20, 4);
     EXPECT_EQ(QSize(40, 8), Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).size());
+}
+
+TEST_F(BundleTest, APictureScaledDuringTheLaunchIsKeptOnceAWindowHasPainted) {
+    const QString kept =
+        testsupport::homePath() + "/cache/org.workouttrainer.WorkoutTrainer/pictures/Home Logo.png-h4@2.argb";
+    platform::Application application(nullptr);
+    const Bundle bundle(root);
+    EXPECT_EQ(QSize(12, 8), bundle.scaledImageNamed("Home Logo.png", 4, 2.0).size());
+    testsupport::advance(0);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    application.windowDidPaint();
+    testsupport::advance(0);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(QColor(Qt::red),
+              Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).toImage().pixelColor(3, 3));
 }
 
 TEST_F(BundleTest, NamedColours) {
