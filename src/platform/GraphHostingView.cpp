@@ -86,8 +86,9 @@ bool GraphHostingView::makeCanvas() {
     QWidget* canvas = m_canvas->widget();
     // The host view's owner names the chart for screen readers; its inner views tell them nothing.
     Accessibility::setDecorative(canvas);
-    canvas->setGeometry(rect());
-    canvas->show();
+    // It shows from the first layout on, at the size laid out: Qt Charts lays a chart out again at every
+    // size it is given.
+    canvas->hide();
     return true;
 }
 
@@ -189,7 +190,11 @@ void GraphHostingView::layoutIfNeeded() {
         }
         watchScrollView();
         feedShownPart(true);
-        m_canvas->widget()->update();
+        QWidget* canvas = m_canvas->widget();
+        if (canvas->isHidden()) {
+            canvas->show();
+        }
+        canvas->update();
     }
     m_laying = false;
     update();
