@@ -58,26 +58,27 @@ bool isBundleDir(const QString& path) {
 
 struct IndexedFile {
     int depth = 0;
-    QString relative;
+    QString path;
     QString name;
 };
 
 // The files below `dir` as QDir::Files would list them (no hidden or system entries; links to files count,
 // linked folders are not entered), straight from readdir: the index is built at every launch.
-void indexFiles(const QByteArray& dir, const QString& relative, int depth, std::vector<IndexedFile>& out) {
-    DIR* stream = opendir(dir.constData());
+void indexFiles(const QString& dir, int depth, std::vector<IndexedFile>& out) {
+    const QByteArray encoded = QFile::encodeName(dir);
+    DIR* stream = opendir(encoded.constData());
     if (!stream) {
         return;
     }
-    std::vector<std::pair<QByteArray, QString>> folders;
+    QStringList folders;
     while (const dirent* entry = readdir(stream)) {
         if (entry->d_name[0] == '.') {
             continue;
         }
-        const QByteArray path = dir + '/' + entry->d_name;
         bool isFile = entry->d_type == DT_REG;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            const QByteArray path = encoded + '/' + entry->d_name;
             struct stat target {};
             if (stat(path.constData(), &target) == 0) {
                 isFile = S_ISREG(target.st_mode);
@@ -87,17 +88,20 @@ void indexFiles(const QByteArray& dir, const QString& relative, int depth, std::
                     S_ISDIR(target.st_mode) && lstat(path.constData(), &link) == 0 && S_ISDIR(link.st_mode);
             }
         }
-        const QString name = QFile::decodeName(entry->d_name);
-        const QString inside = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        if (!isFile && !isFolder) {
+            continue;
+        }
+        QString name = QFile::decodeName(entry->d_name);
+        QString path = dir + QLatin1Char('/') + name;
         if (isFile) {
-            out.push_back({depth, inside, name});
-        } else if (isFolder) {
-            folders.emplace_back(path, inside);
+            out.push_back({depth, std::move(path), std::move(name)});
+        } else {
+            folders.append(std::move(path));
         }
     }
     closedir(stream);
-    for (const auto& [path, inside] : folders) {
-        indexFiles(path, inside, depth + 1, out);
+    for (const QString& folder : folders) {
+        indexFiles(folder, depth + 1, out);
     }
 }
 
@@ -154,14 +158,16 @@ Bundle::Bundle(QString path) : m_path(std::move(path)) {
     // Index every file once, top folder first, then subfolders in name order, so lookups are fixed and
     // safe from any thread.
     std::vector<IndexedFile> files;
-    indexFiles(QFile::encodeName(m_path), QString(), 0, files);
+    files.reserve(512);
+    indexFiles(m_path, 0, files);
+    // Within a depth the common prefix leaves the order of the paths inside the bundle.
     std::sort(files.begin(), files.end(), [](const IndexedFile& a, const IndexedFile& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.relative < b.relative;
+        return a.depth != b.depth ? a.depth < b.depth : a.path < b.path;
     });
     m_pathCache.reserve(static_cast<qsizetype>(files.size()));
-    for (const IndexedFile& file : files) {
+    for (IndexedFile& file : files) {
         if (!m_pathCache.contains(file.name)) {
-            m_pathCache.insert(file.name, m_path + QLatin1Char('/') + file.relative);
+            m_pathCache.insert(std::move(file.name), std::move(file.path));
         }
     }
 
