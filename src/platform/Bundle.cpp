@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <future>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -381,39 +382,85 @@ QImage readAtLeast(const QString& plain, const QString& doubled, int pixelHeight
 
 } // namespace
 
-QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) const {
-    if (name.isEmpty() || height <= 0 || !(ratio > 0)) {
+namespace {
+
+QString scaledKey(const QString& name, int height, qreal ratio) {
+    return QStringLiteral("%1@h%2x%3").arg(name).arg(height).arg(ratio);
+}
+
+bool scaledArgumentsValid(const QString& name, int height, qreal ratio) {
+    return !name.isEmpty() && height > 0 && ratio > 0;
+}
+
+ScaledHeader headerOf(qint64 sourceSize, qint64 sourceModified) {
+    ScaledHeader header;
+    header.sourceSize = sourceSize;
+    header.sourceModified = sourceModified;
+    return header;
+}
+
+} // namespace
+
+bool Bundle::scaledSource(const QString& name, int height, qreal ratio, ScaledSource& source) const {
+    QString plain = pathForResource(name);
+    if (plain.isEmpty()) {
+        plain = pathForResource(name, QStringLiteral("png"));
+    }
+    const QFileInfo original(plain);
+    if (plain.isEmpty() || !original.exists()) {
+        return false;
+    }
+    source.plain = plain;
+    source.doubled = pathForResource(original.completeBaseName() + QStringLiteral("@2x"), original.suffix());
+    source.sourceSize = original.size();
+    source.sourceModified = original.lastModified().toMSecsSinceEpoch();
+    source.cachePath = scaledCachePath(name, height, ratio);
+    source.pixelHeight = qRound(height * ratio);
+    return true;
+}
+
+Bundle::Scaled Bundle::makeScaled(const ScaledSource& source) {
+    QImage image = readScaled(source.cachePath, headerOf(source.sourceSize, source.sourceModified));
+    if (!image.isNull()) {
+        return {image, false};
+    }
+    const QImage full = readAtLeast(source.plain, source.doubled, source.pixelHeight);
+    if (full.isNull()) {
         return {};
     }
-    const QString key = QStringLiteral("%1@h%2x%3").arg(name).arg(height).arg(ratio);
+    return {full.scaledToHeight(source.pixelHeight, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            true};
+}
+
+QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) const {
+    if (!scaledArgumentsValid(name, height, ratio)) {
+        return {};
+    }
+    const QString key = scaledKey(name, height, ratio);
     if (const auto cached = m_images.constFind(key); cached != m_images.constEnd()) {
         return *cached;
     }
-    QString source = pathForResource(name);
-    if (source.isEmpty()) {
-        source = pathForResource(name, QStringLiteral("png"));
-    }
-    const QFileInfo original(source);
-    if (source.isEmpty() || !original.exists()) {
+    ScaledSource source;
+    Scaled scaled;
+    if (const auto preparing = m_preparing.constFind(key); preparing != m_preparing.constEnd()) {
+        source = preparing->first;
+        scaled = preparing->second.get();
+        m_preparing.erase(preparing);
+    } else if (scaledSource(name, height, ratio, source)) {
+        scaled = makeScaled(source);
+    } else {
         return {};
     }
-    ScaledHeader header;
-    header.sourceSize = original.size();
-    header.sourceModified = original.lastModified().toMSecsSinceEpoch();
-    const QString cachePath = scaledCachePath(name, height, ratio);
-    QImage image = readScaled(cachePath, header);
-    if (image.isNull()) {
-        const int pixelHeight = qRound(height * ratio);
-        const QImage full = readAtLeast(
-            source, pathForResource(original.completeBaseName() + QStringLiteral("@2x"), original.suffix()),
-            pixelHeight);
-        if (full.isNull()) {
-            log(QStringLiteral("Picture cannot be read: %1").arg(source));
-            return {};
-        }
-        image = full.scaledToHeight(pixelHeight, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (scaled.image.isNull()) {
+        log(QStringLiteral("Picture cannot be read: %1").arg(source.plain));
+        return {};
+    }
+    if (scaled.decoded) {
         // Kept for the next launch; a picture of the first screen is written once that screen shows.
+        const QString cachePath = source.cachePath;
+        const ScaledHeader header = headerOf(source.sourceSize, source.sourceModified);
+        const QImage image = scaled.image;
         Application* application = Application::shared();
         if (application && !application->hasPainted()) {
             application->performAfterFirstPaint(QCoreApplication::instance(), [cachePath, header, image] {
@@ -423,10 +470,23 @@ QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) c
             writeScaled(cachePath, header, image);
         }
     }
-    QPixmap picture = QPixmap::fromImage(image);
+    QPixmap picture = QPixmap::fromImage(scaled.image);
     picture.setDevicePixelRatio(ratio);
     m_images.insert(key, picture);
     return picture;
+}
+
+void Bundle::prepareScaledImage(const QString& name, int height, qreal ratio) const {
+    if (!scaledArgumentsValid(name, height, ratio)) {
+        return;
+    }
+    const QString key = scaledKey(name, height, ratio);
+    ScaledSource source;
+    if (m_images.contains(key) || m_preparing.contains(key) || !scaledSource(name, height, ratio, source)) {
+        return;
+    }
+    auto scaled = std::async(std::launch::async, [source] { return makeScaled(source); }).share();
+    m_preparing.insert(key, {source, std::move(scaled)});
 }
 
 } // namespace platform

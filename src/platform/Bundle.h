@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
 
+#include <future>
 #include <memory>
+#include <utility>
 
 class QTranslator;
 
@@ -40,6 +43,10 @@ public:
     // Scaled once: the result is kept in the user's cache folder, so later launches read it as it is
     // shown, without decoding or scaling the original. A null picture when there is none.
     QPixmap scaledImageNamed(const QString& name, int height, qreal ratio) const;
+    // Starts making that scaled picture (read from the cache, or decoded, scaled and cached) on a worker
+    // thread while the caller goes on; the next scaledImageNamed with the same arguments takes the
+    // result, waiting for it only if it is not done yet. The same picture as without it.
+    void prepareScaledImage(const QString& name, int height, qreal ratio) const;
     // A named colour ("DarkText"); invalid when missing.
     QColor colorNamed(const QString& name) const;
 
@@ -53,12 +60,32 @@ public:
     QString bundleIdentifier() const; // CFBundleIdentifier
 
 private:
+    // Where a scaled picture comes from, in plain data for a worker thread.
+    struct ScaledSource {
+        QString cachePath;
+        QString plain;
+        QString doubled;
+        qint64 sourceSize = 0;
+        qint64 sourceModified = 0;
+        int pixelHeight = 0;
+    };
+    struct Scaled {
+        QImage image;
+        // Made from the original now, not read from the cache.
+        bool decoded = false;
+    };
+    // False when there is no such picture.
+    bool scaledSource(const QString& name, int height, qreal ratio, ScaledSource& source) const;
+    // Read from the cache, or decoded and scaled: plain data in and out, so safe on any thread.
+    static Scaled makeScaled(const ScaledSource& source);
+
     QString m_path;
     std::unique_ptr<QTranslator> m_translator;
     QVariantMap m_info;
     QVariantMap m_colors;
     mutable QHash<QString, QString> m_pathCache;
     mutable QHash<QString, QPixmap> m_images;
+    mutable QHash<QString, std::pair<ScaledSource, std::shared_future<Scaled>>> m_preparing;
 };
 
 // Localised text of the main bundle.

@@ -39,6 +39,10 @@
 
 using platform::localized;
 
+namespace {
+const QString kLogo = QStringLiteral("Home Logo.png");
+} // namespace
+
 RootViewController::RootViewController() : ViewController(QStringLiteral("RootViewController")) {}
 
 RootViewController::~RootViewController() {
@@ -78,6 +82,9 @@ bool RootViewController::eventFilter(QObject* watched, QEvent* event) {
     if (ui && watched == view() && event->type() == QEvent::Resize) {
         fitHeight(static_cast<QResizeEvent*>(event)->size().height());
     }
+    if (m_logoPending && watched == titleImageView && event->type() == QEvent::Paint) {
+        showLogo();
+    }
     return ViewController::eventFilter(watched, event);
 }
 
@@ -98,6 +105,15 @@ void RootViewController::fitHeight(int height) {
     }
 }
 
+void RootViewController::showLogo() {
+    m_logoPending = false;
+    const QPixmap logo =
+        platform::Bundle::main().scaledImageNamed(kLogo, titleImageView->minimumHeight(), m_logoRatio);
+    if (!logo.isNull()) {
+        titleImageView->setPixmap(logo);
+    }
+}
+
 void RootViewController::viewDidLoad() {
     setFirstFocus(start_o);
     start_o->setText(localized("START"));
@@ -109,13 +125,13 @@ void RootViewController::viewDidLoad() {
     ui->tipsButton->setText(localized("Lang_Tips"));
     // The logo only decorates: the title beside it says the same.
     platform::Accessibility::setDecorative(titleImageView);
-    // At the size it is shown, scaled once and then read as it is from the cache.
-    const QPixmap logo = platform::Bundle::main().scaledImageNamed(QStringLiteral("Home Logo.png"),
-                                                                   titleImageView->minimumHeight(),
-                                                                   titleImageView->devicePixelRatioF());
-    if (!logo.isNull()) {
-        titleImageView->setPixmap(logo);
-    }
+    // At the size it is shown, scaled once and then read as it is from the cache; made on a worker thread
+    // while the screen is laid out, and in place before the logo first paints. Its fixed height keeps the
+    // layout the same without it.
+    m_logoRatio = titleImageView->devicePixelRatioF();
+    platform::Bundle::main().prepareScaledImage(kLogo, titleImageView->minimumHeight(), m_logoRatio);
+    m_logoPending = true;
+    titleImageView->installEventFilter(this);
     m_ctrlLblMainTitle->setText(localized("Lang_MaintTitle"));
     m_ctrlBtnImprove->setText(localized("Lang_Improve"));
     m_ctrlBtnNews->setText(localized("Lang_News"));

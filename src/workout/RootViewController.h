@@ -73,8 +73,13 @@ private:
     // The News and Improve pages cover the whole stack.
     void presentFullScreen(std::shared_ptr<platform::ViewController> page);
 
+    // The logo, set when it first paints.
+    void showLogo();
+
     std::unique_ptr<Ui::RootViewController> ui;
     bool m_notificationsCheckPending = false;
     bool m_compact = false;
     bool m_alertViewLoaded = false;
+    bool m_logoPending = false;
+    qreal m_logoRatio = 1.0;
 };

@@ -176,6 +176,37 @@ TEST_F(BundleTest, APictureScaledDuringTheLaunchIsKeptOnceAWindowHasPainted) {
               Bundle(root).scaledImageNamed("Home Logo.png", 4, 2.0).toImage().pixelColor(3, 3));
 }
 
+TEST_F(BundleTest, APicturePreparedOnAWorkerIsTheSameAsOneScaledInPlace) {
+    // Half transparent, as the logo is, so the premultiplied pixels are put to the test.
+    QImage original(30, 18, QImage::Format_ARGB32);
+    for (int y = 0; y < original.height(); ++y) {
+        for (int x = 0; x < original.width(); ++x) {
+            original.setPixelColor(x, y, QColor(8 * x, 255 - 12 * y, 90, (x * y * 7) % 256));
+        }
+    }
+    ASSERT_TRUE(original.save(root + "/images/Home Logo.png", "PNG"));
+    const QString kept =
+        testsupport::homePath() + "/cache/org.workouttrainer.WorkoutTrainer/pictures/Home Logo.png-h5@2.argb";
+    const QImage inPlace = Bundle(root).scaledImageNamed("Home Logo.png", 5, 2.0).toImage();
+    ASSERT_FALSE(inPlace.isNull());
+    ASSERT_TRUE(QFile::remove(kept));
+
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached);
+        const Bundle bundle(root);
+        bundle.prepareScaledImage("Home Logo.png", 5, 2.0);
+        bundle.prepareScaledImage("Home Logo.png", 5, 2.0); // one is enough
+        bundle.prepareScaledImage("Missing.png", 5, 2.0);
+        const QPixmap prepared = bundle.scaledImageNamed("Home Logo.png", 5, 2.0);
+        EXPECT_EQ(prepared.toImage(), inPlace);
+        EXPECT_EQ(5, prepared.deviceIndependentSize().height());
+        EXPECT_TRUE(QFileInfo::exists(kept));
+        // Another size is not the prepared one.
+        EXPECT_EQ(8, bundle.scaledImageNamed("Home Logo.png", 4, 2.0).height());
+    }
+    EXPECT_TRUE(Bundle(root).scaledImageNamed("Missing.png", 5, 2.0).isNull());
+}
+
 TEST_F(BundleTest, NamedColours) {
     const Bundle bundle(root);
     EXPECT_EQ(QColor(0x1F, 0x2A, 0x44), bundle.colorNamed("DarkText"));

@@ -33,7 +33,11 @@ TEST_F(HomeScreen, ShowsItsTitlesAndLogo) {
     EXPECT_EQ(home->start_o->text(), localized("START"));
     EXPECT_EQ(home->musicButton->text(), localized("Lang_Settings"));
     EXPECT_EQ(home->m_ctrlLblMainTitle->text(), localized("Lang_MaintTitle"));
+    // The logo is in place once the screen paints (here into a picture), at the height it is shown.
+    window()->grab();
     EXPECT_FALSE(home->titleImageView->pixmap().isNull());
+    EXPECT_EQ(home->titleImageView->pixmap().deviceIndependentSize().height(),
+              home->titleImageView->minimumHeight());
     for (const char* key :
          {"START", "INFORMATION", "RESULTS", "OTHER APPS", "DIFFICULTY", "Lang_Settings", "Lang_Tips"}) {
         EXPECT_NE(testsupport::findButton(localized(key), window()), nullptr) << key;
