@@ -1,7 +1,9 @@
 // The start preview's first load as the user waits for it: a fresh screen, pushed as START pushes it,
 // then its delayed load (the session tiles and the targets of the whole catalogue), the layout and the
 // first paint of the window. Every iteration is a new screen with new tiles and cells; the user database
-// holds 100,000 or 1,000,000 results over ten years, as a returning user's file has them.
+// holds 100,000 or 1,000,000 results over ten years, as a returning user's file has them. In turns with
+// it, the reference builds, lays out and paints plain Qt widgets showing as much in the same window (two
+// coloured squares with a text, a title row and six rows of two texts), so both meet the same load.
 #include "UserHistory.h"
 #include "workout/StartPreviewDayView.h"
 #include "workout/StartPreviewViewController.h"
@@ -16,11 +18,16 @@
 #include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +52,89 @@ QString historyDatabase(int results) {
     return path;
 }
 
+// The delayed load with the layout and paint it causes, in milliseconds. Kept out of line, so that a
+// profiler can collect this part alone (callgrind --toggle-collect=*timedLoad*).
+[[gnu::noinline]] double timedLoad(StartPreviewViewController& screen, platform::Window& window) {
+    QElapsedTimer timer;
+    timer.start();
+    screen.getDataInfos();
+    QCoreApplication::sendPostedEvents();
+    window.repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// A fresh screen waiting behind its busy overlay, laid out and painted, then its delayed load timed.
+double firstLoad(std::size_t& tiles) {
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    platform::Window& window = *delegate.window;
+    delegate.navigationController->popToRootViewController(false);
+    QCoreApplication::processEvents();
+    auto screen = std::make_shared<StartPreviewViewController>(QStringLiteral("StartPreviewViewController"));
+    delegate.m_arrSessionResult.clear();
+    delegate.loadData();
+    delegate.navigationController->pushViewController(screen, false);
+    QCoreApplication::sendPostedEvents();
+    window.repaint();
+    // The delayed load runs here instead of 0.1 s later.
+    platform::cancelPreviousPerformRequests(screen.get());
+    const double ms = timedLoad(*screen, window);
+    // Tiles made within the load; the others follow after the paint.
+    tiles = 0;
+    for (const auto& tile : screen->m_arrSessionViews) {
+        tiles += tile ? 1 : 0;
+    }
+    return ms;
+}
+
+QLabel* referenceLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(17);
+    label->setFont(font);
+    return label;
+}
+
+// Plain widgets showing what the loaded screen shows, over the same window, made, laid out and painted.
+[[gnu::noinline]] double referenceLoad(platform::Window& window) {
+    QElapsedTimer timer;
+    timer.start();
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    auto* strip = new QWidget(page);
+    strip->setFixedSize(280, 224);
+    for (int i = 0; i < 2; ++i) {
+        auto* square = new QWidget(strip);
+        square->setGeometry(280 * i + 28, 0, 224, 224);
+        QPalette palette = square->palette();
+        palette.setColor(QPalette::Window, QColor(51, 107, 188));
+        square->setPalette(palette);
+        square->setAutoFillBackground(true);
+        auto* text = referenceLabel(QStringLiteral("Session %1").arg(i + 1), square);
+        text->setGeometry(0, 0, 224, 224);
+        text->setAlignment(Qt::AlignCenter);
+    }
+    column->addWidget(strip, 0, Qt::AlignHCenter);
+    for (int row = 0; row < 7; ++row) {
+        auto* line = new QWidget(page);
+        line->setFixedHeight(row == 0 ? 50 : 44);
+        auto* texts = new QHBoxLayout(line);
+        texts->addWidget(
+            referenceLabel(row == 0 ? QStringLiteral("Exercises") : QStringLiteral("Push Up"), line), 1);
+        texts->addWidget(
+            referenceLabel(row == 0 ? QStringLiteral("Target") : QStringLiteral("10 reps"), line));
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+    page->show();
+    QCoreApplication::sendPostedEvents();
+    window.repaint();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    delete page;
+    return ms;
+}
+
 void BM_StartPreviewFirstLoad(benchmark::State& state) {
     const QString database = historyDatabase(static_cast<int>(state.range(0)));
     if (database.isEmpty()) {
@@ -53,36 +143,22 @@ void BM_StartPreviewFirstLoad(benchmark::State& state) {
     }
     ExercisesAppDelegate& delegate = *g_trainer->delegate;
     delegate.userDataDBPath = database;
-    platform::Window& window = *delegate.window;
     std::size_t tiles = 0;
+    std::vector<double> loaded;
+    std::vector<double> reference;
     for (auto _ : state) {
-        state.PauseTiming();
+        const double ms = firstLoad(tiles);
         delegate.navigationController->popToRootViewController(false);
         QCoreApplication::processEvents();
-        auto screen =
-            std::make_shared<StartPreviewViewController>(QStringLiteral("StartPreviewViewController"));
-        delegate.m_arrSessionResult.clear();
-        delegate.loadData();
-        delegate.navigationController->pushViewController(screen, false);
-        // The screen as it stands behind the busy overlay, laid out and painted.
-        QCoreApplication::sendPostedEvents();
-        window.repaint();
-        // The delayed load runs here instead of 0.1 s later.
-        platform::cancelPreviousPerformRequests(screen.get());
-        state.ResumeTiming();
-
-        screen->getDataInfos();
-        QCoreApplication::sendPostedEvents();
-        window.repaint();
-
-        state.PauseTiming();
-        // Tiles made within the load; the others may follow after the paint.
-        tiles = 0;
-        for (const auto& tile : screen->m_arrSessionViews) {
-            tiles += tile ? 1 : 0;
-        }
-        state.ResumeTiming();
+        reference.push_back(referenceLoad(*delegate.window));
+        loaded.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
     }
+    const double m1 = bench::median(loaded);
+    const double m0 = bench::median(reference);
+    state.counters["median_ms"] = m1;
+    state.counters["median_ms_reference"] = m0;
+    state.counters["ratio"] = m0 > 0 ? m1 / m0 : 0.0;
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["goal_ms"] = kFrameMs;
     delegate.navigationController->popToRootViewController(false);
@@ -93,10 +169,10 @@ BENCHMARK(BM_StartPreviewFirstLoad)
     ->ArgName("results")
     ->Arg(100000)
     ->Arg(1000000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Repetitions(3);
 
 } // namespace
 

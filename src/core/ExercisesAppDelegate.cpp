@@ -2,6 +2,7 @@
 
 #include "core/AchievementIndex.h"
 #include "core/Database.h"
+#include "core/ExerciseTargets.h"
 #include "core/ImproveDisplayChecker.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
@@ -265,26 +266,7 @@ std::optional<QString> ExercisesAppDelegate::getExerciseUnit(int exerciseId) {
 
 int ExercisesAppDelegate::getExerciseTarget(int exerciseId) {
     db::Connection connection(userDataDBPath);
-    return getExerciseTarget(exerciseId, connection);
-}
-
-int ExercisesAppDelegate::getExerciseTarget(int exerciseId, db::Connection& connection) {
-    if (!connection.isOpen()) {
-        return 10;
-    }
-    db::Statement statement = connection.prepare(
-        QStringLiteral(
-            "select avg(Achieved) from Achievement where Achievement.AchievementId in (select "
-            "AchievementId from Achievement where ExerciseId=%1 order by ExerciseDate, ExerciseTime "
-            "desc limit %2)")
-            .arg(exerciseId)
-            .arg(3));
-    // Read as a real and clamped to the picker's 1 to 99: crafted rows give no overflowing target.
-    const double average = statement.step() ? std::trunc(statement.columnDouble(0)) : 0.0;
-    if (average == 0.0 || !std::isfinite(average)) {
-        return 10;
-    }
-    return static_cast<int>(std::clamp(average, 1.0, 99.0));
+    return ExerciseTargets(connection).target(exerciseId);
 }
 
 int ExercisesAppDelegate::getDifficulty(int* exerciseSeconds, int* restSeconds) {

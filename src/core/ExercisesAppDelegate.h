@@ -60,9 +60,8 @@ public:
     void loadData();
     std::optional<QString> getExerciseName(int exerciseId);
     std::optional<QString> getExerciseUnit(int exerciseId);
+    // Several look-ups in one go share one reader (core/ExerciseTargets.h).
     int getExerciseTarget(int exerciseId);
-    // The same on a connection to the user database that several look-ups share.
-    int getExerciseTarget(int exerciseId, db::Connection& connection);
     int getDifficulty(int* exerciseSeconds, int* restSeconds);
     const std::optional<std::map<int, ExerciseProperties>>& exercises() const { return m_exercises; }
 

@@ -1,6 +1,7 @@
 #include "core/SessionSelectorUtility.h"
 
 #include "core/Database.h"
+#include "core/ExerciseTargets.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
@@ -76,12 +77,14 @@ QMap<QString, QString> SessionSelectorUtility::getTargetInfos(const QMap<QString
     if (!delegate) {
         return targets;
     }
-    // One connection for the whole catalogue: opening one per exercise cost more than the look-ups.
+    // One connection and one prepared statement for the whole catalogue: opening and preparing for each
+    // exercise cost more than the look-ups.
     db::Connection connection(delegate->userDataDBPath);
+    ExerciseTargets reader(connection);
     for (auto it = exercises.keyBegin(); it != exercises.keyEnd(); ++it) {
         const int exerciseId = it->toInt();
         targets.insert(
-            *it, platform::format("%d %@", {delegate->getExerciseTarget(exerciseId, connection),
+            *it, platform::format("%d %@", {reader.target(exerciseId),
                                             delegate->getExerciseUnit(exerciseId).value_or(QString())}));
     }
     return targets;

@@ -38,6 +38,9 @@ platform::TableViewCell* Utility::getTableCellFromXib(platform::TableView* table
             delete view;
             return nullptr;
         }
+        if (table) {
+            table->adoptNewCell(cell);
+        }
     }
     if (table) {
         cell->setGeometry(cell->x(), cell->y(), table->width(), cell->height());

@@ -850,6 +850,15 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
     return cell;
 }
 
+void TableView::adoptNewCell(TableViewCell* cell) {
+    if (!cell || cell->parentWidget() == m_content) {
+        return;
+    }
+    cell->setParent(m_content);
+    // Shown only as a row, not along with the table.
+    cell->hide();
+}
+
 void TableView::enqueueReusableCell(TableViewCell* cell) {
     if (!cell || std::find(m_reusable.begin(), m_reusable.end(), cell) != m_reusable.end()) {
         return;
@@ -863,8 +872,10 @@ void TableView::enqueueReusableCell(TableViewCell* cell) {
         Clock::current().schedule(Seconds(0), [doomed] { delete doomed.data(); });
         return;
     }
-    if (cell->parentWidget() != this) {
-        cell->setParent(this);
+    // Kept hidden where it is shown: under a style sheet every change of parent restyles the cell and all
+    // its children again, which cost more than building it.
+    if (cell->parentWidget() != m_content) {
+        cell->setParent(m_content);
     }
     m_reusable.emplace_back(cell);
 }

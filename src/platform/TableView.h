@@ -186,6 +186,9 @@ public:
     TableViewCell* dequeueReusableCell(const QString& identifier);
     // Puts a cell back into the reuse pool.
     void enqueueReusableCell(TableViewCell* cell);
+    // Takes a newly made cell in, hidden where its rows are shown, before it is laid out: under a style
+    // sheet a cell styled without a parent is styled all over again when it moves in.
+    void adoptNewCell(TableViewCell* cell);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -287,6 +287,13 @@ TEST_F(Catalogue, TargetTextsOfTheCatalogueAreEachExercisesOwnTarget) {
     EXPECT_EQ(targets.value("0"), "45 sec");
 }
 
+TEST_F(Catalogue, TargetTextsCarryNothingFromOneExerciseToTheNext) {
+    // Read in key order on one statement: 0 has results, 4 and 7 none.
+    save({{0, "2024-03-01", "08:00", 40}, {0, "2024-03-02", "08:00", 60}});
+    EXPECT_EQ(SessionSelectorUtility::getTargetInfos(SessionSelectorUtility::getExerciseInfos()),
+              (QMap<QString, QString>{{"0", "50 sec"}, {"4", "10 reps"}, {"7", "10 reps"}}));
+}
+
 TEST(CatalogueWithoutResources, MissingResourceDatabaseGivesEmptyMaps) {
     testsupport::FixtureBundle bundle;
     QFile::remove(bundle.databasePath());

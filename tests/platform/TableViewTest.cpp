@@ -44,7 +44,7 @@ TEST(TableViewTest, PooledCellsBelongToTheTable) {
     {
         TableView table;
         table.enqueueReusableCell(cell);
-        EXPECT_EQ(cell->parentWidget(), &table);
+        EXPECT_TRUE(table.isAncestorOf(cell));
         EXPECT_TRUE(cell->isHidden());
     }
     EXPECT_TRUE(cell.isNull());
