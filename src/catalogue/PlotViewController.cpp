@@ -139,9 +139,9 @@ void PlotViewController::viewDidLoad() {
     std::vector<platform::AxisLabel> labels;
     labels.reserve(static_cast<std::size_t>(days));
     for (int i = 0; i < days; ++i) {
-        labels.push_back(platform::AxisLabel{dataForPlot[i].value(exerciseDateKey()).toString(),
-                                             x.labelTextStyle(), static_cast<double>(i),
-                                             x.labelOffset() + x.majorTickLength(), kLabelRotation});
+        labels.push_back(platform::AxisLabel{recordValue(i, exerciseDateKey()).toString(), x.labelTextStyle(),
+                                             static_cast<double>(i), x.labelOffset() + x.majorTickLength(),
+                                             kLabelRotation});
     }
     x.setAxisLabels(std::move(labels));
 
@@ -219,6 +219,13 @@ void PlotViewController::BtnClickedBack() {
     }
 }
 
+// Read in place: a long history asks thousands of times while the graph is laid out.
+QVariant PlotViewController::recordValue(int index, const QString& key) const {
+    const QVariantMap& record = dataForPlot.at(index);
+    const auto found = record.constFind(key);
+    return found != record.constEnd() ? *found : QVariant();
+}
+
 int PlotViewController::numberOfRecordsForPlot(platform::LinePlot*) {
     return static_cast<int>(dataForPlot.size());
 }
@@ -231,5 +238,5 @@ std::optional<double> PlotViewController::numberForPlot(platform::LinePlot*, pla
     if (field == platform::PlotField::X) {
         return static_cast<double>(index);
     }
-    return dataForPlot[index].value(daySumKey()).toDouble();
+    return recordValue(index, daySumKey()).toDouble();
 }

@@ -67,6 +67,8 @@ protected:
 
 private:
     void fitTitle();
+    // The value of `key` in the record at `index` (within range).
+    QVariant recordValue(int index, const QString& key) const;
     QString m_title;
     std::unique_ptr<Ui::PlotViewController> ui;
 };
