@@ -80,12 +80,20 @@ QMap<QString, QString> SessionSelectorUtility::getTargetInfos(const QMap<QString
     // One connection and one prepared statement for the whole catalogue: opening and preparing for each
     // exercise cost more than the look-ups.
     db::Connection connection(delegate->userDataDBPath);
-    ExerciseTargets reader(connection);
-    for (auto it = exercises.keyBegin(); it != exercises.keyEnd(); ++it) {
-        const int exerciseId = it->toInt();
-        targets.insert(
-            *it, platform::format("%d %@", {reader.target(exerciseId),
-                                            delegate->getExerciseUnit(exerciseId).value_or(QString())}));
+    // In one read transaction the file is locked and checked once, and the pages read stay cached from
+    // one look-up to the next; without it each look-up starts afresh.
+    const bool inTransaction = connection.isOpen() && connection.exec(QStringLiteral("BEGIN"));
+    {
+        ExerciseTargets reader(connection);
+        for (auto it = exercises.keyBegin(); it != exercises.keyEnd(); ++it) {
+            const int exerciseId = it->toInt();
+            targets.insert(
+                *it, platform::format("%d %@", {reader.target(exerciseId),
+                                                delegate->getExerciseUnit(exerciseId).value_or(QString())}));
+        }
+    }
+    if (inTransaction) {
+        connection.exec(QStringLiteral("COMMIT"));
     }
     return targets;
 }
