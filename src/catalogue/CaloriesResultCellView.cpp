@@ -4,6 +4,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Format.h"
+#include "platform/Style.h"
 
 #include <QLabel>
 
@@ -22,6 +23,8 @@ CaloriesResultCellView::CaloriesResultCellView(QWidget* parent)
     setSeparatorInset(QMargins(18, 0, 18, 0));
     m_ctrlLblText = ui->m_ctrlLblText;
     m_ctrlLblValue = ui->m_ctrlLblValue;
+    platform::setTextLook(m_ctrlLblText, QColor(0x1F, 0x2A, 0x44), 19, QFont::DemiBold);
+    platform::setTextLook(m_ctrlLblValue, QColor(0x33, 0x6B, 0xBC), 24, QFont::ExtraBold);
 }
 
 CaloriesResultCellView::~CaloriesResultCellView() = default;

@@ -18,6 +18,8 @@ public:
 
     // The period's label key for rows 0 to 3; empty otherwise.
     static QString titleKey(int index);
+    // The height a cell is built with.
+    static constexpr int formHeight() { return 68; }
 
     void setValues();
 

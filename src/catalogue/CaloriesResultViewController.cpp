@@ -68,13 +68,19 @@ void CaloriesResultViewController::viewDidLoad() {
 
 void CaloriesResultViewController::getResults() {
     m_arrResults.clear();
+    // The four reads on one connection: one open and one read of the schema instead of four.
+    db::Connection connection(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
     for (int period : kPeriods) {
-        m_arrResults.push_back(getCalories(period));
+        m_arrResults.push_back(getCalories(period, connection));
     }
 }
 
 double CaloriesResultViewController::getCalories(int n) {
     db::Connection connection(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
+    return getCalories(n, connection);
+}
+
+double CaloriesResultViewController::getCalories(int n, db::Connection& connection) {
     db::Statement statement;
     if (n >= 1) {
         // Calendar days back from today's local date, so that a day of 23 or 25 hours moves nothing.
@@ -126,11 +132,9 @@ CaloriesResultViewController::cellForRowAtIndexPath(platform::TableView* table,
     return createAndGetCell(indexPath.row, table);
 }
 
-int CaloriesResultViewController::heightForRowAtIndexPath(platform::TableView*,
-                                                          const platform::IndexPath& indexPath) {
-    // A fresh cell, so the table's pool stays untouched.
-    std::unique_ptr<platform::TableViewCell> cell(createAndGetCell(indexPath.row, nullptr));
-    return cell ? cell->height() : platform::TableView::defaultRowHeight();
+int CaloriesResultViewController::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&) {
+    // The height every cell is built with, known without building one.
+    return CaloriesResultCellView::formHeight();
 }
 
 void CaloriesResultViewController::didSelectRowAtIndexPath(platform::TableView* table,

@@ -9,6 +9,9 @@
 namespace Ui {
 class CaloriesResultViewController;
 }
+namespace db {
+class Connection;
+}
 class QLabel;
 class QPushButton;
 
@@ -54,6 +57,7 @@ protected:
     QWidget* loadView() override;
 
 private:
+    double getCalories(int n, db::Connection& connection);
     // Deletes every result; false (logged) when the database could not be opened or the delete failed.
     bool deleteAllResults();
 

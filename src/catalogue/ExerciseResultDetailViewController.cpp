@@ -67,15 +67,17 @@ double ExerciseResultDetailViewController::improvement(int first, int latest) {
 
 void ExerciseResultDetailViewController::setValues() {
     showExercise();
-    m_strDateLastComplete = ExerciseResultUtility::getLastCompletedDate(m_iExerciseId);
-    m_strInitialReps = ExerciseResultUtility::getFirstCompletedReps(m_iExerciseId);
-    m_strMinReps = ExerciseResultUtility::getMinimumReps(m_iExerciseId);
-    m_strMaxReps = ExerciseResultUtility::getMaximumReps(m_iExerciseId);
-    m_strAvgReps = ExerciseResultUtility::getAverageReps(m_iExerciseId);
-    m_strTotalReps = ExerciseResultUtility::getTotalReps(m_iExerciseId);
-    m_strCalorieBurnt = ExerciseResultUtility::getTotalCaloriesBurnt(m_iExerciseId);
+    // The eight reads on one connection: one open and one read of the schema instead of eight.
+    db::Connection results(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
+    m_strDateLastComplete = ExerciseResultUtility::getLastCompletedDate(m_iExerciseId, results);
+    m_strInitialReps = ExerciseResultUtility::getFirstCompletedReps(m_iExerciseId, results);
+    m_strMinReps = ExerciseResultUtility::getMinimumReps(m_iExerciseId, results);
+    m_strMaxReps = ExerciseResultUtility::getMaximumReps(m_iExerciseId, results);
+    m_strAvgReps = ExerciseResultUtility::getAverageReps(m_iExerciseId, results);
+    m_strTotalReps = ExerciseResultUtility::getTotalReps(m_iExerciseId, results);
+    m_strCalorieBurnt = ExerciseResultUtility::getTotalCaloriesBurnt(m_iExerciseId, results);
     const int first = m_strInitialReps.toInt();
-    const int latest = ExerciseResultUtility::getLastCompletedReps(m_iExerciseId).toInt();
+    const int latest = ExerciseResultUtility::getLastCompletedReps(m_iExerciseId, results).toInt();
     m_strPercentImprovement = platform::format(QStringLiteral("%0.1lf"), {improvement(first, latest)});
 }
 
@@ -170,9 +172,12 @@ ExerciseResultDetailViewController::cellForRowAtIndexPath(platform::TableView* t
 
 int ExerciseResultDetailViewController::heightForRowAtIndexPath(platform::TableView*,
                                                                 const platform::IndexPath& indexPath) {
-    // A fresh cell, so the table's pool stays untouched.
-    std::unique_ptr<platform::TableViewCell> cell(createAndGetCell(indexPath.row, nullptr));
-    return cell ? cell->height() : platform::TableView::defaultRowHeight();
+    // The height a cell of the row's form is built with, known without building one.
+    if (indexPath.row == 0 || indexPath.row == graphRow()) {
+        return ResultOtherCellView::formHeight();
+    }
+    return ResultCommonCellView::formHeight(
+        platform::Device::interfaceName(QStringLiteral("ResultCommonCellView")));
 }
 
 void ExerciseResultDetailViewController::didSelectRowAtIndexPath(platform::TableView* table,

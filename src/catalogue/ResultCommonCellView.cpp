@@ -4,6 +4,8 @@
 #include "ui_ResultCommonCellView_iPad.h"
 
 #include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Style.h"
 
 #include <QLabel>
 
@@ -13,6 +15,20 @@ namespace {
 constexpr std::array<const char*, 7> kTitles{
     "Lang_Initial_Reps",           "Lang_Min_Reps",   "Lang_Max_Reps",           "Lang_Average_Reps",
     "Lang_Percentage_Improvement", "Lang_Total_Reps", "Lang_Total_Calorie_Burnt"};
+
+// The form's height and text sizes, phone and tablet.
+struct Look {
+    int height;
+    int titleSize;
+    int valueSize;
+};
+constexpr Look kPhone{48, 17, 18};
+constexpr Look kPad{64, 21, 22};
+
+const Look& lookOf(const QString& interfaceName) {
+    return platform::Device::isPadInterface(interfaceName) ? kPad : kPhone;
+}
+
 } // namespace
 
 ResultCommonCellView::ResultCommonCellView(const QString& interfaceName, QWidget* parent)
@@ -21,6 +37,13 @@ ResultCommonCellView::ResultCommonCellView(const QString& interfaceName, QWidget
     setReuseIdentifier(interfaceName);
     setBackgroundColor(Qt::white);
     setSeparatorInset(QMargins(18, 0, 18, 0));
+    const Look& look = lookOf(interfaceName);
+    platform::setTextLook(m_ctrlLblText, QColor(0x1F, 0x2A, 0x44), look.titleSize);
+    platform::setTextLook(m_ctrlValue, QColor(0x33, 0x6B, 0xBC), look.valueSize, QFont::Bold);
+}
+
+int ResultCommonCellView::formHeight(const QString& interfaceName) {
+    return lookOf(interfaceName).height;
 }
 
 ResultCommonCellView::~ResultCommonCellView() = default;

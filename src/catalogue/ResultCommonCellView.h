@@ -19,6 +19,8 @@ public:
 
     // The statistic's label key for rows 1 to 7; empty otherwise.
     static QString titleKey(int index);
+    // The height a cell of that interface file is built with.
+    static int formHeight(const QString& interfaceName);
 
     void setValues(const QString& value);
 

@@ -4,6 +4,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Format.h"
+#include "platform/Style.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,7 @@ ResultOtherCellView::ResultOtherCellView(QWidget* parent)
     setBackgroundColor(Qt::white);
     m_ctrlLblText = ui->m_ctrlLblText;
     m_ctrlBtn = ui->m_ctrlBtn;
+    platform::setTextLook(m_ctrlLblText, QColor(0x1F, 0x2A, 0x44), 18, QFont::Bold);
     // The button has no action of its own: it selects its row, as a tap beside it would.
     connect(m_ctrlBtn, &QPushButton::clicked, this, [this] { performTap(); });
 }

@@ -18,6 +18,9 @@ public:
     explicit ResultOtherCellView(QWidget* parent = nullptr);
     ~ResultOtherCellView() override;
 
+    // The height a cell is built with.
+    static constexpr int formHeight() { return 68; }
+
     void setValues(const QString& value);
 
     QLabel* m_ctrlLblText = nullptr;

@@ -6,23 +6,50 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 namespace {
-constexpr const char* kIndexName = "AchievementByExerciseDateTime";
-// An exercise's day sums read from the index alone, without a look-up of each row in the table.
-constexpr const char* kDaySumIndexName = "AchievementDaySums";
-// The calories of a period read from a range of the index, and the total from the index alone.
-constexpr const char* kCaloriesIndexName = "AchievementCaloriesByDate";
+
+struct Index {
+    const char* name;
+    const char* columns;
+};
+
+constexpr std::array<Index, 5> kIndexes{{
+    // A target's look-up: the latest results of an exercise.
+    {"AchievementByExerciseDateTime", "ExerciseId, ExerciseDate, ExerciseTime DESC"},
+    // An exercise's day sums read from the index alone, without a look-up of each row in the table.
+    {"AchievementDaySums", "ExerciseId, ExerciseDate, Achieved"},
+    // The calories of a period read from a range of the index.
+    {"AchievementCaloriesByDate", "ExerciseDate, CalorieBurnt"},
+    // An exercise's lowest and highest result at the two ends of its range, its average and total from the
+    // index alone.
+    {"AchievementByExerciseAchieved", "ExerciseId, Achieved"},
+    // An exercise's calories from the index alone, in the table's order (its rows' ids), so that their sum
+    // is the one a file without indexes gives to the last bit; also the narrowest for the calories' total.
+    {"AchievementCaloriesByExercise", "ExerciseId, AchievementId, CalorieBurnt"},
+}};
+
 // Long enough for a screen's read to finish; reads never hold the database for long.
 constexpr int kBusyMilliseconds = 10000;
+
 } // namespace
 
 QString AchievementIndexBuilder::createStatement() {
-    return QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS %1 ON Achievement (ExerciseId, ExerciseDate, "
-               "ExerciseTime DESC); CREATE INDEX IF NOT EXISTS %2 ON Achievement (ExerciseId, "
-               "ExerciseDate, Achieved); CREATE INDEX IF NOT EXISTS %3 ON Achievement (ExerciseDate, "
-               "CalorieBurnt)")
-        .arg(QLatin1String(kIndexName), QLatin1String(kDaySumIndexName), QLatin1String(kCaloriesIndexName));
+    QStringList statements;
+    for (const Index& index : kIndexes) {
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (%2)")
+                          .arg(QLatin1String(index.name), QLatin1String(index.columns));
+    }
+    return statements.join(QStringLiteral("; "));
+}
+
+QStringList AchievementIndexBuilder::indexNames() {
+    QStringList names;
+    for (const Index& index : kIndexes) {
+        names << QLatin1String(index.name);
+    }
+    return names;
 }
 
 AchievementIndexBuilder::AchievementIndexBuilder(QString userDatabase) : m_path(std::move(userDatabase)) {}
@@ -72,14 +99,21 @@ void AchievementIndexBuilder::run() {
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyMilliseconds);
         sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?, ?, ?)",
-                                -1, &probe, nullptr);
+        QStringList marks;
+        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
+            marks << QStringLiteral("?");
+        }
+        const QByteArray count =
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (%1)")
+                .arg(marks.join(QStringLiteral(", ")))
+                .toUtf8();
+        rc = sqlite3_prepare_v2(db, count.constData(), -1, &probe, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(probe, 1, kIndexName, -1, SQLITE_STATIC);
-            sqlite3_bind_text(probe, 2, kDaySumIndexName, -1, SQLITE_STATIC);
-            sqlite3_bind_text(probe, 3, kCaloriesIndexName, -1, SQLITE_STATIC);
-            present = sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) == 3;
+            for (std::size_t i = 0; i < kIndexes.size(); ++i) {
+                sqlite3_bind_text(probe, static_cast<int>(i) + 1, kIndexes[i].name, -1, SQLITE_STATIC);
+            }
+            present = sqlite3_step(probe) == SQLITE_ROW &&
+                      sqlite3_column_int(probe, 0) == static_cast<int>(kIndexes.size());
         }
         sqlite3_finalize(probe);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <mutex>
@@ -8,14 +8,17 @@
 
 struct sqlite3;
 
-// The index that turns a target's look-up on a long history into a short walk instead of a sort of every
-// row; it changes no result. A new user database gets it with its table. A database of an older version
+// The indexes that turn the reads of a long history (a target's look-up, the graph's day sums, the
+// calories, an exercise's statistics) into short walks instead of sorts or scans of every row; they
+// change no result. A new user database gets it with its table. A database of an older version
 // gets it from this builder: on its own connection and thread, so that no launch waits for it, while the
 // screens' reads go on meanwhile (the same results, only slower).
 class AchievementIndexBuilder {
 public:
     // The statements (one text), shared by the new database's transaction and the builder.
     static QString createStatement();
+    // The indexes it makes.
+    static QStringList indexNames();
 
     explicit AchievementIndexBuilder(QString userDatabase);
     // Stops a build still running (it is rolled back and tried again at the next launch) and waits.

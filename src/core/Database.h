@@ -11,8 +11,9 @@ namespace db {
 
 class Statement;
 
-// One connection for one operation: opened on construction, closed on destruction in every case (also
-// after a failed open). Declare statements after their connection so they are finalized first.
+// One connection for one operation, on the thread that opened it: opened on construction, closed on
+// destruction in every case (also after a failed open). Declare statements after their connection so they
+// are finalized first.
 class Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };

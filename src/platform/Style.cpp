@@ -1,7 +1,9 @@
 #include "platform/Style.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPainter>
+#include <QPalette>
 #include <QRectF>
 #include <QSizePolicy>
 #include <QStyle>
@@ -139,6 +141,17 @@ void drawFocusRing(QPainter& painter, const QRectF& outline, double radius) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(outline, radius, radius);
     painter.restore();
+}
+
+void setTextLook(QWidget* widget, const QColor& color, int pixelSize, QFont::Weight weight) {
+    // Only the size and weight are set, so the family and the rest still follow the parent.
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    widget->setFont(font);
+    QPalette palette;
+    palette.setColor(widget->foregroundRole(), color);
+    widget->setPalette(palette);
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
+class QColor;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -31,5 +33,10 @@ QString rulesReachingScreen(const QString& sheet, const QString& screen);
 
 // The keyboard focus ring of every screen (the style sheet's amber), drawn along `outline`.
 void drawFocusRing(QPainter& painter, const QRectF& outline, double radius);
+
+// The text of `widget` in `color`, `pixelSize` pixels and `weight`, as the style sheet properties "color",
+// "font-size" and "font-weight" would give it, the rest of the font coming from its parent; without a
+// style sheet of its own, which would be parsed, and its widgets polished again, for every new widget.
+void setTextLook(QWidget* widget, const QColor& color, int pixelSize, QFont::Weight weight = QFont::Normal);
 
 } // namespace platform

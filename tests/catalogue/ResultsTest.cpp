@@ -16,6 +16,7 @@
 #include "catalogue/ResultsMenuCellView.h"
 #include "catalogue/ResultsMenuViewController.h"
 
+#include "core/AchievementIndex.h"
 #include "core/Database.h"
 
 #include "platform/AlertController.h"
@@ -67,6 +68,15 @@ QString insertSql(const Saved& r) {
         .arg(r.date, r.time)
         .arg(r.achieved)
         .arg(r.calories < 0 ? QString("NULL") : QString::number(r.calories, 'f', 3));
+}
+
+// Drops the trainer's indexes of results, as a file of an older version has none.
+void dropIndexes(const QString& database) {
+    QStringList drops;
+    for (const QString& name : AchievementIndexBuilder::indexNames()) {
+        drops << "DROP INDEX " + name;
+    }
+    testsupport::execSql(database, drops);
 }
 
 int rowCount(const QString& database) {
@@ -242,7 +252,7 @@ TEST_F(Results, TheCaloriesIndexChangesNoSum) {
     ASSERT_NE(indexed, nullptr);
     const std::string shown = caloriesShown(indexed);
     const std::vector<double> sums = indexed->m_arrResults;
-    testsupport::execSql(database(), {"DROP INDEX AchievementCaloriesByDate"});
+    dropIndexes(database());
     indexed->getResults();
     ASSERT_EQ(indexed->m_arrResults.size(), sums.size());
     for (std::size_t row = 0; row < sums.size(); ++row) {
@@ -416,6 +426,44 @@ TEST_F(Results, ResultsThatTieComeLowestIdFirst) {
     testsupport::execSql(database(), {"DELETE FROM Achievement WHERE ExerciseDate <> '2021-03-01'"});
     EXPECT_EQ(ExerciseResultUtility::getFirstCompletedReps(1).toStdString(), "5");
     EXPECT_EQ(ExerciseResultUtility::getLastCompletedReps(1).toStdString(), "5");
+}
+
+TEST_F(Results, TheIndexesChangeNoStatistic) {
+    // Out of date order, ties on the day and time and on the result, NULL calories, three exercises.
+    std::vector<Saved> saved;
+    for (int i = 0; i < 150; ++i) {
+        saved.push_back({1 + i % 3, day(-((i * 37) % 60)),
+                         QString("%1:00").arg(7 + (i * 5) % 4, 2, 10, QChar('0')), 1 + (i * 7) % 13,
+                         i % 11 == 0 ? -1.0 : 0.05 * (i % 23)});
+    }
+    save(saved);
+    auto statistics = [] {
+        QStringList all;
+        for (int id = 1; id <= 3; ++id) {
+            all << ExerciseResultUtility::getLastCompletedDate(id)
+                << ExerciseResultUtility::getFirstCompletedReps(id)
+                << ExerciseResultUtility::getLastCompletedReps(id)
+                << ExerciseResultUtility::getMinimumReps(id) << ExerciseResultUtility::getMaximumReps(id)
+                << ExerciseResultUtility::getAverageReps(id) << ExerciseResultUtility::getTotalReps(id)
+                << ExerciseResultUtility::getTotalCaloriesBurnt(id);
+        }
+        return all.join(" | ").toStdString();
+    };
+    auto screen = [this] {
+        QStringList shown;
+        ExerciseResultDetailViewController* results = openResults(2);
+        for (int row = 0; results && row < 8; ++row) {
+            shown << QString::fromStdString(valueShown(results, row));
+        }
+        navigation().popToRootViewController(false);
+        advance(1);
+        return shown.join(" | ").toStdString();
+    };
+    const std::string indexed = statistics();
+    const std::string indexedScreen = screen();
+    dropIndexes(database());
+    EXPECT_EQ(statistics(), indexed);
+    EXPECT_EQ(screen(), indexedScreen);
 }
 
 TEST_F(Results, DatesOtherThanTheStoredFormAndUnreadableDatabasesGiveTheDefaults) {

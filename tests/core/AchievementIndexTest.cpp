@@ -20,14 +20,17 @@ QString userDatabase() {
     return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
 }
 
-// The trainer's three indexes of results that the file has.
+// How many of the trainer's indexes of results the file has.
 int indexCount(const QString& path) {
     db::Connection connection(path);
-    db::Statement statement = connection.prepare(
-        "select count(*) from sqlite_master where type='index' and name in "
-        "('AchievementByExerciseDateTime', 'AchievementDaySums', 'AchievementCaloriesByDate')");
+    db::Statement statement =
+        connection.prepare(QString("select count(*) from sqlite_master where type='index' and name in ('%1')")
+                               .arg(AchievementIndexBuilder::indexNames().join("', '")));
     return statement.step() ? statement.columnInt(0) : -1;
 }
+
+// All of them.
+const int kAll = static_cast<int>(AchievementIndexBuilder::indexNames().size());
 
 int rowCount(const QString& path) {
     db::Connection connection(path);
@@ -66,7 +69,7 @@ protected:
 
 TEST_F(AchievementIndex, ANewDatabaseHasItFromTheStart) {
     testsupport::LaunchedApp app;
-    EXPECT_EQ(indexCount(userDatabase()), 3);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
     EXPECT_EQ(rowCount(userDatabase()), 0);
     // Nothing left to build.
     EXPECT_EQ(app.delegate().m_indexBuilder, nullptr);
@@ -87,7 +90,7 @@ TEST_F(AchievementIndex, AnOlderDatabaseGetsItAfterTheFirstPaintNotBefore) {
     testsupport::advance(0);
     ASSERT_NE(delegate.m_indexBuilder, nullptr);
     EXPECT_TRUE(delegate.m_indexBuilder->wait());
-    EXPECT_EQ(indexCount(userDatabase()), 3);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
     EXPECT_EQ(rowCount(userDatabase()), 3000);
 }
 
@@ -106,7 +109,7 @@ TEST_F(AchievementIndex, ResultsReadWhileItIsBuiltAreTheSame) {
     }
     EXPECT_GE(readsWhileBuilding, 1);
     EXPECT_TRUE(builder.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 3);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
     EXPECT_EQ(targets(app.delegate()), scanned);
 }
 
@@ -119,11 +122,11 @@ TEST_F(AchievementIndex, AQuitDuringTheBuildLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(rowCount(userDatabase()), 200000);
     // Built or rolled back, never half: the next launch builds what is missing.
     const int before = indexCount(userDatabase());
-    EXPECT_TRUE(before == 0 || before == 3) << before;
+    EXPECT_TRUE(before == 0 || before == kAll) << before;
     AchievementIndexBuilder again(userDatabase());
     again.start();
     EXPECT_TRUE(again.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 3);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
     EXPECT_TRUE(testsupport::logLines().filter("Index of results").isEmpty());
 }
 
@@ -135,7 +138,7 @@ TEST_F(AchievementIndex, ADatabaseWithTheFirstIndexOnlyGetsTheOthers) {
     AchievementIndexBuilder builder(userDatabase());
     builder.start();
     EXPECT_TRUE(builder.wait());
-    EXPECT_EQ(indexCount(userDatabase()), 3);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
 }
 
 TEST_F(AchievementIndex, AMissingDatabaseIsNotMadeByTheBuilder) {

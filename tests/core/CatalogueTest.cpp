@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "TestSupport.h"
 
+#include "core/AchievementIndex.h"
 #include "core/Database.h"
 #include "core/SessionSelectorUtility.h"
 #include "core/Utility.h"
@@ -107,7 +108,7 @@ TEST_F(Catalogue, TheLaunchAddsAnIndexThatChangesNoTarget) {
             "select count(*) from sqlite_master where type='index' and tbl_name='Achievement'");
         return statement.step() ? statement.columnInt(0) : -1;
     };
-    ASSERT_EQ(indexes(), 3);
+    ASSERT_EQ(indexes(), AchievementIndexBuilder::indexNames().size());
     // Results out of order, several per day, no two of one exercise at the same day and time.
     std::vector<Result> results;
     const char* days[] = {"2024-03-04", "2023-12-31", "2024-03-01", "2024-01-15"};
@@ -126,9 +127,11 @@ TEST_F(Catalogue, TheLaunchAddsAnIndexThatChangesNoTarget) {
     for (int id : {0, 4, 7}) {
         indexed.push_back(delegate().getExerciseTarget(id));
     }
-    execSql(delegate().userDataDBPath,
-            {"DROP INDEX AchievementByExerciseDateTime", "DROP INDEX AchievementDaySums",
-             "DROP INDEX AchievementCaloriesByDate"});
+    QStringList drops;
+    for (const QString& name : AchievementIndexBuilder::indexNames()) {
+        drops << "DROP INDEX " + name;
+    }
+    execSql(delegate().userDataDBPath, drops);
     ASSERT_EQ(indexes(), 0);
     std::vector<int> scanned;
     for (int id : {0, 4, 7}) {
