@@ -485,6 +485,10 @@ void Bundle::prepareScaledImage(const QString& name, int height, qreal ratio) co
     if (m_images.contains(key) || m_preparing.contains(key) || !scaledSource(name, height, ratio, source)) {
         return;
     }
+    // A kept picture is read in place sooner than a thread starts; the worker is for decoding and scaling.
+    if (QFileInfo::exists(source.cachePath)) {
+        return;
+    }
     auto scaled = std::async(std::launch::async, [source] { return makeScaled(source); }).share();
     m_preparing.insert(key, {source, std::move(scaled)});
 }

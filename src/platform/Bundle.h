@@ -43,9 +43,9 @@ public:
     // Scaled once: the result is kept in the user's cache folder, so later launches read it as it is
     // shown, without decoding or scaling the original. A null picture when there is none.
     QPixmap scaledImageNamed(const QString& name, int height, qreal ratio) const;
-    // Starts making that scaled picture (read from the cache, or decoded, scaled and cached) on a worker
-    // thread while the caller goes on; the next scaledImageNamed with the same arguments takes the
-    // result, waiting for it only if it is not done yet. The same picture as without it.
+    // Starts decoding and scaling that picture on a worker thread while the caller goes on, unless it is
+    // kept in the cache already; the next scaledImageNamed with the same arguments takes the result,
+    // waiting for it only if it is not done yet. The same picture as without it.
     void prepareScaledImage(const QString& name, int height, qreal ratio) const;
     // A named colour ("DarkText"); invalid when missing.
     QColor colorNamed(const QString& name) const;
