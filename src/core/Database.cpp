@@ -5,6 +5,24 @@
 namespace db {
 
 namespace {
+
+void runningSumStep(sqlite3_context* context, int, sqlite3_value** values) {
+    auto* sum = static_cast<double*>(sqlite3_aggregate_context(context, sizeof(double)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (sqlite3_value_type(values[0]) != SQLITE_NULL) {
+        *sum += sqlite3_value_double(values[0]);
+    }
+}
+
+void runningSumFinal(sqlite3_context* context) {
+    // No context when no row was visited: the sum of nothing.
+    const auto* sum = static_cast<const double*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_double(context, sum ? *sum : 0.0);
+}
+
 // Long enough for the index build, a backup tool or another writer to finish, short enough not to look
 // hung.
 std::chrono::milliseconds g_busyTimeout{5000};
@@ -43,6 +61,12 @@ Connection::~Connection() {
     }
     // close_v2: should a statement still be prepared, the connection closes when it is finalized.
     sqlite3_close_v2(m_db);
+}
+
+bool Connection::addRunningSum() {
+    return m_open && sqlite3_create_function_v2(
+                         m_db, "running_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                         nullptr, nullptr, runningSumStep, runningSumFinal, nullptr) == SQLITE_OK;
 }
 
 bool Connection::exec(const QString& sql) {

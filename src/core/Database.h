@@ -32,6 +32,10 @@ public:
     static void setBusyTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds busyTimeout();
 
+    // Adds the function "running_sum(x)" to this connection: the values of x, in the order the statement
+    // visits its rows, each added in turn to a double that starts at 0.0 (NULL adds nothing), which is
+    // what a loop over the rows' values gives, without handing each row out of the database.
+    bool addRunningSum();
     // One-shot execute without row callback or error text; true on success.
     bool exec(const QString& sql);
     // An invalid statement when the connection is not open or the text does not prepare.

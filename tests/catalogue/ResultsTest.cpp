@@ -37,6 +37,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using platform::localized;
@@ -260,6 +261,51 @@ TEST_F(Results, TheCaloriesIndexChangesNoSum) {
     }
     indexed->m_ctrlTable->reloadData();
     EXPECT_EQ(caloriesShown(indexed), shown);
+}
+
+TEST_F(Results, EachPeriodIsTheSumOfItsRowsInTheDatabasesOrder) {
+    // Halves and twentieths, so that the order of the additions shows in the last decimal; NULLs, rows
+    // from before the cut-offs and after today.
+    std::vector<Saved> saved;
+    for (int i = 0; i < 300; ++i) {
+        saved.push_back(
+            {1 + i % 5, day(3 - (i * 13) % 45), "08:00", 10, i % 13 == 0 ? -1.0 : 0.05 * (i % 29)});
+    }
+    save(saved);
+    // The statements summed one row at a time, as the rows come.
+    auto summed = [this] {
+        std::vector<double> sums;
+        db::Connection connection(database(), db::Connection::Mode::ReadOnly);
+        for (int n : {1, 7, 30, 0}) {
+            db::Statement statement = connection.prepare(
+                n > 0 ? QString("SELECT CalorieBurnt from Achievement where ExerciseDate > ?")
+                      : QString("SELECT CalorieBurnt from Achievement"));
+            statement.bindText(1, kToday.addDays(-n).toString("yyyy-MM-dd"));
+            double sum = 0.0;
+            while (statement.step()) {
+                sum += statement.columnDouble(0);
+            }
+            sums.push_back(sum);
+        }
+        return sums;
+    };
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "without indexes");
+        if (!indexed) {
+            dropIndexes(database());
+        }
+        CaloriesResultViewController* screen = openCalories();
+        ASSERT_NE(screen, nullptr);
+        const std::vector<double> expected = summed();
+        ASSERT_EQ(screen->m_arrResults.size(), expected.size());
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            // To the last bit.
+            EXPECT_EQ(screen->m_arrResults[row], expected[row]) << row;
+            EXPECT_EQ(screen->getCalories(std::array{1, 7, 30, 0}[row]), expected[row]) << row;
+        }
+        navigation().popToRootViewController(false);
+        advance(1);
+    }
 }
 
 TEST_F(Results, TodayIsTheWholeCalendarDayAroundClockChanges) {
