@@ -69,7 +69,7 @@ void PlotViewController::loadData() {
         if (statement.columnIsNull(0) || sum < 1) {
             continue;
         }
-        dataForPlot.append(QVariantMap{{exerciseDateKey(), statement.columnText(0)}, {daySumKey(), sum}});
+        dataForPlot.append(DayRecord{statement.columnText(0), sum});
         maxDaySum = std::max(maxDaySum, sum);
     }
 }
@@ -139,7 +139,7 @@ void PlotViewController::viewDidLoad() {
     std::vector<platform::AxisLabel> labels;
     labels.reserve(static_cast<std::size_t>(days));
     for (int i = 0; i < days; ++i) {
-        labels.push_back(platform::AxisLabel{recordValue(i, exerciseDateKey()).toString(), x.labelTextStyle(),
+        labels.push_back(platform::AxisLabel{dataForPlot.at(i).date, x.labelTextStyle(),
                                              static_cast<double>(i), x.labelOffset() + x.majorTickLength(),
                                              kLabelRotation});
     }
@@ -219,11 +219,14 @@ void PlotViewController::BtnClickedBack() {
     }
 }
 
-// Read in place: a long history asks thousands of times while the graph is laid out.
-QVariant PlotViewController::recordValue(int index, const QString& key) const {
-    const QVariantMap& record = dataForPlot.at(index);
-    const auto found = record.constFind(key);
-    return found != record.constEnd() ? *found : QVariant();
+QVariant PlotViewController::DayRecord::value(const QString& key) const {
+    if (key == exerciseDateKey()) {
+        return date;
+    }
+    if (key == daySumKey()) {
+        return sum;
+    }
+    return {};
 }
 
 int PlotViewController::numberOfRecordsForPlot(platform::LinePlot*) {
@@ -238,5 +241,5 @@ std::optional<double> PlotViewController::numberForPlot(platform::LinePlot*, pla
     if (field == platform::PlotField::X) {
         return static_cast<double>(index);
     }
-    return recordValue(index, daySumKey()).toDouble();
+    return static_cast<double>(dataForPlot.at(index).sum);
 }

@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 
 #include <memory>
 
@@ -38,6 +38,15 @@ public:
     // Keys of a record of dataForPlot.
     static QString exerciseDateKey() { return QStringLiteral("ExerciseDateKey"); }
     static QString daySumKey() { return QStringLiteral("DaySumKey"); }
+    // One drawn day: its date as stored and its sum. Plain fields rather than a map, since a long
+    // history reads thousands of them before the first frame.
+    struct DayRecord {
+        QString date;
+        int sum = 0;
+        // The value under exerciseDateKey() or daySumKey(); none under another key.
+        QVariant value(const QString& key) const;
+        bool operator==(const DayRecord&) const = default;
+    };
     // Width given to each day at least.
     static constexpr int dayWidth() { return 35; }
 
@@ -52,7 +61,7 @@ public:
 
     int exerciseId = 0;
     // One record per drawn day, in ascending date order.
-    QList<QVariantMap> dataForPlot;
+    QList<DayRecord> dataForPlot;
     int maxDaySum = 0;
     std::shared_ptr<platform::XYGraph> graph;
 
@@ -67,8 +76,6 @@ protected:
 
 private:
     void fitTitle();
-    // The value of `key` in the record at `index` (within range).
-    QVariant recordValue(int index, const QString& key) const;
     QString m_title;
     std::unique_ptr<Ui::PlotViewController> ui;
 };

@@ -321,7 +321,7 @@ TEST_F(PlotScreen, TheDaySumIndexChangesNoDaySum) {
         PlotViewController screen(kExercise);
         return screen.dataForPlot;
     };
-    const QList<QVariantMap> indexed = daySums();
+    const auto indexed = daySums();
     testsupport::execSql(delegate().userDataDBPath,
                          {"DROP INDEX AchievementDaySums", "DROP INDEX AchievementByExerciseDateTime"});
     EXPECT_EQ(daySums(), indexed);
