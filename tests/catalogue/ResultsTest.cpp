@@ -18,6 +18,7 @@
 
 #include "core/AchievementIndex.h"
 #include "core/Database.h"
+#include "core/Utility.h"
 
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
@@ -737,6 +738,32 @@ TEST_F(Results, HomeResultsAndSessionEndMoreOpenTheMenuOnPhones) {
     EXPECT_NE(dynamic_cast<RootViewController*>(navigation().viewControllers()[0].get()), nullptr);
     EXPECT_NE(topAs<ResultsMenuViewController>(), nullptr);
     EXPECT_EQ(navigation().presentedViewController(), nullptr);
+}
+
+TEST_F(Results, RowsAreAsTallAsTheCellsTheirFormsBuild) {
+    // The screens size their rows without building a cell: the heights must be those a built cell has.
+    const struct {
+        const char* form;
+        int height;
+    } forms[] = {
+        {"CaloriesResultCellView", CaloriesResultCellView::formHeight()},
+        {"ResultOtherCellView", ResultOtherCellView::formHeight()},
+        {"ResultCommonCellView", ResultCommonCellView::formHeight("ResultCommonCellView")},
+        {"ResultCommonCellView_iPad", ResultCommonCellView::formHeight("ResultCommonCellView_iPad")},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        std::unique_ptr<platform::TableViewCell> cell(Utility::getTableCellFromXib(nullptr, f.form));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->height(), f.height);
+    }
+    CaloriesResultViewController* calories = openCalories();
+    ASSERT_NE(calories, nullptr);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(calories->m_ctrlTable->rectForRowAtIndexPath({0, row}).height(),
+                  calories->m_ctrlTable->cellForRowAtIndexPath({0, row})->height())
+            << row;
+    }
 }
 
 TEST_F(Results, OnTabletsTheCaloriesHideTheirBackButtonAndStatisticsTakeTheLargerCell) {
