@@ -84,4 +84,14 @@ double median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
+void reportMedians(benchmark::State& state, const std::vector<double>& timedMs,
+                   const std::vector<double>& referenceMs, const char* referenceName) {
+    const double timed = median(timedMs);
+    const double reference = median(referenceMs);
+    state.counters["median_ms"] = timed;
+    state.counters[referenceName] = reference;
+    state.counters["ratio"] = reference > 0 ? timed / reference : 0.0;
+    state.counters["goal_ms"] = kFrameMs;
+}
+
 } // namespace bench

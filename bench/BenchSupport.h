@@ -7,6 +7,9 @@
 #include <vector>
 
 class ExercisesAppDelegate;
+namespace benchmark {
+class State;
+}
 class QApplication;
 
 namespace platform {
@@ -47,5 +50,13 @@ void wait(int milliseconds);
 
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double median(std::vector<double> values);
+
+// One frame: what a screen's first load aims to fit in.
+constexpr double kFrameMs = 16.0;
+
+// The medians of the timed runs ("median_ms") and of the reference's (`referenceName`), their ratio and
+// the frame aimed at, as the benchmark's counters.
+void reportMedians(benchmark::State& state, const std::vector<double>& timedMs,
+                   const std::vector<double>& referenceMs, const char* referenceName);
 
 } // namespace bench

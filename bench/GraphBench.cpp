@@ -27,8 +27,6 @@
 
 namespace {
 
-// Goal for the load: one frame.
-constexpr double kFrameMs = 16.0;
 constexpr int kResults = 100000;
 
 bench::Trainer* g_trainer = nullptr;
@@ -106,13 +104,8 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         }
         reference.push_back(referenceMs);
     }
-    const double g = bench::median(graph);
-    const double r = bench::median(reference);
+    bench::reportMedians(state, graph, reference, "reference_median_ms");
     state.counters["days"] = days;
-    state.counters["median_ms"] = g;
-    state.counters["reference_median_ms"] = r;
-    state.counters["ratio"] = r > 0 ? g / r : 0.0;
-    state.counters["goal_ms"] = kFrameMs;
     state.counters["first_open_ms"] = firstOpenMs;
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();

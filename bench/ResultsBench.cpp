@@ -27,8 +27,6 @@
 
 namespace {
 
-// Goal for the load: one frame.
-constexpr double kFrameMs = 16.0;
 constexpr int kResults = 100000;
 
 bench::Trainer* g_trainer = nullptr;
@@ -88,12 +86,7 @@ void runInTurns(benchmark::State& state,
         loaded.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
-    const double m1 = bench::median(loaded);
-    const double m0 = bench::median(reference);
-    state.counters["median_ms"] = m1;
-    state.counters["median_ms_empty_database"] = m0;
-    state.counters["ratio"] = m0 > 0 ? m1 / m0 : 0.0;
-    state.counters["goal_ms"] = kFrameMs;
+    bench::reportMedians(state, loaded, reference, "median_ms_empty_database");
     g_trainer->delegate->navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }

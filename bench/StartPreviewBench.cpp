@@ -31,9 +31,6 @@
 
 namespace {
 
-// Goal for the load: one frame.
-constexpr double kFrameMs = 16.0;
-
 bench::Trainer* g_trainer = nullptr;
 
 // One user database per history size, written on first use and kept for the run.
@@ -154,13 +151,8 @@ void BM_StartPreviewFirstLoad(benchmark::State& state) {
         loaded.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
-    const double m1 = bench::median(loaded);
-    const double m0 = bench::median(reference);
-    state.counters["median_ms"] = m1;
-    state.counters["median_ms_reference"] = m0;
-    state.counters["ratio"] = m0 > 0 ? m1 / m0 : 0.0;
+    bench::reportMedians(state, loaded, reference, "median_ms_reference");
     state.counters["tiles"] = static_cast<double>(tiles);
-    state.counters["goal_ms"] = kFrameMs;
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }
