@@ -217,7 +217,7 @@ void ScrollView::endMotion(Motion motion) {
 }
 
 QPoint ScrollView::pageAlignedOffset(const QPointF& from, const QPointF& velocity) const {
-    auto along = [this](double position, double speed, int page, int content, int startOffset, int most) {
+    auto along = [](double position, double speed, int page, int content, int startOffset, int most) {
         if (page <= 0 || most <= 0) {
             return 0;
         }
