@@ -9,8 +9,11 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,26 @@
 #include <cstdio>
 
 namespace bench {
+
+namespace {
+
+// Notes the window's update request, which paints what is dirty before its event returns.
+class FrameWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
+constexpr qint64 kFrameWaitMs = 5000;
+
+} // namespace
 
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -73,6 +96,18 @@ void wait(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool paintNextFrame(QWidget& window) {
+    FrameWatch watch;
+    window.installEventFilter(&watch);
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < kFrameWaitMs) {
+        QCoreApplication::processEvents();
+    }
+    window.removeEventFilter(&watch);
+    return watch.painted;
 }
 
 double median(std::vector<double> values) {

@@ -11,6 +11,7 @@ namespace benchmark {
 class State;
 }
 class QApplication;
+class QWidget;
 
 namespace platform {
 class Application;
@@ -47,6 +48,12 @@ void runBenchmarks(int& argc, char** argv);
 
 // Runs the event loop for `milliseconds`, so that what the launch queued settles.
 void wait(int milliseconds);
+
+// Runs the event loop until `window` has painted its next frame, as it runs after a change on screen: the
+// posted polishes and layouts, then one paint of what they left to paint. That is the first frame the
+// user waits for; a repaint() after it would paint the whole window a second time. False when no frame
+// came within a few seconds.
+bool paintNextFrame(QWidget& window);
 
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double median(std::vector<double> values);

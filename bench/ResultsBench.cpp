@@ -1,9 +1,10 @@
 // The results screens as the user waits for them: a fresh calories screen (its four sums) and a fresh
-// results screen of one exercise (its eight statistics), each pushed as its opener pushes it, laid out
-// and painted once. Every iteration is a new screen, and every read opens a new connection, so SQLite's
-// cache starts empty each time. The user database holds 100,000 results over ten years (the history of
-// the start preview's benchmark), "today" being its last day; the reference is the same screen on an
-// empty user database, in turns with it, so both meet the same machine load.
+// results screen of one exercise (its eight statistics), each pushed as its opener pushes it, then the
+// event loop run until its first frame is painted (once, as the user sees it). Every iteration is a new
+// screen, and every read opens a new connection, so SQLite's cache starts empty each time. The user database
+// holds 100,000 results over ten years (the history of the start preview's benchmark), "today" being its last
+// day; the reference is the same screen on an empty user database, in turns with it, so both meet the same
+// machine load.
 #include "UserHistory.h"
 #include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseResultDetailViewController.h"
@@ -55,7 +56,7 @@ QString emptyDatabase() {
     return path;
 }
 
-// From the screen's creation to its first paint, in milliseconds.
+// From the screen's creation to the end of its first frame, in milliseconds; negative when no frame came.
 double firstLoad(const QString& database,
                  const std::function<std::shared_ptr<platform::ViewController>()>& make) {
     ExercisesAppDelegate& delegate = *g_trainer->delegate;
@@ -65,8 +66,9 @@ double firstLoad(const QString& database,
     QElapsedTimer timer;
     timer.start();
     delegate.navigationController->pushViewController(make(), false);
-    QCoreApplication::sendPostedEvents();
-    delegate.window->repaint();
+    if (!bench::paintNextFrame(*delegate.window)) {
+        return -1.0;
+    }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -82,7 +84,12 @@ void runInTurns(benchmark::State& state,
     std::vector<double> reference;
     for (auto _ : state) {
         const double ms = firstLoad(history, make);
-        reference.push_back(firstLoad(empty, make));
+        const double referenceMs = firstLoad(empty, make);
+        if (ms < 0 || referenceMs < 0) {
+            state.SkipWithError("the screen painted no frame");
+            break;
+        }
+        reference.push_back(referenceMs);
         loaded.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
