@@ -125,9 +125,10 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     const bool created = checkAndCreateDatabase();
     Utility::checkAndAddCalorieInUserDatabase();
     {
-        // The first-run settings and the launch count in one write: one disk sync before the first
-        // paint, not two.
-        const platform::UserDefaults::Batch launchSettings(platform::UserDefaults::standard());
+        // The first-run settings and the launch count in one write, one disk sync, made in the background
+        // so the home screen does not wait for the disk; the store's next write waits for it.
+        const platform::UserDefaults::Batch launchSettings(
+            platform::UserDefaults::standard(), platform::UserDefaults::Batch::Write::InBackground);
         setInitialBodyWeight();
         ImproveDisplayChecker::doActionWhenAppOpened();
     }

@@ -122,6 +122,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 void UserDefaults::resetStandard() {
+    // The old store's last write lands before the new one reads the file.
+    standardStore().reset();
     standardStore() = std::make_unique<UserDefaults>(standardFilePath());
 }
 
@@ -131,6 +133,10 @@ QString UserDefaults::standardFilePath() {
 
 UserDefaults::UserDefaults(QString filePath) : m_path(std::move(filePath)) {
     load();
+}
+
+UserDefaults::~UserDefaults() {
+    finishBackgroundWrite();
 }
 
 void UserDefaults::removeStaleTemporaries() const {
@@ -168,14 +174,18 @@ void UserDefaults::load() {
     }
 }
 
-UserDefaults::Batch::Batch(UserDefaults& defaults) : m_defaults(defaults) {
+UserDefaults::Batch::Batch(UserDefaults& defaults, Write write) : m_defaults(defaults), m_write(write) {
     ++m_defaults.m_batches;
 }
 
 UserDefaults::Batch::~Batch() {
     if (--m_defaults.m_batches == 0 && m_defaults.m_batchChanged) {
         m_defaults.m_batchChanged = false;
-        m_defaults.save();
+        if (m_write == Write::InBackground) {
+            m_defaults.saveInBackground();
+        } else {
+            m_defaults.save();
+        }
     }
 }
 
@@ -184,12 +194,38 @@ bool UserDefaults::save() {
         m_batchChanged = true;
         return true;
     }
+    // In order: an older write landing after this one would put old values back.
+    finishBackgroundWrite();
     ++m_writes;
     m_unsaved = !m_writable || !PropertyList::write(m_path, m_values);
     if (m_unsaved) {
         log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
     }
     return !m_unsaved;
+}
+
+void UserDefaults::saveInBackground() {
+    finishBackgroundWrite();
+    ++m_writes;
+    if (!m_writable) {
+        m_unsaved = true;
+        log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
+        return;
+    }
+    // The worker writes its own copy of the values; the store goes on changing its own.
+    m_unsaved = false;
+    m_backgroundWrite = std::async(
+        std::launch::async, [path = m_path, values = m_values] { return PropertyList::write(path, values); });
+}
+
+void UserDefaults::finishBackgroundWrite() {
+    if (!m_backgroundWrite.valid()) {
+        return;
+    }
+    if (!m_backgroundWrite.get()) {
+        m_unsaved = true;
+        log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
+    }
 }
 
 bool UserDefaults::contains(const QString& key) const {
@@ -255,6 +291,7 @@ QVariantList UserDefaults::array(const QString& key) const {
 }
 
 bool UserDefaults::synchronize() {
+    finishBackgroundWrite();
     return m_unsaved ? save() : true;
 }
 

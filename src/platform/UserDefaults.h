@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <future>
+
 namespace platform {
 
 // The user-defaults store: typed values (text QString, integer qlonglong, real double, boolean bool,
@@ -18,6 +20,10 @@ public:
     static QString standardFilePath();
 
     explicit UserDefaults(QString filePath);
+    // Waits for a write still going on in the background.
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     QString filePath() const { return m_path; }
 
@@ -44,20 +50,26 @@ public:
     bool boolean(const QString& key) const;
     QVariantList array(const QString& key) const;
 
-    // Changes are already on disk; kept for callers that synchronize explicitly.
+    // Changes are already on disk, or on their way there in the background; waits for that write, and
+    // tries a failed one again. False when the values are not on disk.
     bool synchronize();
 
     // While one lives, changes are kept in memory and written together, in one write (one disk sync),
     // when the outermost ends; for a few changes that belong together, such as a launch's.
     class Batch {
     public:
-        explicit Batch(UserDefaults& defaults);
+        // `InBackground`: the write and its disk sync run on a worker thread, so the caller (the launch,
+        // before its first paint) does not wait for the disk. It is still one atomic write of all the
+        // values; the store's next write, a synchronize and the store's end wait for it first.
+        enum class Write { AtOnce, InBackground };
+        explicit Batch(UserDefaults& defaults, Write write = Write::AtOnce);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
     private:
         UserDefaults& m_defaults;
+        Write m_write;
     };
     // Writes to disk made by this store, each one sync.
     int writeCount() const { return m_writes; }
@@ -72,6 +84,9 @@ private:
     void load();
     void removeStaleTemporaries() const;
     bool save();
+    void saveInBackground();
+    // Waits for the background write, if one is going on, and takes in its outcome.
+    void finishBackgroundWrite();
     // Sets or (with an invalid value) removes one value in memory; true when the store changed.
     bool put(const QString& key, const QVariant& value);
 
@@ -85,6 +100,8 @@ private:
     bool m_batchChanged = false;
     // False while a file that could not be read or moved aside stands in the way.
     bool m_writable = true;
+    // A batch's write on a worker thread, until it is waited for.
+    std::future<bool> m_backgroundWrite;
 };
 
 } // namespace platform

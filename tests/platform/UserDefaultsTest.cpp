@@ -388,3 +388,53 @@ TEST(UserDefaultsTest, ABatchWritesItsChangesOnceWhenItEnds) {
     { const UserDefaults::Batch idle(store); }
     EXPECT_EQ(store.writeCount(), before + 1);
 }
+
+TEST(UserDefaultsTest, ABatchWrittenInBackgroundLandsWholeAndBeforeTheNextWrite) {
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults& store = UserDefaults::standard();
+    const int before = store.writeCount();
+    {
+        const UserDefaults::Batch batch(store, UserDefaults::Batch::Write::InBackground);
+        store.setString("YOUR_BODY_WEIGHT", "150.0");
+        store.setString("YOUR_WEIGHT_UNIT", "1");
+    }
+    // Read from memory at once; one write.
+    EXPECT_EQ(store.string("YOUR_WEIGHT_UNIT"), "1");
+    EXPECT_EQ(store.writeCount(), before + 1);
+    // The next change goes to disk after the batch's, never under it.
+    store.setString("YOUR_WEIGHT_UNIT", "0");
+    EXPECT_TRUE(store.synchronize());
+    const UserDefaults other(path);
+    EXPECT_EQ(other.string("YOUR_BODY_WEIGHT"), "150.0");
+    EXPECT_EQ(other.string("YOUR_WEIGHT_UNIT"), "0");
+    EXPECT_EQ(QStringList{"org.workouttrainer.WorkoutTrainer.plist"}, filesInStoreFolder());
+}
+
+TEST(UserDefaultsTest, ABatchWrittenInBackgroundIsOnDiskWhenTheStoreEnds) {
+    {
+        const UserDefaults::Batch batch(UserDefaults::standard(), UserDefaults::Batch::Write::InBackground);
+        UserDefaults::standard().setString("INITIAL_WEIGHT_VALUES_SET", "YES");
+    }
+    UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().string("INITIAL_WEIGHT_VALUES_SET"), "YES");
+}
+
+TEST(UserDefaultsTest, ABackgroundWriteThatFailsIsToldAndTriedAgain) {
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults& store = UserDefaults::standard();
+    store.setString("Male", "YES");
+    const QByteArray before = readFile(path);
+    testsupport::clearLog();
+    // A full disk while the worker writes.
+    testsupport::setFileSizeLimit(16);
+    {
+        const UserDefaults::Batch batch(store, UserDefaults::Batch::Write::InBackground);
+        store.setString("YOUR_BODY_WEIGHT", "150.0");
+    }
+    EXPECT_FALSE(store.synchronize());
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(before, readFile(path));
+    EXPECT_GE(testsupport::logLines().filter("User defaults could not be written").size(), 1);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ("150.0", UserDefaults(path).string("YOUR_BODY_WEIGHT"));
+}
