@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+
+#include <future>
 
 namespace app {
 
@@ -63,6 +66,10 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
 }
 
 int runTrainer() {
+    // Reading the system's font descriptions takes about as long as everything else the launch does
+    // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
+    const auto fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
+
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
     QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
