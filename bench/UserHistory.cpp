@@ -1,6 +1,8 @@
 #include "UserHistory.h"
 
 #include "core/AchievementIndex.h"
+#include "core/AchievementTotal.h"
+#include "core/Database.h"
 
 #include <QDate>
 #include <QDir>
@@ -89,8 +91,11 @@ bool writeUserHistory(const QString& path, const std::vector<int>& exercises, in
     }
     sqlite3_finalize(insert);
     if (written && indexed) {
-        written = sqlite3_exec(db.db, AchievementIndexBuilder::createStatement().toUtf8().constData(),
-                               nullptr, nullptr, nullptr) == SQLITE_OK;
+        db::addRunningSum(db.db);
+        const QByteArray made = (AchievementIndexBuilder::createStatement() + QStringLiteral("; ") +
+                                 AchievementTotal::createStatement())
+                                    .toUtf8();
+        written = sqlite3_exec(db.db, made.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     return sqlite3_exec(db.db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK &&
            written;

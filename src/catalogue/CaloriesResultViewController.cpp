@@ -4,6 +4,7 @@
 
 #include "catalogue/CaloriesResultCellView.h"
 
+#include "core/AchievementTotal.h"
 #include "core/Database.h"
 #include "core/Utility.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 
 using platform::localized;
 
@@ -87,7 +89,14 @@ double CaloriesResultViewController::getCalories(int n, db::Connection& connecti
     // would add them: a third fewer instructions for the total of a long history.
     QString sql = QStringLiteral("SELECT running_sum(CalorieBurnt) from Achievement");
     QString cutOff;
-    if (n >= 1) {
+    if (n < 1) {
+        // All rows: the database keeps their sum as it saves them; a file that keeps none (yet) is walked
+        // in the same order, its rows' own.
+        if (const std::optional<double> kept = AchievementTotal::read(connection.handle())) {
+            return *kept;
+        }
+        sql = AchievementTotal::scanStatement();
+    } else {
         // Calendar days back from today's local date, so that a day of 23 or 25 hours moves nothing.
         cutOff = platform::Clock::now().date().addDays(-n).toString(QStringLiteral("yyyy-MM-dd"));
         sql += QStringLiteral(" where ExerciseDate > ?");
@@ -183,10 +192,11 @@ void CaloriesResultViewController::reset_all_tdata() {
 bool CaloriesResultViewController::deleteAllResults() {
     const QString path = Utility::getUserDataPath();
     db::Connection connection(path);
-    if (connection.isOpen() && connection.exec(QStringLiteral("DELETE from Achievement"))) {
+    QString failure;
+    if (AchievementTotal::deleteAllResults(connection, failure)) {
         return true;
     }
-    platform::log(QStringLiteral("Calories: the results could not be deleted from %1: %2")
-                      .arg(path, connection.errorMessage()));
+    platform::log(
+        QStringLiteral("Calories: the results could not be deleted from %1: %2").arg(path, failure));
     return false;
 }

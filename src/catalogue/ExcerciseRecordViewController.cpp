@@ -5,6 +5,7 @@
 #include "catalogue/PlotViewController.h"
 #include "catalogue/ResultTableView.h"
 
+#include "core/AchievementTotal.h"
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
@@ -144,9 +145,10 @@ void ExcerciseRecordViewController::alertshow() {
 void ExcerciseRecordViewController::reset_all_tdata() {
     {
         db::Connection connection(Utility::getUserDataPath());
-        if (connection.isOpen() && !connection.exec(QStringLiteral("DELETE from Achievement"))) {
+        QString failure;
+        if (connection.isOpen() && !AchievementTotal::deleteAllResults(connection, failure)) {
             // The list, reloaded below, still shows what is kept.
-            platform::log(QStringLiteral("Reset failed: %1").arg(connection.errorMessage()));
+            platform::log(QStringLiteral("Reset failed: %1").arg(failure));
         }
     }
     resultTableView->reloadData();

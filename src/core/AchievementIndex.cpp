@@ -1,5 +1,8 @@
 #include "core/AchievementIndex.h"
 
+#include "core/AchievementTotal.h"
+#include "core/Database.h"
+
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -82,6 +85,26 @@ bool AchievementIndexBuilder::wait() {
     return m_built;
 }
 
+int AchievementIndexBuilder::keepTotal(sqlite3* db) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stopping) {
+            return SQLITE_INTERRUPT;
+        }
+    }
+    if (AchievementTotal::isKept(db)) {
+        return SQLITE_OK;
+    }
+    // A transaction of its own: a file whose table cannot give the sum still gets its indexes.
+    db::addRunningSum(db);
+    const QByteArray script = "BEGIN; " + AchievementTotal::createStatement().toUtf8() + "; COMMIT";
+    const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
 void AchievementIndexBuilder::run() {
     const QByteArray path = m_path.toUtf8();
     const QByteArray create = createStatement().toUtf8();
@@ -129,6 +152,9 @@ void AchievementIndexBuilder::run() {
         }
         present = rc == SQLITE_OK;
     }
+    if (rc == SQLITE_OK) {
+        rc = keepTotal(db);
+    }
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_db = nullptr;
@@ -136,14 +162,13 @@ void AchievementIndexBuilder::run() {
     sqlite3_close_v2(db);
     m_built = present;
     m_running = false;
-    if (!present && rc != SQLITE_INTERRUPT && QCoreApplication::instance()) {
-        // The log belongs to the main thread.
+    if (rc != SQLITE_OK && rc != SQLITE_INTERRUPT && QCoreApplication::instance()) {
+        // The log belongs to the main thread. Without the total the calories are walked, as before.
+        const QString what = present ? QStringLiteral("Total of calories not kept: %1")
+                                     : QStringLiteral("Index of results not built: %1");
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [rc] {
-                platform::log(QStringLiteral("Index of results not built: %1")
-                                  .arg(QString::fromUtf8(sqlite3_errstr(rc))));
-            },
+            [what, rc] { platform::log(what.arg(QString::fromUtf8(sqlite3_errstr(rc)))); },
             Qt::QueuedConnection);
     }
 }

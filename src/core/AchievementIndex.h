@@ -34,6 +34,8 @@ public:
 
 private:
     void run();
+    // Makes the calories' kept total when the file has none that is current; SQLite's result code.
+    int keepTotal(sqlite3* db);
 
     QString m_path;
     std::thread m_thread;

@@ -63,10 +63,14 @@ Connection::~Connection() {
     sqlite3_close_v2(m_db);
 }
 
+bool addRunningSum(sqlite3* db) {
+    return db && sqlite3_create_function_v2(db, "running_sum", 1,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                            nullptr, runningSumStep, runningSumFinal, nullptr) == SQLITE_OK;
+}
+
 bool Connection::addRunningSum() {
-    return m_open && sqlite3_create_function_v2(
-                         m_db, "running_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-                         nullptr, nullptr, runningSumStep, runningSumFinal, nullptr) == SQLITE_OK;
+    return m_open && db::addRunningSum(m_db);
 }
 
 bool Connection::exec(const QString& sql) {

@@ -46,6 +46,9 @@ private:
     bool m_open = false;
 };
 
+// running_sum() (see Connection::addRunningSum) on a connection of one's own; true when added.
+bool addRunningSum(sqlite3* db);
+
 // A prepared statement, finalized on destruction whether or not a row was read.
 class Statement {
 public:

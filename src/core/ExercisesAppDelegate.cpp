@@ -1,6 +1,7 @@
 #include "core/ExercisesAppDelegate.h"
 
 #include "core/AchievementIndex.h"
+#include "core/AchievementTotal.h"
 #include "core/Database.h"
 #include "core/ExerciseTargets.h"
 #include "core/ImproveDisplayChecker.h"
@@ -33,13 +34,15 @@ const QString kCreateAchievement =
     QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
                    "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
 
-// Table and index in one transaction: one commit, and never a table without its index. Half made (the
-// connection rolls it back on close), the index builder adds the index later. Nothing is saved in it yet,
-// so the commit waits for no disk sync: a kill still leaves the journal to roll back, a power cut at worst
-// a file that the next launch repairs, and the first saved result syncs it all.
+// Table, indexes and the calories' kept total in one transaction: one commit, and never a table without its
+// index. Half made (the connection rolls it back on close), the index builder adds the index later. Nothing
+// is saved in it yet, so the commit waits for no disk sync: a kill still leaves the journal to roll back, a
+// power cut at worst a file that the next launch repairs, and the first saved result syncs it all.
 bool createAchievementTable(db::Connection& connection) {
-    return connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; COMMIT")
-                               .arg(kCreateAchievement, AchievementIndexBuilder::createStatement()));
+    connection.addRunningSum();
+    return connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; %3; COMMIT")
+                               .arg(kCreateAchievement, AchievementIndexBuilder::createStatement(),
+                                    AchievementTotal::createStatement()));
 }
 
 enum class Schema { Ready, NoTable, NotADatabase, Unknown };

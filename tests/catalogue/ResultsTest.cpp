@@ -72,12 +72,18 @@ QString insertSql(const Saved& r) {
         .arg(r.calories < 0 ? QString("NULL") : QString::number(r.calories, 'f', 3));
 }
 
-// Drops the trainer's indexes of results, as a file of an older version has none.
+// Drops the trainer's indexes of results and the calories' kept total, as a file of an older version
+// has neither.
 void dropIndexes(const QString& database) {
     QStringList drops;
     for (const QString& name : AchievementIndexBuilder::indexNames()) {
         drops << "DROP INDEX " + name;
     }
+    for (const char* trigger :
+         {"AchievementTotalInsert", "AchievementTotalUpdate", "AchievementTotalDelete"}) {
+        drops << QString("DROP TRIGGER ") + trigger;
+    }
+    drops << "DROP TABLE AchievementTotal";
     testsupport::execSql(database, drops);
 }
 
@@ -260,6 +266,8 @@ TEST_F(Results, TheCaloriesIndexChangesNoSum) {
     for (std::size_t row = 0; row < sums.size(); ++row) {
         EXPECT_NEAR(indexed->m_arrResults[row], sums[row], 1e-9) << row;
     }
+    // The total adds the rows in the table's order with and without them, to the last bit.
+    EXPECT_EQ(indexed->m_arrResults[3], sums[3]);
     indexed->m_ctrlTable->reloadData();
     EXPECT_EQ(caloriesShown(indexed), shown);
 }
@@ -273,14 +281,15 @@ TEST_F(Results, EachPeriodIsTheSumOfItsRowsInTheDatabasesOrder) {
             {1 + i % 5, day(3 - (i * 13) % 45), "08:00", 10, i % 13 == 0 ? -1.0 : 0.05 * (i % 29)});
     }
     save(saved);
-    // The statements summed one row at a time, as the rows come.
+    // The statements summed one row at a time, as the rows come; the total in the table's own order, the
+    // one its kept sum has whatever indexes there are.
     auto summed = [this] {
         std::vector<double> sums;
         db::Connection connection(database(), db::Connection::Mode::ReadOnly);
         for (int n : {1, 7, 30, 0}) {
             db::Statement statement = connection.prepare(
                 n > 0 ? QString("SELECT CalorieBurnt from Achievement where ExerciseDate > ?")
-                      : QString("SELECT CalorieBurnt from Achievement"));
+                      : QString("SELECT CalorieBurnt from Achievement NOT INDEXED"));
             statement.bindText(1, kToday.addDays(-n).toString("yyyy-MM-dd"));
             double sum = 0.0;
             while (statement.step()) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace db {
+class Connection;
+}
+
+// The sum of every result's calories, kept by the database itself in a one-row table that triggers on
+// the results update inside each writer's own transaction, whichever version of the trainer writes. It
+// is the sum a walk of the table in its rows' order gives, to the last bit: a result appended after the
+// last row adds its value; any other change (a row inserted before the last, deleted or updated) drops the
+// kept sum, and the walk answers until it is made again. Emptying the table makes it 0.0 again.
+namespace AchievementTotal {
+
+// Makes (or makes again) the table, its triggers and the sum of the rows there now, in the caller's
+// transaction; the connection needs running_sum().
+QString createStatement();
+
+// Whether the kept sum is there and its triggers with it.
+bool isKept(sqlite3* db);
+
+// The kept sum, or nothing when the database keeps none (an older file, or a change that dropped it).
+std::optional<double> read(sqlite3* db);
+
+// The walk of the whole table in its rows' order, as the kept sum adds them; needs running_sum().
+QString scanStatement();
+
+// Deletes every result in one transaction and keeps the sum (0.0) for what is saved next; true when
+// they are gone, otherwise SQLite's text for why in `failure`.
+bool deleteAllResults(db::Connection& connection, QString& failure);
+
+} // namespace AchievementTotal
