@@ -172,6 +172,8 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
 }
 
 void ExercisesAppDelegate::applicationDidBecomeActive(platform::Application&) {
+    // The launch's settings, written in the background, are on disk by the time the application is active.
+    platform::UserDefaults::standard().synchronize();
     platform::log(QStringLiteral("applicationDidBecomeActive"));
     ReadSongsFromFile();
 }
