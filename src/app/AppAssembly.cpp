@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 #include <future>
 
@@ -68,7 +70,13 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
 int runTrainer() {
     // Reading the system's font descriptions takes about as long as everything else the launch does
     // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
-    const auto fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    // The first text measured also looks up the application font's fallback fonts, kept for all threads.
+    const auto fonts = std::async(std::launch::async, [] {
+        QFontDatabase::families();
+        const QFontMetrics metrics{QFont()};
+        metrics.height();
+        metrics.horizontalAdvance(QStringLiteral("START"));
+    });
 
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
     QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
