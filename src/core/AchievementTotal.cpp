@@ -10,48 +10,43 @@ namespace {
 
 // Only SQLite's own arithmetic in the triggers: every writer runs them, also one without running_sum().
 // A value added by SQL ("Total + x", NULL adding nothing) is the double running_sum() adds.
-constexpr const char* kTable = "CREATE TABLE IF NOT EXISTS AchievementTotal (Id INTEGER PRIMARY KEY "
-                               "CHECK (Id = 1), Total DOUBLE, LastId INTEGER)";
+constexpr const char* kTable = "CREATE TABLE AchievementTotal (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
+                               "Total DOUBLE, Rows INTEGER, LastId INTEGER)";
 
-// A row after the last one (LastId NULL: the table was empty) adds its value; anything else, or a value
-// that is neither a number nor NULL, drops the sum.
+// A row after the last one (LastId NULL: the table was empty) adds its value and counts; anything else,
+// or a value that is neither a number nor NULL, drops the sum.
 constexpr const char* kInsertTrigger =
     "CREATE TRIGGER AchievementTotalInsert AFTER INSERT ON Achievement BEGIN "
     "DELETE FROM AchievementTotal WHERE NOT ((LastId IS NULL OR NEW.AchievementId > LastId) AND "
     "typeof(NEW.CalorieBurnt) IN ('real', 'integer', 'null')); "
     "UPDATE AchievementTotal SET Total = CASE WHEN NEW.CalorieBurnt IS NULL THEN Total "
-    "ELSE Total + NEW.CalorieBurnt END, LastId = NEW.AchievementId; END";
+    "ELSE Total + NEW.CalorieBurnt END, Rows = Rows + 1, LastId = NEW.AchievementId; END";
 
 constexpr const char* kUpdateTrigger =
     "CREATE TRIGGER AchievementTotalUpdate AFTER UPDATE ON Achievement BEGIN "
     "DELETE FROM AchievementTotal; END";
 
-// Once the last row is gone the sum is known again: nothing.
-constexpr const char* kDeleteTrigger =
-    "CREATE TRIGGER AchievementTotalDelete AFTER DELETE ON Achievement BEGIN "
-    "DELETE FROM AchievementTotal; "
-    "INSERT INTO AchievementTotal (Id, Total, LastId) SELECT 1, 0.0, NULL "
-    "WHERE NOT EXISTS (SELECT 1 FROM Achievement); END";
-
 constexpr const char* kScan = "SELECT running_sum(CalorieBurnt) FROM Achievement NOT INDEXED";
 
+// No trigger on delete: it would make SQLite delete row by row, a reset of a long history taking
+// seconds in every version. A delete instead leaves fewer rows than counted, for good, since each later
+// row counts on both sides or drops the sum; the count reads a few hundred pages of the narrowest index.
 constexpr const char* kRead =
-    "SELECT Total FROM AchievementTotal WHERE Total IS NOT NULL AND (SELECT count(*) FROM sqlite_master "
-    "WHERE type = 'trigger' AND tbl_name = 'Achievement' AND name IN ('AchievementTotalInsert', "
-    "'AchievementTotalUpdate', 'AchievementTotalDelete')) = 3";
+    "SELECT Total FROM AchievementTotal WHERE Total IS NOT NULL AND Rows = (SELECT count(*) FROM "
+    "Achievement) AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = "
+    "'Achievement' AND name IN ('AchievementTotalInsert', 'AchievementTotalUpdate')) = 2";
 
 } // namespace
 
 QString createStatement() {
     return QStringLiteral(
-               "%1; DROP TRIGGER IF EXISTS AchievementTotalInsert; "
+               "DROP TRIGGER IF EXISTS AchievementTotalInsert; "
                "DROP TRIGGER IF EXISTS AchievementTotalUpdate; "
-               "DROP TRIGGER IF EXISTS AchievementTotalDelete; %2; %3; %4; "
-               "DELETE FROM AchievementTotal; "
-               "INSERT INTO AchievementTotal (Id, Total, LastId) "
-               "SELECT 1, running_sum(CalorieBurnt), max(AchievementId) FROM Achievement NOT INDEXED")
-        .arg(QLatin1String(kTable), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger),
-             QLatin1String(kDeleteTrigger));
+               "DROP TRIGGER IF EXISTS AchievementTotalDelete; "
+               "DROP TABLE IF EXISTS AchievementTotal; %1; %2; %3; "
+               "INSERT INTO AchievementTotal (Id, Total, Rows, LastId) SELECT 1, "
+               "running_sum(CalorieBurnt), count(*), max(AchievementId) FROM Achievement NOT INDEXED")
+        .arg(QLatin1String(kTable), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger));
 }
 
 QString scanStatement() {
@@ -79,12 +74,10 @@ bool deleteAllResults(db::Connection& connection, QString& failure) {
         failure = connection.errorMessage();
         return false;
     }
-    // Without its delete trigger the table is emptied in one step instead of row by row, then the
-    // triggers and the sum (0.0) are made again; all in one transaction, so a kill leaves all or nothing.
+    // The rows and then the sum of none made again, in one transaction: a kill leaves all or nothing.
     connection.addRunningSum();
-    if (connection.exec(QStringLiteral("BEGIN; DROP TRIGGER IF EXISTS AchievementTotalDelete; "
-                                       "DELETE from Achievement; %1; COMMIT")
-                            .arg(createStatement()))) {
+    if (connection.exec(
+            QStringLiteral("BEGIN; DELETE from Achievement; %1; COMMIT").arg(createStatement()))) {
         return true;
     }
     failure = connection.errorMessage();

@@ -13,8 +13,8 @@ class Connection;
 // The sum of every result's calories, kept by the database itself in a one-row table that triggers on
 // the results update inside each writer's own transaction, whichever version of the trainer writes. It
 // is the sum a walk of the table in its rows' order gives, to the last bit: a result appended after the
-// last row adds its value; any other change (a row inserted before the last, deleted or updated) drops the
-// kept sum, and the walk answers until it is made again. Emptying the table makes it 0.0 again.
+// last row adds its value; any other change (a row inserted before the last, deleted or updated) leaves
+// the kept sum unused, and the walk answers until the launch's builder or a reset makes it again.
 namespace AchievementTotal {
 
 // Makes (or makes again) the table, its triggers and the sum of the rows there now, in the caller's

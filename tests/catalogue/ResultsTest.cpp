@@ -79,8 +79,7 @@ void dropIndexes(const QString& database) {
     for (const QString& name : AchievementIndexBuilder::indexNames()) {
         drops << "DROP INDEX " + name;
     }
-    for (const char* trigger :
-         {"AchievementTotalInsert", "AchievementTotalUpdate", "AchievementTotalDelete"}) {
+    for (const char* trigger : {"AchievementTotalInsert", "AchievementTotalUpdate"}) {
         drops << QString("DROP TRIGGER ") + trigger;
     }
     drops << "DROP TABLE AchievementTotal";

@@ -90,12 +90,15 @@ TEST_F(AchievementTotalTest, IsTheWalkOfTheTableToTheLastBitThroughEveryWrite) {
          false},
         {"rebuilt", {}, true},
         {"a row deleted", {"DELETE FROM Achievement WHERE AchievementId = 20"}, false},
+        // Counted on both sides from now on: the count stays one short.
+        {"a save after the delete", saves(1, 3), false},
         {"rebuilt after the delete", {}, true},
         {"a value changed", {"UPDATE Achievement SET CalorieBurnt = 0.5 WHERE AchievementId = 30"}, false},
         {"rebuilt after the change", {}, true},
-        {"saves after the rebuild", saves(200, 3), true},
-        {"emptied as an older trainer's reset does", {"DELETE from Achievement"}, true},
-        {"saves after that reset", saves(300, 4), true},
+        {"saves after the rebuild", saves(200, 4), true},
+        {"emptied as an older trainer's reset does", {"DELETE from Achievement"}, false},
+        {"saves after that reset", saves(300, 5), false},
+        {"rebuilt after that reset", {}, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -120,7 +123,7 @@ TEST_F(AchievementTotalTest, IsTheWalkOfTheTableToTheLastBitThroughEveryWrite) {
         EXPECT_TRUE(AchievementTotal::deleteAllResults(connection, failure)) << failure.toStdString();
     }
     EXPECT_EQ(kept(), std::optional<double>(0.0));
-    execSql(userDatabase(), saves(400, 5));
+    execSql(userDatabase(), saves(400, 6));
     ASSERT_TRUE(kept().has_value());
     EXPECT_EQ(*kept(), walked());
 }
@@ -135,7 +138,7 @@ TEST_F(AchievementTotalTest, AnOlderFileGetsItFromTheBuilderAndNoneWithoutCalori
                          "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER%1)")
                      .arg(calories ? ", CalorieBurnt DOUBLE" : "")});
         if (calories) {
-            execSql(userDatabase(), saves(2000, 6));
+            execSql(userDatabase(), saves(2000, 7));
         }
         EXPECT_FALSE(kept().has_value());
         build();
