@@ -1,10 +1,12 @@
 #include "platform/ModalLayer.h"
 
 #include "platform/KeyboardFocus.h"
+#include "platform/Timer.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -20,13 +22,44 @@ namespace {
 // Stands in for what a layer covers: a picture of it, taking every touch meant for it.
 class Cover : public QWidget {
 public:
-    Cover(QWidget* parent, std::vector<QPointer<QWidget>> covered)
-        : QWidget(parent), m_covered(std::move(covered)) {
+    Cover(QWidget* parent, std::vector<QPointer<QWidget>>& covered) : QWidget(parent), m_covered(covered) {
         setObjectName(QStringLiteral("modalCover"));
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
         parent->installEventFilter(this);
         setGeometry(parent->rect());
+    }
+
+    // Hides `widget` into the picture. Its layout keeps placing it, so the picture follows a resize.
+    void take(QWidget* widget) {
+        QSizePolicy policy = widget->sizePolicy();
+        m_keptPlace.emplace_back(widget, policy.retainSizeWhenHidden());
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        widget->hide();
+        if (std::find(m_covered.begin(), m_covered.end(), widget) == m_covered.end()) {
+            m_covered.emplace_back(widget);
+        }
+    }
+    // A sibling beneath that was hidden when the layer came up, shown later, is covered as it shows.
+    void watch(QWidget* sibling) {
+        m_watched.emplace_back(sibling);
+        sibling->installEventFilter(this);
+    }
+    ~Cover() override {
+        cancelPreviousPerformRequests(this);
+        for (const auto& [widget, retained] : m_keptPlace) {
+            if (widget) {
+                QSizePolicy policy = widget->sizePolicy();
+                policy.setRetainSizeWhenHidden(retained);
+                widget->setSizePolicy(policy);
+            }
+        }
+        for (const auto& widget : m_watched) {
+            if (widget) {
+                widget->removeEventFilter(this);
+            }
+        }
     }
 
 protected:
@@ -45,7 +78,7 @@ protected:
             for (const auto& covered : m_covered) {
                 if (covered && covered->parentWidget() == ancestor) {
                     covered->render(&painter, covered->mapTo(window, QPoint(0, 0)) - origin, QRegion(),
-                                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                                    QWidget::DrawChildren);
                 }
             }
         }
@@ -53,14 +86,50 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+            // Once the parent's layout has placed them at the new size.
+            performAfterDelay(this, Seconds(0), [this] { layOutCovered(); });
+        } else if (event->type() == QEvent::Show && watched != parentWidget()) {
+            // Hidden once the show that is under way has finished.
+            QPointer<QWidget> shown = static_cast<QWidget*>(watched);
+            performAfterDelay(this, Seconds(0), [this, shown] {
+                if (shown && !shown->isHidden()) {
+                    take(shown);
+                    update();
+                }
+            });
         }
         return false;
+    }
+    // Qt lays out no hidden widget, so what is covered is placed here as if it showed.
+    void layOutCovered() {
+        for (const auto& covered : m_covered) {
+            if (covered) {
+                layOutAsShown(covered);
+            }
+        }
+        update();
+    }
+    static void layOutAsShown(QWidget* widget) {
+        if (QLayout* layout = widget->layout()) {
+            layout->activate();
+            layout->setGeometry(widget->testAttribute(Qt::WA_LayoutOnEntireRect) ? widget->rect()
+                                                                                 : widget->contentsRect());
+        }
+        for (QObject* child : widget->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isWindow() && !w->isHidden()) {
+                layOutAsShown(w);
+            }
+        }
     }
     void mousePressEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
 
 private:
-    std::vector<QPointer<QWidget>> m_covered;
+    // The scope's list: what is shown again when the layer goes.
+    std::vector<QPointer<QWidget>>& m_covered;
+    std::vector<std::pair<QPointer<QWidget>, bool>> m_keptPlace;
+    std::vector<QPointer<QWidget>> m_watched;
 };
 
 struct Scope {
@@ -71,6 +140,40 @@ struct Scope {
     QObject* guard = nullptr;
     bool focused = false;
 };
+
+// Hides everything stacked below the layer and below each of its ancestors behind a picture of it.
+void coverBeneath(Scope& scope) {
+    QWidget* layer = scope.layer;
+    if (!layer || scope.cover || !layer->parentWidget()) {
+        return;
+    }
+    std::vector<QWidget*> shown;
+    std::vector<QWidget*> hidden;
+    for (QWidget* node = layer; node && !node->isWindow(); node = node->parentWidget()) {
+        QWidget* parent = node->parentWidget();
+        if (!parent) {
+            break;
+        }
+        for (QObject* child : parent->children()) {
+            if (child == node) {
+                break;
+            }
+            auto* sibling = qobject_cast<QWidget*>(child);
+            if (sibling && !sibling->isWindow()) {
+                (sibling->isHidden() ? hidden : shown).push_back(sibling);
+            }
+        }
+    }
+    scope.cover = new Cover(layer->parentWidget(), scope.hidden);
+    scope.cover->stackUnder(layer);
+    scope.cover->show();
+    for (QWidget* w : shown) {
+        scope.cover->take(w);
+    }
+    for (QWidget* w : hidden) {
+        scope.cover->watch(w);
+    }
+}
 
 std::vector<std::unique_ptr<Scope>>& scopes() {
     static std::vector<std::unique_ptr<Scope>> all;
@@ -85,12 +188,12 @@ void forgetGone() {
             ++it;
             continue;
         }
+        delete (*it)->cover.data();
         for (const auto& w : (*it)->hidden) {
             if (w) {
                 w->show();
             }
         }
-        delete (*it)->cover.data();
         it = all.erase(it);
     }
 }
@@ -152,12 +255,13 @@ protected:
 void finish(Scope& scope, QWidget* layer, bool layerGoing) {
     QWidget* focused = QApplication::focusWidget();
     const bool focusInside = !focused || focused == layer || layer->isAncestorOf(focused);
+    // The cover goes first: it gives back the covered widgets' size policies.
+    delete scope.cover.data();
     for (const auto& w : scope.hidden) {
         if (w) {
             w->show();
         }
     }
-    delete scope.cover.data();
     if (layerGoing) {
         return;
     }
@@ -196,6 +300,9 @@ Guard::~Guard() {
 bool Guard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched == m_layer) {
         Scope* scope = scopeOf(m_layer);
+        if (scope) {
+            coverBeneath(*scope);
+        }
         if (scope && !scope->focused) {
             scope->focused = true;
             focusInto(m_layer);
@@ -231,27 +338,10 @@ void ModalLayer::begin(QWidget* layer) {
         scope->previousFocus = focused;
     }
 
-    // Everything stacked below the layer and below each of its ancestors is covered.
-    for (QWidget* node = layer; node && !node->isWindow(); node = node->parentWidget()) {
-        QWidget* parent = node->parentWidget();
-        if (!parent) {
-            break;
-        }
-        for (QObject* child : parent->children()) {
-            if (child == node) {
-                break;
-            }
-            auto* sibling = qobject_cast<QWidget*>(child);
-            if (sibling && !sibling->isWindow() && !sibling->isHidden()) {
-                scope->hidden.emplace_back(sibling);
-            }
-        }
-    }
-    scope->cover = new Cover(layer->parentWidget(), scope->hidden);
-    scope->cover->stackUnder(layer);
-    scope->cover->show();
-    for (const auto& w : scope->hidden) {
-        w->hide();
+    // A layer begun on a screen that has not shown yet covers it once it shows: what lies beneath
+    // has been laid out by then, and its picture is the screen as it will be.
+    if (layer->parentWidget()->isVisible()) {
+        coverBeneath(*scope);
     }
     scope->guard = new Guard(layer);
     Scope* raw = scope.get();

@@ -350,6 +350,51 @@ TEST_F(EnjoyPrompt, PromptCoversTheScreenAtEverySizeAndOnTablets) {
     platform::Device::setIdiom(std::nullopt);
 }
 
+// Beneath the prompt the session end is pictured as it is laid out without one, also after a resize,
+// and Continue, which shows a moment later, is covered too.
+TEST_F(EnjoyPrompt, ScreenBeneathIsLaidOutAsWithoutThePrompt) {
+    const QSize sizes[] = {QSize(390, 844), QSize(1024, 768)};
+    const auto places = [](SessionEndViewController* end) {
+        std::vector<QRect> rects;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{end->m_ctrlLblTitle, end->m_ctrlTable, end->m_ctrlBtnMore,
+                                             end->m_ctrlBtnContinue, end->m_ctrlBtnSupport}) {
+            rects.emplace_back(w->mapTo(end->view(), QPoint()), w->size());
+        }
+        return rects;
+    };
+    std::vector<std::vector<QRect>> plain;
+    auto* end = finishSession(1);
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(shownPrompt(end), nullptr);
+    for (QSize size : sizes) {
+        window()->resize(size);
+        advance(0.1);
+        plain.push_back(places(end));
+    }
+    window()->resize(sizes[0]);
+    advance(0.1);
+    goHome();
+
+    end = finishSession(2);
+    ASSERT_NE(shownPrompt(end), nullptr);
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(i);
+        window()->resize(sizes[i]);
+        advance(0.1);
+        EXPECT_EQ(places(end), plain[i]);
+        EXPECT_FALSE(end->m_ctrlBtnContinue->isVisible());
+        EXPECT_FALSE(end->m_ctrlTable->isVisible());
+    }
+    window()->resize(sizes[0]);
+    ASSERT_TRUE(tap(localized("Lang_Enjoy_Answer_Orange"), window()));
+    advance(SessionEndViewController::enjoyFadeDuration() + platform::Seconds(0.1));
+    ASSERT_EQ(shownPrompt(end), nullptr);
+    EXPECT_TRUE(end->m_ctrlBtnContinue->isVisible());
+    EXPECT_EQ(places(end), plain[0]);
+    goHome();
+}
+
 TEST_F(EnjoyPrompt, SessionEndLeftDuringTheFadeTakesThePromptAlong) {
     auto* end = finishSession(2);
     QPointer<SessionEndHowView> prompt(shownPrompt(end));
