@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     const int fd = argc > 1 ? std::atoi(argv[1]) : 1;
+    app::beginFontLoading();
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, argv);
     FirstPaint watcher(fd);

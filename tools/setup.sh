@@ -9,7 +9,7 @@ packages=(
   libqt6charts6-dev qt6-multimedia-dev libqt6svg6-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libfontconfig-dev
   libplist-dev libplist++-dev
   libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev

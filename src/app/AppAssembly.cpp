@@ -22,9 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
+
+#include <fontconfig/fontconfig.h>
 
 #include <future>
 
@@ -50,7 +50,20 @@ QString bundleStyleSheet() {
     return QString::fromUtf8(sheet.readAll());
 }
 
+std::shared_future<void>& fontLoading() {
+    static std::shared_future<void> loading;
+    return loading;
+}
+
 } // namespace
+
+void beginFontLoading() {
+    if (!fontLoading().valid()) {
+        // Fontconfig's own start: the font files' descriptions, from its caches. Qt's font database
+        // starts it again later and then finds it done.
+        fontLoading() = std::async(std::launch::async, [] { FcInit(); }).share();
+    }
+}
 
 void applyStyleSheet() {
     platform::setApplicationStyleSheet(bundleStyleSheet());
@@ -70,12 +83,10 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
 int runTrainer() {
     // Reading the system's font descriptions takes about as long as everything else the launch does
     // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
-    // The first text measured also looks up the application font's fallback fonts, kept for all threads.
+    beginFontLoading();
     const auto fonts = std::async(std::launch::async, [] {
+        fontLoading().wait();
         QFontDatabase::families();
-        const QFontMetrics metrics{QFont()};
-        metrics.height();
-        metrics.horizontalAdvance(QStringLiteral("START"));
     });
 
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));

@@ -17,6 +17,11 @@ void applyStyleSheet();
 // stack starts at the home screen.
 std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate();
 
+// Begins reading the system's font descriptions on a worker thread. Called first in main, before the
+// QApplication is made, so that the reading, the longest step before the first layout, runs alongside the
+// application's own start; runTrainer calls it too, in case main did not.
+void beginFontLoading();
+
 // The trainer's start once its QApplication exists: the names, the arguments, one trainer per user, then
 // the application in its run loop. The exit code.
 int runTrainer();

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    app::beginFontLoading();
     QApplication qtApplication(argc, argv);
     return app::runTrainer();
 }
