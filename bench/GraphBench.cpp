@@ -1,9 +1,10 @@
 // One exercise's day-sum graph as the user waits for it: a new graph screen for the exercise with the
 // most results (its day sums read from the user database), pushed as the results screen pushes it, laid
-// out and painted in the trainer's window at phone size. The user database holds 100,000 results over ten
-// years, as a returning user's file has it (with the index) or an older version's (without). Beside it,
-// interleaved, the reference: a bare Qt Charts view of a line with as many points, given from memory,
-// shown and painted at the same size (from a module, GraphReference.cpp).
+// out and painted in the trainer's window at phone size: the event loop runs until the window's first
+// frame is painted, once, as the user sees it. The user database holds 100,000 results over ten years, as
+// a returning user's file has it (with the index) or an older version's (without). Beside it, interleaved,
+// the reference: a bare Qt Charts view of a line with as many points, given from memory, shown in a window
+// of the same size already on screen and painted the same way (from a module, GraphReference.cpp).
 #include "UserHistory.h"
 #include "catalogue/PlotViewController.h"
 
@@ -20,9 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,8 +33,11 @@ namespace {
 constexpr int kResults = 100000;
 
 bench::Trainer* g_trainer = nullptr;
-// The first graph of the run, the only one that waits for the chart module and makes the first chart.
+// The first graph of the run, the only one that waits for the chart module and makes the first chart, and
+// the reference's first chart, with the load of its module. Whichever comes first in the run also maps Qt
+// Charts and pays Qt's first uses; $WT_GRAPH_REFERENCE_FIRST=1 has the reference come first.
 double firstOpenMs = -1;
+double referenceFirstMs = -1;
 
 QString historyDatabase(bool indexed) {
     const QString path = QDir(g_trainer->home.path())
@@ -52,13 +58,64 @@ int busiestExercise(const QString& database) {
     return statement.step() ? statement.columnInt(0) : 0;
 }
 
-// The reference, from its module: a plain chart of `points`, shown and painted at phone size; its
-// milliseconds, or a negative number when the module cannot be loaded.
-double referenceChart(const QList<QPointF>& points, double maxY) {
-    using Reference = double (*)(const QList<QPointF>*, double);
+// The reference, from its module: a plain chart of `points`, shown and painted in a window of the
+// trainer's size, on screen as the trainer's is; its milliseconds, or a negative number when the module
+// cannot be loaded or no frame came.
+double referenceChart(const QList<QPointF>& points, double maxY, QWidget& window) {
+    using Reference = double (*)(const QList<QPointF>*, double, QWidget*, bool (*)(QWidget&));
+    QElapsedTimer loading;
+    loading.start();
     static const auto reference = reinterpret_cast<Reference>(
         QLibrary::resolve(QStringLiteral(WT_GRAPH_REFERENCE), "wt_reference_chart"));
-    return reference ? reference(&points, maxY) : -1.0;
+    const double loadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
+    const double ms = reference ? reference(&points, maxY, &window, &bench::paintNextFrame) : -1.0;
+    if (referenceFirstMs < 0 && ms >= 0) {
+        referenceFirstMs = loadMs + ms;
+    }
+    return ms;
+}
+
+// Back to the root screen, the graph screen gone.
+void closeGraph(std::shared_ptr<PlotViewController>& screen) {
+    g_trainer->delegate->navigationController->popToRootViewController(false);
+    screen.reset();
+    QCoreApplication::processEvents();
+}
+
+// A new graph screen of `exercise`, pushed and painted; its milliseconds to the end of its first frame, or
+// a negative number when no frame came.
+double openGraph(int exercise, std::shared_ptr<PlotViewController>& screen) {
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    QElapsedTimer timer;
+    timer.start();
+    screen = std::make_shared<PlotViewController>(exercise);
+    delegate.navigationController->pushViewController(screen, false);
+    if (!bench::paintNextFrame(*delegate.window)) {
+        return -1.0;
+    }
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (firstOpenMs < 0) {
+        firstOpenMs = ms;
+    }
+    return ms;
+}
+
+// The points the graph draws, one a day in date order, and its y range's length, read for the reference.
+QList<QPointF> daySums(const QString& database, int exercise, double* maxY) {
+    db::Connection connection(database, db::Connection::Mode::ReadOnly);
+    db::Statement statement = connection.prepare(QStringLiteral(
+        "SELECT sum(Achieved) FROM Achievement WHERE ExerciseId = ? AND ExerciseDate IS NOT NULL "
+        "GROUP BY ExerciseDate HAVING sum(Achieved) >= 1 ORDER BY ExerciseDate"));
+    statement.bindInt(1, exercise);
+    QList<QPointF> points;
+    int highest = 0;
+    while (statement.step()) {
+        const int sum = statement.columnInt(0);
+        points.append(QPointF(points.size(), sum));
+        highest = std::max(highest, sum);
+    }
+    *maxY = (highest / 10) * 10 + 14;
+    return points;
 }
 
 void BM_GraphFirstLoad(benchmark::State& state) {
@@ -71,44 +128,47 @@ void BM_GraphFirstLoad(benchmark::State& state) {
     ExercisesAppDelegate& delegate = *g_trainer->delegate;
     delegate.userDataDBPath = database;
     const int exercise = busiestExercise(database);
-    platform::Window& window = *delegate.window;
+    QWidget referenceWindow;
+    referenceWindow.resize(delegate.window->size());
+    referenceWindow.show();
+    bench::wait(50);
+    double maxY = 0.0;
+    const QList<QPointF> points = daySums(database, exercise, &maxY);
+    std::shared_ptr<PlotViewController> screen;
+    const bool referenceFirst = qEnvironmentVariableIntValue("WT_GRAPH_REFERENCE_FIRST") != 0;
+    if (referenceFirst && referenceChart(points, maxY, referenceWindow) < 0) {
+        state.SkipWithError("cannot paint the reference chart");
+        return;
+    }
+    // The first graph, not counted among the iterations; the reference is given the points it drew.
+    if (openGraph(exercise, screen) < 0) {
+        state.SkipWithError("the graph painted no frame");
+        return;
+    }
+    const std::vector<QPointF>& drawn = screen->graph->plots().front()->points();
+    if (!std::equal(drawn.begin(), drawn.end(), points.begin(), points.end())) {
+        state.SkipWithError("the reference's points are not the graph's");
+        return;
+    }
     std::vector<double> graph;
     std::vector<double> reference;
-    int days = 0;
     for (auto _ : state) {
-        delegate.navigationController->popToRootViewController(false);
-        QCoreApplication::processEvents();
-
-        QElapsedTimer timer;
-        timer.start();
-        auto screen = std::make_shared<PlotViewController>(exercise);
-        delegate.navigationController->pushViewController(screen, false);
-        QCoreApplication::sendPostedEvents();
-        window.repaint();
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (firstOpenMs < 0) {
-            firstOpenMs = ms;
-        }
-        graph.push_back(ms);
-        state.SetIterationTime(ms / 1e3);
-
-        days = static_cast<int>(screen->graph->plots().front()->points().size());
-        QList<QPointF> points;
-        for (const QPointF& point : screen->graph->plots().front()->points()) {
-            points.append(point);
-        }
-        const double referenceMs = referenceChart(points, screen->graph->yRange().length);
-        if (referenceMs < 0) {
-            state.SkipWithError("cannot load the reference chart");
+        closeGraph(screen);
+        const double ms = openGraph(exercise, screen);
+        const double referenceMs = referenceChart(points, maxY, referenceWindow);
+        if (ms < 0 || referenceMs < 0) {
+            state.SkipWithError(ms < 0 ? "the graph painted no frame" : "cannot paint the reference chart");
             return;
         }
+        graph.push_back(ms);
         reference.push_back(referenceMs);
+        state.SetIterationTime(ms / 1e3);
     }
     bench::reportMedians(state, graph, reference, "reference_median_ms");
-    state.counters["days"] = days;
+    state.counters["days"] = static_cast<double>(points.size());
     state.counters["first_open_ms"] = firstOpenMs;
-    delegate.navigationController->popToRootViewController(false);
-    QCoreApplication::processEvents();
+    state.counters["reference_first_ms"] = referenceFirstMs;
+    closeGraph(screen);
 }
 
 BENCHMARK(BM_GraphFirstLoad)

@@ -2,7 +2,6 @@
 // maps Qt Charts only as the trainer does: when a chart is first made.
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -10,13 +9,14 @@
 
 #include <algorithm>
 
-// A plain chart of `points`, shown and painted at phone size, as wide as the graph screen's content (35
-// points a day); the milliseconds it took.
-extern "C" Q_DECL_EXPORT double wt_reference_chart(const QList<QPointF>* points, double maxY) {
+// A plain chart of `points`, as wide as the graph screen's content (35 points a day), shown in `window`
+// (on screen at phone size, as the trainer's window is) and painted by `paintFrame`, which runs the event
+// loop until the window's next frame is painted; the milliseconds it took, or a negative number when no
+// frame came.
+extern "C" Q_DECL_EXPORT double wt_reference_chart(const QList<QPointF>* points, double maxY, QWidget* window,
+                                                   bool (*paintFrame)(QWidget&)) {
     QElapsedTimer timer;
     timer.start();
-    QWidget window;
-    window.resize(390, 844);
     auto* chart = new QChart;
     chart->legend()->hide();
     auto* series = new QLineSeries;
@@ -31,10 +31,12 @@ extern "C" Q_DECL_EXPORT double wt_reference_chart(const QList<QPointF>* points,
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    auto* view = new QChartView(chart, &window);
-    view->setGeometry(0, 0, std::max(390, 35 * static_cast<int>(points->size())), 844);
-    window.show();
-    QCoreApplication::sendPostedEvents();
-    window.repaint();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    auto* view = new QChartView(chart, window);
+    view->setGeometry(0, 0, std::max(window->width(), 35 * static_cast<int>(points->size())),
+                      window->height());
+    view->show();
+    const bool painted = paintFrame(*window);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    delete view;
+    return painted ? ms : -1.0;
 }
