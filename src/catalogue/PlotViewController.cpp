@@ -55,22 +55,92 @@ PlotViewController::~PlotViewController() {
     }
 }
 
+namespace {
+
+const QString kDaySums =
+    QStringLiteral("SELECT ExerciseDate, sum(Achieved) from Achievement where ExerciseId=? "
+                   "group by ExerciseDate order by ExerciseDate");
+// The rows behind the day sums, in the same order: a long history's days are added up here at half the
+// statement's cost, since SQLite makes and drops an aggregate and copies of the date for every day.
+const QString kDayRows =
+    QStringLiteral("SELECT ExerciseDate, Achieved from Achievement where ExerciseId=? order by ExerciseDate");
+
+using DayRecord = PlotViewController::DayRecord;
+
+// The day sums from the rows, as the grouping statement gives them: one per date (NULL dates together),
+// NULL results left out, the sum read as an int. False when a row's value is one whose sum SQLite works
+// out otherwise (a date not stored as text, a result not stored as a whole number), a sum leaves 64 bits
+// (an error in SQLite) or the read fails: then only the statement itself gives its sums.
+bool addUpDays(db::Connection& connection, int exerciseId, const auto& take) {
+    db::Statement rows = connection.prepare(kDayRows);
+    rows.bindInt(1, exerciseId);
+    bool inDay = false;
+    bool nullDate = false;
+    QByteArray date;
+    qint64 sum = 0;
+    const auto endDay = [&] {
+        if (inDay && !nullDate) {
+            take(DayRecord{QString::fromUtf8(date), static_cast<int>(sum)});
+        }
+    };
+    while (rows.step()) {
+        const db::ValueType dateType = rows.columnType(0);
+        if (dateType != db::ValueType::Text && dateType != db::ValueType::Null) {
+            return false;
+        }
+        const bool isNull = dateType == db::ValueType::Null;
+        const QByteArrayView bytes = isNull ? QByteArrayView() : rows.columnBytes(0);
+        if (!inDay || isNull != nullDate || (!isNull && bytes != date)) {
+            endDay();
+            inDay = true;
+            nullDate = isNull;
+            // In place: the day's bytes are copied without a new buffer for each day.
+            date.resize(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), date.begin());
+            sum = 0;
+        }
+        const db::ValueType achievedType = rows.columnType(1);
+        if (achievedType == db::ValueType::Null) {
+            continue;
+        }
+        if (achievedType != db::ValueType::Integer ||
+            __builtin_add_overflow(sum, rows.columnInt64(1), &sum)) {
+            return false;
+        }
+    }
+    if (!rows.done()) {
+        return false;
+    }
+    endDay();
+    return true;
+}
+
+} // namespace
+
 void PlotViewController::loadData() {
     maxDaySum = 0;
     dataForPlot.clear();
     dataForPlot.reserve(kExpectedDays);
     db::Connection connection(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
-    db::Statement statement =
-        connection.prepare(QStringLiteral("SELECT ExerciseDate, sum(Achieved) from Achievement where "
-                                          "ExerciseId=? group by ExerciseDate order by ExerciseDate"));
+    const auto take = [this](DayRecord day) {
+        if (day.sum < 1) {
+            return;
+        }
+        maxDaySum = std::max(maxDaySum, day.sum);
+        dataForPlot.append(std::move(day));
+    };
+    if (addUpDays(connection, exerciseId, take)) {
+        return;
+    }
+    maxDaySum = 0;
+    dataForPlot.clear();
+    db::Statement statement = connection.prepare(kDaySums);
     statement.bindInt(1, exerciseId);
     while (statement.step()) {
-        const int sum = statement.columnInt(1);
-        if (statement.columnIsNull(0) || sum < 1) {
+        if (statement.columnIsNull(0)) {
             continue;
         }
-        dataForPlot.append(DayRecord{statement.columnText(0), sum});
-        maxDaySum = std::max(maxDaySum, sum);
+        take(DayRecord{statement.columnText(0), statement.columnInt(1)});
     }
 }
 

@@ -167,6 +167,33 @@ bool Statement::columnIsNull(int column) const {
     return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+ValueType Statement::columnType(int column) const {
+    switch (m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Real;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
+}
+
+qint64 Statement::columnInt64(int column) const {
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
+
+QByteArrayView Statement::columnBytes(int column) const {
+    if (!m_stmt) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 QString Statement::columnText(int column) const {
     if (!m_stmt) {
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
@@ -10,6 +11,9 @@ struct sqlite3_stmt;
 namespace db {
 
 class Statement;
+
+// How a value is stored.
+enum class ValueType { Integer, Real, Text, Blob, Null };
 
 // One connection for one operation, on the thread that opened it: opened on construction, closed on
 // destruction in every case (also after a failed open). Declare statements after their connection so they
@@ -78,6 +82,11 @@ public:
     // UTF-8 text; the empty text for NULL.
     QString columnText(int column) const;
     bool columnIsNull(int column) const;
+    // How the value is stored (before any conversion).
+    ValueType columnType(int column) const;
+    qint64 columnInt64(int column) const;
+    // The UTF-8 bytes of a text, valid until the next step.
+    QByteArrayView columnBytes(int column) const;
 
 private:
     void finalize();

@@ -440,6 +440,15 @@ void GraphHostingView::drawAxis(QPainter& painter, const XYAxis& axis, const QRe
             metrics.emplace(font);
         }
         const QRectF box = labelBox(axis, label, *metrics);
+        QTransform turned;
+        turned.translate(anchor.x(), anchor.y());
+        turned.rotateRadians(-label.rotation);
+        // A label whose text cannot reach the painted part is not laid out: turned dates reach far less
+        // than kLabelReach. The margin holds glyphs that reach past their advance and the smoothed edge.
+        const double margin = box.height();
+        if (!turned.mapRect(box).adjusted(-margin, -margin, margin, margin).intersects(exposed)) {
+            continue;
+        }
         painter.save();
         painter.translate(anchor);
         painter.rotate(-qRadiansToDegrees(label.rotation));

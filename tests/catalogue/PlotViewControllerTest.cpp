@@ -5,6 +5,9 @@
 
 #include "catalogue/PlotViewController.h"
 
+#include "core/AchievementIndex.h"
+#include "core/Database.h"
+
 #include "platform/Bundle.h"
 #include "platform/GraphHostingView.h"
 #include "platform/ScrollView.h"
@@ -326,4 +329,76 @@ TEST_F(PlotScreen, TheDaySumIndexChangesNoDaySum) {
                          {"DROP INDEX AchievementDaySums", "DROP INDEX AchievementByExerciseDateTime"});
     EXPECT_EQ(daySums(), indexed);
     EXPECT_GT(indexed.size(), 10);
+}
+
+// The day sums as the grouping statement itself gives them, read as the graph reads them.
+static QList<PlotViewController::DayRecord> statementDaySums(const QString& userDatabase) {
+    QList<PlotViewController::DayRecord> days;
+    db::Connection connection(userDatabase, db::Connection::Mode::ReadOnly);
+    db::Statement statement =
+        connection.prepare("SELECT ExerciseDate, sum(Achieved) from Achievement where ExerciseId=? group by "
+                           "ExerciseDate order by ExerciseDate");
+    statement.bindInt(1, kExercise);
+    while (statement.step()) {
+        if (!statement.columnIsNull(0) && statement.columnInt(1) >= 1) {
+            days.append({statement.columnText(0), statement.columnInt(1)});
+        }
+    }
+    return days;
+}
+
+TEST_F(PlotScreen, DaySumsAreThoseOfTheGroupingStatementWhateverTheRowsHold) {
+    const char* insert = "INSERT INTO Achievement (ExerciseId, ExerciseDate, ExerciseTime, Achieved) VALUES ";
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        qsizetype days;
+    };
+    const Case cases[] = {
+        {"whole numbers, empty dates and results, sums below 1",
+         {"(1, '2021-03-02', '10:00', 4)", "(1, '2021-03-01', '11:00', 6)", "(1, '2021-03-02', '09:00', 5)",
+          "(1, NULL, '10:00', 30)", "(1, '2021-03-03', '10:00', NULL)", "(1, '2021-03-04', '10:00', -3)",
+          "(1, '2021-03-04', '11:00', 3)", "(1, '2021-03-05', '10:00', -2)", "(1, '2021-03-05', '11:00', 9)",
+          "(2, '2021-03-01', '10:00', 50)", "(1, '', '10:00', 7)", "(1, '2021-03-06', '10:00', NULL)",
+          "(1, '2021-03-06', '11:00', 2)"},
+         5},
+        {"a sum beyond 32 bits",
+         {"(1, '2021-03-01', '10:00', 4294967296)", "(1, '2021-03-01', '11:00', 5)"},
+         1},
+        {"a fraction", {"(1, '2021-03-01', '10:00', 2.5)", "(1, '2021-03-01', '11:00', 3)"}, 1},
+        {"a word", {"(1, '2021-03-01', '10:00', 'many')", "(1, '2021-03-02', '11:00', 3)"}, 1},
+        {"a date stored as bytes",
+         {"(1, X'323032312D30332D3031', '10:00', 4)", "(1, '2021-03-01', '11:00', 3)"},
+         2},
+        // SQLite stops at the overflow, after the first day.
+        {"a sum beyond 64 bits",
+         {"(1, '2021-03-01', '10:00', 8)", "(1, '2021-03-02', '10:00', 9223372036854775807)",
+          "(1, '2021-03-02', '11:00', 1)", "(1, '2021-03-03', '10:00', 2)"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::execSql(delegate().userDataDBPath, {"DELETE FROM Achievement"});
+        QStringList statements;
+        for (const char* row : c.rows) {
+            statements << QString::fromLatin1(insert) + QString::fromLatin1(row);
+        }
+        testsupport::execSql(delegate().userDataDBPath, statements);
+        for (const bool indexed : {true, false}) {
+            SCOPED_TRACE(indexed ? "with the indexes" : "without them");
+            testsupport::execSql(
+                delegate().userDataDBPath,
+                {indexed ? AchievementIndexBuilder::createStatement()
+                         : "DROP INDEX AchievementDaySums; DROP INDEX AchievementByExerciseDateTime"});
+            const QList<PlotViewController::DayRecord> expected = statementDaySums(delegate().userDataDBPath);
+            EXPECT_EQ(expected.size(), c.days);
+            int highest = 0;
+            for (const auto& day : expected) {
+                highest = std::max(highest, day.sum);
+            }
+            PlotViewController screen(kExercise);
+            EXPECT_EQ(screen.dataForPlot, expected);
+            EXPECT_EQ(screen.maxDaySum, highest);
+        }
+    }
 }

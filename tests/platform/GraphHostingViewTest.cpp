@@ -261,3 +261,40 @@ TEST_F(GraphHostingViewTest, WithoutTheChartModuleTheAxesShowAndSayThatTheChartC
     EXPECT_FALSE(host->chartUnavailable());
     EXPECT_NE(host->chart(), nullptr);
 }
+
+TEST_F(GraphHostingViewTest, APaintOfAStripDrawsEveryLabelReachingIntoIt) {
+    constexpr int kDays = 40;
+    host->resize(35 * kDays, 300);
+    graph->setXRange({0, kDays});
+    XYAxis& x = graph->xAxis();
+    x.setLabelingPolicy(XYAxis::LabelingPolicy::None);
+    std::vector<platform::AxisLabel> labels;
+    for (int day = 0; day < kDays; ++day) {
+        labels.push_back({QDate(2021, 3, 1).addDays(day).toString("yyyy-MM-dd"), x.labelTextStyle(),
+                          static_cast<double>(day), 7.0, std::numbers::pi / 4.0});
+    }
+    x.setAxisLabels(labels);
+    host->show();
+    host->layoutIfNeeded();
+    QImage whole(host->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    host->render(&whole);
+    // Strips as scrolling uncovers them, narrow and wide, each painted on its own.
+    QImage strips(host->size(), QImage::Format_ARGB32_Premultiplied);
+    strips.fill(Qt::white);
+    int painted = 0;
+    for (int width = 3; painted < host->width(); width = width * 3 % 97 + 1) {
+        const QRect strip(painted, 0, std::min(width, host->width() - painted), host->height());
+        host->render(&strips, strip.topLeft(), QRegion(strip));
+        painted += strip.width();
+    }
+    EXPECT_EQ(strips, whole);
+    // The labels hang below the x axis (at 200).
+    int inked = 0;
+    for (int row = 201; row < host->height(); ++row) {
+        for (int column = 0; column < host->width(); ++column) {
+            inked += whole.pixel(column, row) != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 1000);
+}
