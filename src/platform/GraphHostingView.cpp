@@ -454,7 +454,9 @@ void GraphHostingView::drawAxis(QPainter& painter, const XYAxis& axis, const QRe
         painter.rotate(-qRadiansToDegrees(label.rotation));
         painter.setFont(font);
         painter.setPen(label.textStyle.color);
-        painter.drawText(box, Qt::AlignCenter, label.text);
+        // The box is the text's own advance and height, so centring it puts the baseline an ascent below
+        // its top; drawn at that point, a one-line text skips the layout of a text box.
+        painter.drawText(QPointF(box.left(), box.top() + metrics->ascent()), label.text);
         painter.restore();
     }
 }

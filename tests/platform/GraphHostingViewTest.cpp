@@ -6,11 +6,14 @@
 #include "platform/ScrollView.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <tuple>
@@ -297,4 +300,40 @@ TEST_F(GraphHostingViewTest, APaintOfAStripDrawsEveryLabelReachingIntoIt) {
         }
     }
     EXPECT_GT(inked, 1000);
+}
+
+// The host view draws a label at its baseline, where centring the text in its own box puts it.
+TEST_F(GraphHostingViewTest, ALabelDrawnAtItsBaselineLooksAsCentredInItsBox) {
+    const QFont font = platform::TextStyle{}.font();
+    const QFontMetricsF metrics(font);
+    for (const QString& text : {QString("2021-03-01"), QString("0"), QString("105"), QString("2024-12-31")}) {
+        for (const double rotation : {0.0, -45.0, -90.0}) {
+            for (const QPointF anchor : {QPointF(40, 40), QPointF(40.25, 41.5), QPointF(39.7, 40.375)}) {
+                SCOPED_TRACE(QString("%1 %2 %3,%4")
+                                 .arg(text)
+                                 .arg(rotation)
+                                 .arg(anchor.x())
+                                 .arg(anchor.y())
+                                 .toStdString());
+                const QRectF box(-metrics.horizontalAdvance(text), -metrics.height() / 2.0,
+                                 metrics.horizontalAdvance(text), metrics.height());
+                const auto draw = [&](const std::function<void(QPainter&)>& write) {
+                    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.translate(anchor);
+                    painter.rotate(rotation);
+                    painter.setFont(font);
+                    write(painter);
+                    return image;
+                };
+                const QImage centred = draw([&](QPainter& p) { p.drawText(box, Qt::AlignCenter, text); });
+                const QImage atBaseline = draw([&](QPainter& p) {
+                    p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
+                });
+                EXPECT_EQ(atBaseline, centred);
+            }
+        }
+    }
 }
