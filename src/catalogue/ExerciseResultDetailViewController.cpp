@@ -30,7 +30,7 @@ ExerciseResultDetailViewController::ExerciseResultDetailViewController()
 ExerciseResultDetailViewController::~ExerciseResultDetailViewController() = default;
 
 QWidget* ExerciseResultDetailViewController::loadView() {
-    auto* view = new QWidget;
+    auto* view = new QWidget(viewContainer());
     ui = std::make_unique<Ui::ExerciseResultDetailViewController>();
     ui->setupUi(view);
     m_ctrlLblName = ui->m_ctrlLblName;

@@ -252,7 +252,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
     animated = animated && visible && from && from != to;
 
-    QWidget* toView = to->view();
+    QWidget* toView = to->viewIn(container);
     if (toView->parentWidget() != container) {
         toView->setParent(container);
     }

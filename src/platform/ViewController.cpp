@@ -91,14 +91,24 @@ ViewController::~ViewController() {
 }
 
 QWidget* ViewController::view() {
+    return viewIn(nullptr);
+}
+
+QWidget* ViewController::viewIn(QWidget* container) {
     if (!m_view) {
         // Its rules in place before its widgets are built and polished.
         screenWillLoad(m_nibName);
+        m_viewContainer = container;
         QWidget* view = loadView();
+        m_viewContainer = nullptr;
         if (!view) {
             log(QStringLiteral("%1: no view was built, using an empty one")
                     .arg(m_nibName.isEmpty() ? QString::fromUtf8(metaObject()->className()) : m_nibName));
             view = new QWidget;
+        }
+        // Before its rows and cells are made and styled in viewDidLoad.
+        if (container && view->parentWidget() != container) {
+            view->setParent(container);
         }
         m_view = view;
         new LayoutWatcher(this, view);

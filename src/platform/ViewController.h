@@ -32,6 +32,9 @@ public:
 
     QString nibName() const { return m_nibName; }
     QWidget* view();
+    // The view, loaded as a child of `container` (hidden until the container shows it) when it is not
+    // loaded yet: under a style sheet a view styled on its own is styled all over again when it moves in.
+    QWidget* viewIn(QWidget* container);
     bool isViewLoaded() const { return m_view != nullptr; }
 
     virtual void viewDidLoad() {}
@@ -86,6 +89,9 @@ public:
 protected:
     // Builds the view; screens override it to set up their form. The default makes a plain widget.
     virtual QWidget* loadView();
+    // While loadView() runs: where the view will be shown (see viewIn), or nullptr. A view made as its
+    // child is styled where it stays, instead of again when it moves in.
+    QWidget* viewContainer() const { return m_viewContainer; }
 
     // Containers forward appearance calls to the children that show.
     virtual std::vector<ViewController*> appearanceChildren() const;
@@ -112,6 +118,7 @@ private:
 
     QString m_nibName;
     QPointer<QWidget> m_view;
+    QWidget* m_viewContainer = nullptr;
     ViewController* m_parent = nullptr;
     ViewController* m_presenting = nullptr;
     std::shared_ptr<ViewController> m_presented;
