@@ -234,10 +234,13 @@ void TableViewCell::paintEvent(QPaintEvent*) {
         painter.drawPath(check);
     }
     if (m_separatorVisible && m_table) {
+        // The one-pixel line filled as a span: the same pixels as an aliased drawLine() from the inset to
+        // the last column, without stroking it pixel by pixel.
+        const int from = m_separatorInset.left();
+        const int to = width() - 1 - m_separatorInset.right();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(m_table->separatorColor());
-        painter.drawLine(m_separatorInset.left(), height() - 1, width() - 1 - m_separatorInset.right(),
-                         height() - 1);
+        painter.fillRect(QRect(std::min(from, to), height() - 1, std::abs(to - from) + 1, 1),
+                         m_table->separatorColor());
     }
 }
 

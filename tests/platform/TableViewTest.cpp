@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -222,6 +223,29 @@ TEST_F(FilledTable, EmptyRowsBelowTheLastShowSeparatorsUntilThereIsAFooter) {
     table.setTableFooterView(new QWidget);
     EXPECT_NE(pixelBelow(), table.separatorColor());
     EXPECT_EQ(table.widget()->height(), table.viewport()->height());
+}
+
+// A row's separator has the pixels of a one-pixel line drawn from its inset to the last column, also where
+// the insets cross (the line then runs backwards).
+TEST_F(FilledTable, TheSeparatorIsTheLineFromInsetToInset) {
+    TableViewCell* cell = table.cellForRowAtIndexPath({0, 2});
+    ASSERT_NE(cell, nullptr);
+    for (const QMargins& inset :
+         {QMargins(15, 0, 0, 0), QMargins(), QMargins(18, 0, 18, 0), QMargins(300, 0, 100, 0)}) {
+        cell->setSeparatorInset(inset);
+        const QImage shown = cell->grab().toImage();
+        const int bottom = shown.height() - 1;
+        QImage expected = shown.copy();
+        for (int x = 0; x < expected.width(); ++x) {
+            expected.setPixelColor(x, bottom, shown.pixelColor(x, bottom - 1));
+        }
+        QPainter painter(&expected);
+        painter.setPen(table.separatorColor());
+        painter.drawLine(inset.left(), bottom, cell->width() - 1 - inset.right(), bottom);
+        painter.end();
+        EXPECT_EQ(shown.copy(0, bottom, shown.width(), 1), expected.copy(0, bottom, expected.width(), 1))
+            << inset.left() << " " << inset.right();
+    }
 }
 
 TEST_F(FilledTable, HidingAndReloadingKeepsTheTableWhole) {
