@@ -21,7 +21,9 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
@@ -47,6 +49,8 @@ QString bundleStyleSheet() {
         platform::log(QStringLiteral("No style sheet in the bundle"));
         return {};
     }
+    // The sheet names its pictures by their place in the bundle, as "bundle:images/...".
+    QDir::addSearchPath(QStringLiteral("bundle"), QFileInfo(sheet.fileName()).absolutePath());
     return QString::fromUtf8(sheet.readAll());
 }
 

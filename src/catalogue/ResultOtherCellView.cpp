@@ -9,21 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The picture stretches behind the title; focused, it gives way to its colour so the focus ring can
-// follow the button's outline.
-QString graphButtonStyle(const QString& picturePath) {
-    return QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; border: none;"
-                          " background: transparent; color: white; font-size: 19px; font-weight: 700; }"
-                          "QPushButton:pressed { color: #DDE6F4; }"
-                          "QPushButton:focus { border-image: none; background: #336BBC; border: 3px solid "
-                          "#F5A623; border-radius: 14px; outline: none; }")
-        .arg(picturePath);
-}
-
-} // namespace
-
 ResultOtherCellView::ResultOtherCellView(QWidget* parent)
     : TableViewCell(parent), ui(std::make_unique<Ui::ResultOtherCellView>()) {
     ui->setupUi(this);
@@ -47,8 +32,8 @@ void ResultOtherCellView::setValues(const QString& value) {
     } else if (m_iIndex == 8) {
         m_ctrlBtn->show();
         m_ctrlLblText->hide();
+        // Its picture "buttonbg" comes from the application's style sheet, which every such button
+        // shares: a sheet of its own would be parsed, and the button styled again, for every cell.
         m_ctrlBtn->setText(platform::localized(QStringLiteral("Lang_View_Graph")));
-        m_ctrlBtn->setStyleSheet(
-            graphButtonStyle(platform::Bundle::main().pathForResource(QStringLiteral("buttonbg.png"))));
     }
 }
