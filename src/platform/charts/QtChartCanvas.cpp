@@ -39,6 +39,9 @@ public:
             axis->setLabelsVisible(false);
             axis->setTickType(QValueAxis::TicksFixed);
             axis->setTickCount(2);
+            // Hidden whole, so that Qt Charts does not lay out its (invisible) labels as rich text at each
+            // layout; its range still maps the plot space.
+            axis->setVisible(false);
         }
         setChart(m_chart);
 
