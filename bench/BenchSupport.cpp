@@ -5,6 +5,7 @@
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Style.h"
 #include "platform/Window.h"
 
@@ -62,6 +63,9 @@ Trainer::Trainer(int& argc, char** argv, const char* bundleDir) {
     if (useTemporaryHome(home, bundleDir)) {
         qtApplication = std::make_unique<QApplication>(argc, argv);
     }
+    // The forms follow the window's idiom, not the offscreen screen's size, which would pick the tablet's.
+    pad = QApplication::arguments().contains(QStringLiteral("--idiom=pad"));
+    platform::Device::setIdiom(pad ? platform::UserInterfaceIdiom::Pad : platform::UserInterfaceIdiom::Phone);
 }
 
 Trainer::~Trainer() {
@@ -75,7 +79,7 @@ void Trainer::launch(const std::function<void()>& beforeLaunch) {
     }
     application = std::make_unique<platform::Application>(delegate);
     application->launch();
-    delegate->window->resize(390, 844);
+    delegate->window->resize(pad ? QSize(1024, 768) : QSize(390, 844));
     // The whole style sheet, as after the first paint, which the benchmarks of later screens need not wait
     // for: no screen's first opening pays for it.
     platform::completeApplicationStyleSheet();

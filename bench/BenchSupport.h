@@ -24,7 +24,9 @@ namespace bench {
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir);
 
 // The trainer of one benchmark run: its temporary home and Qt, then, once launched, its delegate and the
-// running application in a window at phone size (390 x 844). Torn down in the reverse order.
+// running application in a window at phone size (390 x 844) with the phone's forms, or with
+// `--idiom=pad` at tablet size (1024 x 768) with the tablet's forms, as each user sees it. Torn down in
+// the reverse order.
 class Trainer {
 public:
     Trainer(int& argc, char** argv, const char* bundleDir);
@@ -41,6 +43,7 @@ public:
     std::unique_ptr<QApplication> qtApplication;
     std::shared_ptr<ExercisesAppDelegate> delegate;
     std::unique_ptr<platform::Application> application;
+    bool pad = false;
 };
 
 // Google Benchmark over the command line's benchmarks: initialise, run, shut down.
