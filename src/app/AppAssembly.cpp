@@ -81,6 +81,13 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
     auto delegate =
         std::make_shared<ExercisesAppDelegate>([] { return std::make_shared<RootViewController>(); });
     delegate->window->performAfterFirstPaint([] { platform::completeApplicationStyleSheet(); });
+    // Fontconfig started twice at once would read everything twice: the first layout waits for the
+    // worker's start instead of making its own.
+    delegate->window->performBeforeFirstShow([] {
+        if (fontLoading().valid()) {
+            fontLoading().wait();
+        }
+    });
     return delegate;
 }
 

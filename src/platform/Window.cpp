@@ -86,6 +86,11 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 
 void Window::makeKeyAndVisible() {
     m_key = true;
+    if (m_beforeFirstShow) {
+        const std::function<void()> work = std::move(m_beforeFirstShow);
+        m_beforeFirstShow = nullptr;
+        work();
+    }
     show();
     activateWindow();
 }
@@ -132,6 +137,10 @@ void Window::layoutLayers() {
             std::find(m_modalLayers.begin(), m_modalLayers.end(), layer) != m_modalLayers.end();
         layer->setGeometry(modal ? rect() : contentRect());
     }
+}
+
+void Window::performBeforeFirstShow(std::function<void()> work) {
+    m_beforeFirstShow = std::move(work);
 }
 
 void Window::performAfterFirstPaint(std::function<void()> work) {

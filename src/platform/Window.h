@@ -34,6 +34,9 @@ public:
     // Runs `work` on the run loop once the window has painted for the first time (at once when it has),
     // for work that must not delay what the user first sees.
     void performAfterFirstPaint(std::function<void()> work);
+    // Runs `work` once, right before the window first shows and lays out its screen (the launch waits
+    // there for work it began on another thread).
+    void performBeforeFirstShow(std::function<void()> work);
     bool hasPainted() const { return m_painted; }
 
     // The size a new window takes for the device's idiom.
@@ -63,6 +66,7 @@ private:
     bool m_shownOnce = false;
     bool m_painted = false;
     std::vector<std::function<void()>> m_afterFirstPaint;
+    std::function<void()> m_beforeFirstShow;
 };
 
 } // namespace platform
