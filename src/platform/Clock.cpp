@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <atomic>
 #include <cmath>
@@ -45,15 +47,49 @@ Clock::TaskId Clock::nextTaskId() {
     return next++;
 }
 
-struct SystemClock::Impl {
+// Tasks due later run on timers of this one object, so that a tick of a running timer or animation
+// allocates no timer object of its own and leaves nothing to delete later: no event posted for it, no
+// extra turn of the loop.
+struct SystemClock::Impl : QObject {
     struct Task {
-        // The task's single-shot timer is bound to this context; deleting it cancels the timer.
-        QObject* context;
+        // A task of the next turn runs on a single-shot bound to this context; deleting it cancels it.
+        QObject* context = nullptr;
+        // A task due later runs on this timer of the Impl.
+        int timerId = 0;
         std::function<void()> fn;
     };
     QElapsedTimer started;
     // The functions live here, not in Qt's timer, so that cancelling releases their captures at once.
     std::unordered_map<TaskId, Task> tasks;
+    std::unordered_map<int, TaskId> byTimer;
+
+    void run(TaskId id) {
+        auto it = tasks.find(id);
+        if (it == tasks.end()) {
+            return;
+        }
+        std::function<void()> task = std::move(it->second.fn);
+        if (it->second.context) {
+            it->second.context->deleteLater();
+        }
+        tasks.erase(it);
+        if (task) {
+            task();
+        }
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        const int timerId = event->timerId();
+        killTimer(timerId);
+        const auto it = byTimer.find(timerId);
+        if (it == byTimer.end()) {
+            return;
+        }
+        const TaskId id = it->second;
+        byTimer.erase(it);
+        run(id);
+    }
 };
 
 SystemClock::SystemClock() : d(new Impl) {
@@ -63,6 +99,7 @@ SystemClock::SystemClock() : d(new Impl) {
 SystemClock::~SystemClock() {
     auto tasks = std::move(d->tasks);
     d->tasks.clear();
+    d->byTimer.clear();
     for (auto& [id, task] : tasks) {
         delete task.context;
     }
@@ -86,20 +123,17 @@ Clock::TaskId SystemClock::schedule(Seconds delay, std::function<void()> fn) {
     }
     // Round up so a task never runs before it is due.
     const int interval = ms > 2.0e9 ? 2000000000 : static_cast<int>(std::ceil(ms));
+    if (interval > 0 && d->thread() == QThread::currentThread()) {
+        const int timerId = d->startTimer(interval, Qt::PreciseTimer);
+        if (timerId > 0) {
+            d->tasks.emplace(id, Impl::Task{nullptr, timerId, std::move(fn)});
+            d->byTimer.emplace(timerId, id);
+            return id;
+        }
+    }
     auto* context = new QObject;
-    d->tasks.emplace(id, Impl::Task{context, std::move(fn)});
-    QTimer::singleShot(interval, Qt::PreciseTimer, context, [this, id] {
-        auto it = d->tasks.find(id);
-        if (it == d->tasks.end()) {
-            return;
-        }
-        std::function<void()> task = std::move(it->second.fn);
-        it->second.context->deleteLater();
-        d->tasks.erase(it);
-        if (task) {
-            task();
-        }
-    });
+    d->tasks.emplace(id, Impl::Task{context, 0, std::move(fn)});
+    QTimer::singleShot(interval, Qt::PreciseTimer, context, [this, id] { d->run(id); });
     return id;
 }
 
@@ -110,8 +144,13 @@ void SystemClock::cancel(TaskId id) {
     }
     std::function<void()> task = std::move(it->second.fn);
     QObject* context = it->second.context;
+    const int timerId = it->second.timerId;
     d->tasks.erase(it);
     delete context;
+    if (timerId != 0) {
+        d->byTimer.erase(timerId);
+        d->killTimer(timerId);
+    }
     // `task` goes last: its captures may schedule or cancel again.
 }
 
