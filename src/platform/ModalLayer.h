@@ -10,7 +10,8 @@ namespace platform {
 // picture of itself, so nothing beneath can be tapped, pressed by key or reached by Tab, and the
 // accessibility tree reports it as not showing.
 struct ModalLayer {
-    // `layer` must already be in its window; call it before showing the layer, or just after.
+    // `layer` must already have its parent; call it before showing the layer, or just after. On a screen
+    // that has not shown yet, what lies beneath is covered once the layer shows, laid out by then.
     static void begin(QWidget* layer);
     // Shows what was covered and gives the focus back (to where it was, else to the screen's first focus).
     static void end(QWidget* layer);
