@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Style.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -94,6 +95,19 @@ void runBenchmarks(int& argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+int runOnLaunchedTrainer(int& argc, char** argv, const char* bundleDir, Trainer*& current) {
+    Trainer trainer(argc, argv, bundleDir);
+    if (!trainer.ready()) {
+        return 1;
+    }
+    current = &trainer;
+    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
+    wait(100);
+    runBenchmarks(argc, argv);
+    current = nullptr;
+    return 0;
 }
 
 void wait(int milliseconds) {

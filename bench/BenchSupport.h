@@ -49,6 +49,10 @@ public:
 // Google Benchmark over the command line's benchmarks: initialise, run, shut down.
 void runBenchmarks(int& argc, char** argv);
 
+// The usual run: a trainer launched on a man's plan and left to settle, then the command line's
+// benchmarks, with `current` pointing at it meanwhile. What main returns.
+int runOnLaunchedTrainer(int& argc, char** argv, const char* bundleDir, Trainer*& current);
+
 // Runs the event loop for `milliseconds`, so that what the launch queued settles.
 void wait(int milliseconds);
 

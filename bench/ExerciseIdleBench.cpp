@@ -14,7 +14,6 @@
 #include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
@@ -239,13 +238,5 @@ BENCHMARK(BM_ExerciseTimerRunning)->UseManualTime()->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
-    if (!trainer.ready()) {
-        return 1;
-    }
-    g_trainer = &trainer;
-    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
-    bench::wait(100);
-    bench::runBenchmarks(argc, argv);
-    return 0;
+    return bench::runOnLaunchedTrainer(argc, argv, WT_BUNDLE_DIR, g_trainer);
 }

@@ -13,7 +13,6 @@
 
 #include "platform/GraphHostingView.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
@@ -184,13 +183,5 @@ BENCHMARK(BM_GraphFirstLoad)
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
-    if (!trainer.ready()) {
-        return 1;
-    }
-    g_trainer = &trainer;
-    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
-    bench::wait(100);
-    bench::runBenchmarks(argc, argv);
-    return 0;
+    return bench::runOnLaunchedTrainer(argc, argv, WT_BUNDLE_DIR, g_trainer);
 }

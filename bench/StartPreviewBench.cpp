@@ -12,7 +12,6 @@
 
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
@@ -169,13 +168,5 @@ BENCHMARK(BM_StartPreviewFirstLoad)
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::Trainer trainer(argc, argv, WT_BUNDLE_DIR);
-    if (!trainer.ready()) {
-        return 1;
-    }
-    g_trainer = &trainer;
-    trainer.launch([] { platform::UserDefaults::standard().setBool(QStringLiteral("Male"), true); });
-    bench::wait(100);
-    bench::runBenchmarks(argc, argv);
-    return 0;
+    return bench::runOnLaunchedTrainer(argc, argv, WT_BUNDLE_DIR, g_trainer);
 }
