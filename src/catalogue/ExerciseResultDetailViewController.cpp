@@ -11,6 +11,7 @@
 #include "core/Utility.h"
 
 #include "platform/Bundle.h"
+#include "platform/ChartModule.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
 #include "platform/ImageView.h"
@@ -56,6 +57,12 @@ void ExerciseResultDetailViewController::viewDidLoad() {
     footer->resize(0, 0);
     m_ctrlTable->setTableFooterView(footer);
     m_ctrlTable->reloadData();
+}
+
+void ExerciseResultDetailViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    // The graph is one tap away: Qt Charts loads on a worker thread meanwhile, after this screen's slide.
+    platform::ChartModule::prepare();
 }
 
 double ExerciseResultDetailViewController::improvement(int first, int latest) {

@@ -34,6 +34,7 @@ public:
     static double improvement(int first, int latest);
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void setValues();
     QString getCellValue(int row) const;
     platform::TableViewCell* createAndGetCell(int row, platform::TableView* table);

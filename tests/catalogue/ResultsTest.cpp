@@ -23,6 +23,7 @@
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/GraphHostingView.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "platform/TextView.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -605,6 +607,11 @@ TEST_F(Results, TheGraphRowOpensTheGraphOfTheSameExercise) {
         ASSERT_NE(graph, nullptr);
         EXPECT_EQ(graph->exerciseId, 3);
         EXPECT_EQ(graph->dataForPlot.size(), 2);
+        // Qt Charts, loaded ahead by the results screen, draws the same two days.
+        graph->hostingView->layoutIfNeeded();
+        QLineSeries* series = graph->hostingView->chartSeries(0);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->points(), (QList<QPointF>{{0, 20}, {1, 25}}));
         EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
         navigation().popViewController(false);
         advance(1);
