@@ -2,6 +2,7 @@
 
 #include "app/AppAssembly.h"
 
+#include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
@@ -61,6 +62,8 @@ bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
 }
 
 Trainer::Trainer(int& argc, char** argv, const char* bundleDir) {
+    // As the trainer's start settles it, before any database is opened.
+    db::configureLibrary();
     if (useTemporaryHome(home, bundleDir)) {
         qtApplication = std::make_unique<QApplication>(argc, argv);
     }

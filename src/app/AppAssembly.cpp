@@ -10,6 +10,7 @@
 #include "catalogue/CatalogueInterfaces.h"
 
 #include "core/CoreInterfaces.h"
+#include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/Application.h"
@@ -92,6 +93,7 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
 }
 
 int runTrainer() {
+    db::configureLibrary();
     // Reading the system's font descriptions takes about as long as everything else the launch does
     // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
     beginFontLoading();

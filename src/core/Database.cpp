@@ -28,6 +28,12 @@ void runningSumFinal(sqlite3_context* context) {
 std::chrono::milliseconds g_busyTimeout{5000};
 } // namespace
 
+void configureLibrary() {
+    // Nothing reads SQLite's memory statistics, and keeping them takes a global lock around every
+    // allocation of every statement.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 Connection::Connection(const QString& path, Mode mode) {
     const QByteArray file = path.toUtf8();
     // A connection stays on the thread that opened it, so it needs no lock of its own: without one, each

@@ -50,6 +50,9 @@ private:
     bool m_open = false;
 };
 
+// Settles SQLite's process-wide options; before the first connection, else it changes nothing.
+void configureLibrary();
+
 // running_sum() (see Connection::addRunningSum) on a connection of one's own; true when added.
 bool addRunningSum(sqlite3* db);
 

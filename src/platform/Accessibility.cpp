@@ -56,11 +56,13 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (dynamic_cast<Activatable*>(object)) {
         return new ActivatableAccessible(widget);
     }
-    const QVariant role = object->property(kRole);
-    if (role.isValid()) {
-        return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
+    // Asked for every widget a screen shows: a look-up by name would first scan all of the class's declared
+    // properties, twice, for the few widgets marked here.
+    const QList<QByteArray> marks = object->dynamicPropertyNames();
+    if (marks.contains(kRole)) {
+        return new RoleAccessible(widget, static_cast<QAccessible::Role>(object->property(kRole).toInt()));
     }
-    if (object->property(kDecorative).toBool()) {
+    if (marks.contains(kDecorative) && object->property(kDecorative).toBool()) {
         return new RoleAccessible(widget, QAccessible::Graphic);
     }
     return nullptr;
