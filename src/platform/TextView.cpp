@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -20,6 +21,10 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Laid out first beside its scroll bar, as a text longer than the view is: laid out across the whole
+    // width, such a text would be laid out again once the bar appeared. A text that fits loses the bar
+    // when the view is shown, before anything is painted.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setBackgroundColor(QColor());
     // A finger scrolls; the mouse keeps selecting text.
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
@@ -28,6 +33,24 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
 void TextView::setText(const QString& text) {
     setPlainText(text);
     verticalScrollBar()->setValue(0);
+}
+
+void TextView::showEvent(QShowEvent* event) {
+    if (m_barUntilShown) {
+        m_barUntilShown = false;
+        // Unless its screen chose a policy of its own.
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+            setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+    }
+    // The text edit's first show scrolls its cursor into view, which lays the cursor's paragraph out
+    // again; a cursor at the start of a text shown from its top is in view already.
+    const QTextCursor cursor = textCursor();
+    if (cursor.position() == 0 && !cursor.hasSelection() && verticalScrollBar()->value() == 0) {
+        QAbstractScrollArea::showEvent(event);
+        return;
+    }
+    QTextBrowser::showEvent(event);
 }
 
 QColor TextView::textColor() const {

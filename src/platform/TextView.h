@@ -30,8 +30,13 @@ public:
     // with the height as tall as the text needs; the given height is not a limit.
     QSize sizeThatFits(const QSizeF& size) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QColor m_background;
+    // Shown with its scroll bar until it is first shown (see the constructor).
+    bool m_barUntilShown = true;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -49,6 +50,40 @@ TEST(TextViewTest, WrapsWordsAndScrollsLongText) {
     view.setText(longText());
     // New text shows from its top.
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+// Screens set their text before the view is first shown; it must then look as a view that always showed
+// its scroll bar only as needed, short text or long.
+TEST(TextViewTest, TextSetBeforeTheFirstShowLooksAsWithABarOnlyAsNeeded) {
+    for (const QString& text : {QStringLiteral("Lift the hips."), longText()}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        QWidget window;
+        window.resize(400, 120);
+        auto* view = new TextView(&window);
+        auto* classic = new TextView(&window);
+        classic->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        for (TextView* each : {view, classic}) {
+            each->setGeometry(each == view ? 0 : 200, 0, 180, 100);
+            each->setText(text);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), text.size() > 100);
+        EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(view->grab().toImage(), classic->grab().toImage());
+    }
+}
+
+TEST(TextViewTest, KeepsTheScrollBarPolicyItsScreenChose) {
+    TextView view;
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(160, 80);
+    view.setText(longText());
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
 TEST(TextViewTest, KeepsItsLookAcrossTexts) {
