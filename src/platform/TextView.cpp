@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -32,6 +34,13 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
 
 void TextView::setText(const QString& text) {
     setPlainText(text);
+    // Its paragraphs keep their shaped glyphs after layout, so that painting them, or finding the cursor
+    // in them, does not shape their text again.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout* layout = block.layout()) {
+            layout->setCacheEnabled(true);
+        }
+    }
     verticalScrollBar()->setValue(0);
 }
 
