@@ -5,14 +5,25 @@
 // a returning user's file has it (with the index) or an older version's (without). Beside it, interleaved,
 // the reference: a bare Qt Charts view of a line with as many points, given from memory, shown in a window
 // of the same size already on screen and painted the same way (from a module, GraphReference.cpp).
+//
+// The run's first graph (first_open_ms) is reached as the user reaches it: after the launch, the busiest
+// exercise's results screen slides in as the exercise list pushes it and is painted, the user reads it for
+// 300 ms (a quick user's pause before the next tap), then taps its View Graph button. It is timed from the
+// tap to the end of the first frame with the graph in place; the graph's slide is run to its end at once on
+// a virtual clock, so that the slide's own frame pacing is not counted and the frame is the one the later,
+// unanimated iterations time.
 #include "UserHistory.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/PlotViewController.h"
+#include "catalogue/ResultOtherCellView.h"
 
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
 #include "platform/GraphHostingView.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/VirtualClock.h"
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
@@ -20,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
+#include <QPushButton>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -30,13 +42,18 @@
 namespace {
 
 constexpr int kResults = 100000;
+// How long the user reads the results screen before tapping View Graph.
+constexpr int kPauseMs = 300;
 
 bench::Trainer* g_trainer = nullptr;
-// The first graph of the run, the only one that waits for the chart module and makes the first chart, and
-// the reference's first chart, with the load of its module. Whichever comes first in the run also maps Qt
-// Charts and pays Qt's first uses; $WT_GRAPH_REFERENCE_FIRST=1 has the reference come first.
+// The first graph of the run, the only one that can wait for the chart module and makes the first chart,
+// reached from the results screen (see above), and the reference's first chart. Whichever comes first in
+// the run pays Qt Charts' first uses; $WT_GRAPH_REFERENCE_FIRST=1 has the reference come first. The
+// reference's first is timed without the load of its module (reported apart as reference_load_ms): a bare
+// application linked against Qt Charts has it mapped from its start, long before its first chart.
 double firstOpenMs = -1;
 double referenceFirstMs = -1;
+double referenceLoadMs = -1;
 
 QString historyDatabase(bool indexed) {
     const QString path = QDir(g_trainer->home.path())
@@ -66,10 +83,12 @@ double referenceChart(const QList<QPointF>& points, double maxY, QWidget& window
     loading.start();
     static const auto reference = reinterpret_cast<Reference>(
         QLibrary::resolve(QStringLiteral(WT_GRAPH_REFERENCE), "wt_reference_chart"));
-    const double loadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
+    if (referenceLoadMs < 0) {
+        referenceLoadMs = static_cast<double>(loading.nsecsElapsed()) / 1e6;
+    }
     const double ms = reference ? reference(&points, maxY, &window, &bench::paintNextFrame) : -1.0;
     if (referenceFirstMs < 0 && ms >= 0) {
-        referenceFirstMs = loadMs + ms;
+        referenceFirstMs = ms;
     }
     return ms;
 }
@@ -92,11 +111,42 @@ double openGraph(int exercise, std::shared_ptr<PlotViewController>& screen) {
     if (!bench::paintNextFrame(*delegate.window)) {
         return -1.0;
     }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (firstOpenMs < 0) {
-        firstOpenMs = ms;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The graph of `exercise` as the user opens it (see above): its results screen slid in and painted, read
+// for a pause, then its View Graph button tapped; the milliseconds from the tap to the end of the graph's
+// first frame, or a negative number when something did not show.
+double openGraphFromResults(int exercise, std::shared_ptr<PlotViewController>& screen) {
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    platform::NavigationController& navigation = *delegate.navigationController;
+    auto results = std::make_shared<ExerciseResultDetailViewController>();
+    results->m_iExerciseId = exercise;
+    navigation.pushViewController(results, true);
+    if (!bench::paintNextFrame(*delegate.window)) {
+        return -1.0;
     }
-    return ms;
+    // The slide, then the row in sight as the user scrolls to it, then the pause.
+    bench::wait(static_cast<int>(platform::NavigationController::transitionDuration().count() * 1000.0));
+    const platform::IndexPath row{0, ExerciseResultDetailViewController::graphRow()};
+    results->m_ctrlTable->scrollToRowAtIndexPath(row, false);
+    auto* cell = qobject_cast<ResultOtherCellView*>(results->m_ctrlTable->cellForRowAtIndexPath(row));
+    if (!cell || !bench::paintNextFrame(*delegate.window)) {
+        return -1.0;
+    }
+    bench::wait(kPauseMs);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        platform::VirtualClock slide;
+        cell->m_ctrlBtn->click();
+        slide.advance(platform::NavigationController::transitionDuration());
+        screen = std::dynamic_pointer_cast<PlotViewController>(navigation.viewControllers().back());
+        if (!screen || !bench::paintNextFrame(*delegate.window)) {
+            return -1.0;
+        }
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 // The points the graph draws, one a day in date order, and its y range's length, read for the reference.
@@ -140,9 +190,14 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         return;
     }
     // The first graph, not counted among the iterations; the reference is given the points it drew.
-    if (openGraph(exercise, screen) < 0) {
+    const bool first = firstOpenMs < 0;
+    const double firstMs = first ? openGraphFromResults(exercise, screen) : openGraph(exercise, screen);
+    if (firstMs < 0) {
         state.SkipWithError("the graph painted no frame");
         return;
+    }
+    if (first) {
+        firstOpenMs = firstMs;
     }
     const std::vector<QPointF>& drawn = screen->graph->plots().front()->points();
     if (!std::equal(drawn.begin(), drawn.end(), points.begin(), points.end())) {
@@ -167,6 +222,7 @@ void BM_GraphFirstLoad(benchmark::State& state) {
     state.counters["days"] = static_cast<double>(points.size());
     state.counters["first_open_ms"] = firstOpenMs;
     state.counters["reference_first_ms"] = referenceFirstMs;
+    state.counters["reference_load_ms"] = referenceLoadMs;
     closeGraph(screen);
 }
 
