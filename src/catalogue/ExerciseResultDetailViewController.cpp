@@ -11,7 +11,6 @@
 #include "core/Utility.h"
 
 #include "platform/Bundle.h"
-#include "platform/ChartModule.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
 #include "platform/ImageView.h"
@@ -61,8 +60,8 @@ void ExerciseResultDetailViewController::viewDidLoad() {
 
 void ExerciseResultDetailViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    // The graph is one tap away: Qt Charts loads on a worker thread meanwhile, after this screen's slide.
-    platform::ChartModule::prepare();
+    // The graph is one tap away: it is readied meanwhile, after this screen's slide.
+    PlotViewController::prepare(*this);
 }
 
 double ExerciseResultDetailViewController::improvement(int first, int latest) {

@@ -13,6 +13,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/Style.h"
+#include "platform/Timer.h"
 #include "platform/XYGraph.h"
 
 #include <QEvent>
@@ -46,6 +47,29 @@ PlotViewController::initWithNibName(const QString& nibName, const platform::Bund
         return nullptr;
     }
     return std::make_shared<PlotViewController>(exercise);
+}
+
+void PlotViewController::prepare(platform::ViewController& screen) {
+    platform::ChartModule::prepare();
+    static bool drawn = false;
+    if (drawn || !screen.isViewLoaded()) {
+        return;
+    }
+    drawn = true;
+    const double ratio = screen.view()->devicePixelRatioF();
+    static const char target = 0;
+    // After the screen's frame, not inside it; about a millisecond the first graph no longer spends.
+    platform::performAfterDelay(&target, platform::Seconds(0.1), [ratio] {
+        const platform::TextStyle labels;
+        // The dates, turned; the sums, straight.
+        platform::GraphHostingView::prepareLabelGlyphs(labels, kLabelRotation, QStringLiteral("0123456789-"),
+                                                       ratio);
+        platform::GraphHostingView::prepareLabelGlyphs(labels, 0.0, QStringLiteral("0123456789"), ratio);
+        // The exercises' names, which the graph's title reads.
+        if (ExercisesAppDelegate* delegate = ExercisesAppDelegate::shared()) {
+            delegate->getExerciseName(0);
+        }
+    });
 }
 
 PlotViewController::~PlotViewController() {

@@ -35,6 +35,10 @@ public:
     initWithNibName(const QString& nibName, const platform::Bundle* bundle, int exerciseId);
     ~PlotViewController() override;
 
+    // Readies the first graph while `screen`, one tap away from it, shows: Qt Charts loads on a worker
+    // thread, and a moment later, after that screen's frame, the date labels' glyphs are drawn once.
+    static void prepare(platform::ViewController& screen);
+
     // Keys of a record of dataForPlot.
     static QString exerciseDateKey() { return QStringLiteral("ExerciseDateKey"); }
     static QString daySumKey() { return QStringLiteral("DaySumKey"); }

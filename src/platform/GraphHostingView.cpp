@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -387,6 +388,34 @@ void GraphHostingView::drawAxes(QPainter& painter, const QRectF& exposed) const 
     drawAxis(painter, m_graph->xAxis(), exposed);
     drawAxis(painter, m_graph->yAxis(), exposed);
     painter.restore();
+}
+
+void GraphHostingView::prepareLabelGlyphs(const TextStyle& style, double rotation, const QString& characters,
+                                          double devicePixelRatio) {
+    const QFont font = style.font();
+    const QFontMetricsF metrics(font);
+    const double reach = metrics.horizontalAdvance(characters) + metrics.height();
+    QImage scratch(QSize(1, 1) * static_cast<int>(std::ceil(2.0 * reach * devicePixelRatio)),
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatio);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    // As drawAxis draws a label, at each quarter pixel across and down: glyphs are rasterised per position
+    // within a pixel.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(style.color);
+    constexpr int kSteps = 4;
+    for (int across = 0; across < kSteps; ++across) {
+        for (int down = 0; down < kSteps; ++down) {
+            painter.save();
+            painter.translate(reach + across / (kSteps * devicePixelRatio),
+                              reach + down / (kSteps * devicePixelRatio));
+            painter.rotate(-qRadiansToDegrees(rotation));
+            painter.drawText(QPointF(0.0, metrics.ascent()), characters);
+            painter.restore();
+        }
+    }
 }
 
 void GraphHostingView::drawAxis(QPainter& painter, const XYAxis& axis, const QRectF& exposed) const {

@@ -70,6 +70,12 @@ public:
     // Draws the axes beneath the chart's plots; `exposed` is the part being painted.
     void drawAxes(QPainter& painter, const QRectF& exposed) const;
 
+    // Draws `characters` in labels of `style` turned by `rotation` (radians) once, where no one sees, at
+    // `devicePixelRatio`, so that a first graph's labels find their glyphs rasterised. Glyphs are kept per
+    // thread: call it on the thread that paints.
+    static void prepareLabelGlyphs(const TextStyle& style, double rotation, const QString& characters,
+                                   double devicePixelRatio);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // A graph changed since the last layout is laid out before the chart paints, so that no frame shows

@@ -3,6 +3,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFont>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -26,6 +27,12 @@ public:
         m_chart->setAnimationOptions(QChart::NoAnimation);
         m_xAxis = new QValueAxis;
         m_yAxis = new QValueAxis;
+        for (QValueAxis* axis : {m_xAxis, m_yAxis}) {
+            // Hidden and untitled, yet their (empty) titles are laid out: in the program's font, loaded long
+            // before, instead of the theme's bold one, whose first load took the first chart about a
+            // millisecond.
+            axis->setTitleFont(QFont());
+        }
         m_chart->addAxis(m_xAxis, Qt::AlignBottom);
         m_chart->addAxis(m_yAxis, Qt::AlignLeft);
         for (QValueAxis* axis : {m_xAxis, m_yAxis}) {
