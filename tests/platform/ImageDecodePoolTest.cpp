@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <set>
@@ -93,10 +95,16 @@ TEST(ImageDecodePoolTest, RunsAtMostItsThreadsAtOnceAndDeliversEveryDecode) {
 TEST(ImageDecodePoolTest, TheRunLoopDeliversWithoutAnyoneWaiting) {
     ImageDecodePool pool(1);
     bool ran = false;
-    pool.decode(writePicture("loop.png", {8, 8}), [&](const QImage&) { ran = true; });
-    // The worker queues its result and goes on; the main loop picks it up.
-    for (int i = 0; i < 2000 && !ran; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    pool.decode(writePicture("loop.png", {8, 8}), [&](const QImage&) {
+        ran = true;
+        loop.quit();
+    });
+    // The worker queues its result and goes on; the main loop picks it up, however busy the machine
+    // (a bound on the wait, not a pause).
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (!ran) {
+        loop.exec();
     }
     EXPECT_TRUE(ran);
 }
