@@ -1,6 +1,7 @@
 #include "platform/Accessibility.h"
 
 #include "platform/PickerView.h"
+#include "platform/TableView.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -55,6 +56,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     }
     if (dynamic_cast<Activatable*>(object)) {
         return new ActivatableAccessible(widget);
+    }
+    if (QAccessibleInterface* cell = TableViewCell::accessibleInterface(object)) {
+        return cell;
     }
     // Asked for every widget a screen shows: a look-up by name would first scan all of the class's declared
     // properties, twice, for the few widgets marked here.

@@ -1,5 +1,7 @@
 #include "platform/Style.h"
 
+#include "platform/Accessibility.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QPainter>
@@ -132,6 +134,30 @@ void keepPlaceWhenHidden(QWidget* widget) {
     QSizePolicy policy = widget->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     widget->setSizePolicy(policy);
+}
+
+namespace {
+
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        Accessibility::setDecorative(this);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFocusRing(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8);
+    }
+};
+
+} // namespace
+
+QWidget* newFocusRing(QWidget* parent) {
+    return new FocusRing(parent);
 }
 
 void drawFocusRing(QPainter& painter, const QRectF& outline, double radius) {

@@ -33,6 +33,10 @@ QString rulesReachingScreen(const QString& sheet, const QString& screen);
 
 // The keyboard focus ring of every screen (the style sheet's amber), drawn along `outline`.
 void drawFocusRing(QPainter& painter, const QRectF& outline, double radius);
+// A hidden child of `parent` that draws the ring just inside its own frame, for a view whose own painting
+// scrolls or covers its edges: the owner places and shows it. The mouse goes through it and screen readers
+// pass it by.
+QWidget* newFocusRing(QWidget* parent);
 
 // The text of `widget` in `color`, `pixelSize` pixels and `weight`, as the style sheet properties "color",
 // "font-size" and "font-weight" would give it, the rest of the font coming from its parent; without a

@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/Easing.h"
@@ -7,7 +8,9 @@
 #include "platform/ScrollIndicator.h"
 #include "platform/Style.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <algorithm>
@@ -48,23 +52,6 @@ protected:
 
 private:
     std::function<void(QPainter&, const QRect&)> m_paint;
-};
-
-// The amber ring of every form's keyboard focus, drawn over the row the keyboard stands on.
-class FocusRing : public QWidget {
-public:
-    explicit FocusRing(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("tableFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        drawFocusRing(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8);
-    }
 };
 
 // The cell of `table` that holds `widget`, or nullptr.
@@ -283,6 +270,92 @@ void TableViewCell::performTap() {
     }
 }
 
+namespace {
+
+// A row as one item of its table's list: named by what it shows, focused where the table's ring is.
+class CellAccessible : public QAccessibleWidget {
+public:
+    explicit CellAccessible(TableViewCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override {
+        QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) {
+            return own;
+        }
+        return shownTexts();
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        auto* cell = static_cast<TableViewCell*>(widget());
+        state.selectable = true;
+        state.selected = cell->isSelected();
+        if (TableView* table = cell->tableView()) {
+            const std::optional<IndexPath> row = table->keyboardRow();
+            state.focusable = true;
+            state.focused = state.focused || (row && row == table->indexPathForCell(cell));
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<TableViewCell*>(widget())->performTap();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    // The texts of the row's shown labels, top to bottom and left to right, as the eye reads them; a row
+    // of buttons alone (View Graph) is named by them.
+    QString shownTexts() const {
+        QString labels = shownTextsOf<QLabel>([](const QLabel* label) {
+            QString text = label->text();
+            if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
+                text = QTextDocumentFragment::fromHtml(text).toPlainText();
+            }
+            return text;
+        });
+        if (!labels.isEmpty()) {
+            return labels;
+        }
+        return shownTextsOf<QAbstractButton>([](const QAbstractButton* button) {
+            return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+        });
+    }
+
+    template <typename View, typename TextOf> QString shownTextsOf(TextOf textOf) const {
+        QWidget* cell = widget();
+        std::vector<std::pair<QPoint, QString>> texts;
+        const QList<View*> views = cell->findChildren<View*>();
+        for (View* view : views) {
+            const QString text = textOf(view).simplified();
+            if (!text.isEmpty() && view->isVisibleTo(cell)) {
+                texts.emplace_back(view->mapTo(cell, QPoint(0, 0)), text);
+            }
+        }
+        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        QStringList names;
+        for (const auto& entry : texts) {
+            names << entry.second;
+        }
+        return names.join(QStringLiteral(", "));
+    }
+};
+
+} // namespace
+
+QAccessibleInterface* TableViewCell::accessibleInterface(QObject* object) {
+    auto* cell = qobject_cast<TableViewCell*>(object);
+    return cell ? new CellAccessible(cell) : nullptr;
+}
+
 int TableViewDelegate::heightForRowAtIndexPath(TableView*, const IndexPath&) {
     return TableView::defaultRowHeight();
 }
@@ -302,8 +375,11 @@ TableView::TableView(QWidget* parent)
     m_content->setObjectName(QStringLiteral("tableContent"));
     setWidget(m_content);
     m_indicator = new ScrollIndicator(Qt::Vertical, viewport());
-    m_focusRing = new FocusRing(m_content);
+    // Drawn over the row the keyboard stands on.
+    m_focusRing = newFocusRing(m_content);
+    m_focusRing->setObjectName(QStringLiteral("tableFocusRing"));
     setFocusPolicy(Qt::StrongFocus);
+    Accessibility::setRole(this, QAccessible::List);
 
     // One gesture per view: a left-mouse drag; a finger comes as such a drag too, since touches that no
     // widget takes reach the table as mouse events.
@@ -753,10 +829,7 @@ void TableView::keyPressEvent(QKeyEvent* event) {
         } else {
             selectRowAtIndexPath(*next, false);
             placeFocusRing();
-            if (nextCell && hasFocus()) {
-                QAccessibleEvent moved(nextCell, QAccessible::Focus);
-                QAccessible::updateAccessibility(&moved);
-            }
+            announceKeyboardRow();
         }
         event->accept();
         return;
@@ -809,7 +882,13 @@ void TableView::focusInEvent(QFocusEvent* event) {
         scrollRowIntoView(*m_keyboardRow);
     }
     placeFocusRing();
-    if (TableViewCell* cell = m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr) {
+    // After the table's own focus news, which Qt sends once this returns, so the row is what is read.
+    QMetaObject::invokeMethod(this, &TableView::announceKeyboardRow, Qt::QueuedConnection);
+}
+
+void TableView::announceKeyboardRow() {
+    TableViewCell* cell = hasFocus() && m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr;
+    if (cell && QAccessible::isActive()) {
         QAccessibleEvent moved(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&moved);
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QAccessibleInterface;
 class QLabel;
 class QPainter;
 class QToolButton;
@@ -80,6 +81,9 @@ public:
     TableView* tableView() const { return m_table; }
     // Selects the row as a tap does, for the keyboard and screen readers; nothing outside a table.
     void performTap();
+    // What screen readers read for the cell: an item of its table's list, named by its accessible name
+    // or else by the texts it shows, with a press that taps it. nullptr for anything else.
+    static QAccessibleInterface* accessibleInterface(QObject* object);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -167,6 +171,8 @@ public:
     void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    // The row that shows the focus ring while the table has the keyboard (Return opens it).
+    std::optional<IndexPath> keyboardRow() const { return hasFocus() ? m_keyboardRow : std::nullopt; }
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
@@ -221,6 +227,8 @@ private:
     bool hasRow(const IndexPath& indexPath) const;
     void scrollRowIntoView(const IndexPath& indexPath);
     void placeFocusRing();
+    // Tells screen readers the keyboard is on its row.
+    void announceKeyboardRow();
 
     QWidget* m_content;
     ScrollIndicator* m_indicator;

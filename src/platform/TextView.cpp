@@ -1,6 +1,9 @@
 #include "platform/TextView.h"
 
+#include "platform/Style.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTextBlock>
@@ -11,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -30,6 +34,78 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
     setBackgroundColor(QColor());
     // A finger scrolls; the mouse keeps selecting text.
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    m_focusRing = newFocusRing(this);
+    m_focusRing->setObjectName(QStringLiteral("textFocusRing"));
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextView::followOverflow);
+}
+
+void TextView::followOverflow() {
+    // Before its first show the bar stands in for one the text may not need.
+    const bool overflows = !m_barUntilShown && verticalScrollBar()->maximum() > 0;
+    setFocusPolicy(overflows ? Qt::StrongFocus : Qt::ClickFocus);
+    placeFocusRing();
+}
+
+void TextView::placeFocusRing() {
+    const bool shown = hasFocus() && (focusPolicy() & Qt::TabFocus);
+    if (shown) {
+        m_focusRing->setGeometry(rect());
+        m_focusRing->raise();
+    }
+    m_focusRing->setVisible(shown);
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    placeFocusRing();
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+    QTextBrowser::focusInEvent(event);
+    placeFocusRing();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+    QTextBrowser::focusOutEvent(event);
+    placeFocusRing();
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+    // The keys scroll what is read, as on a page; the text has no cursor to move.
+    QScrollBar* bar = verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    std::optional<QAbstractSlider::SliderAction> action;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+        case Qt::Key_Space:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            break;
+        }
+    }
+    if (action) {
+        bar->triggerAction(*action);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 void TextView::setText(const QString& text) {
@@ -51,6 +127,7 @@ void TextView::showEvent(QShowEvent* event) {
         if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
             setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
+        followOverflow();
     }
     // The text edit's first show scrolls its cursor into view, which lays the cursor's paragraph out
     // again; a cursor at the start of a text shown from its top is in view already.

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Read-only plain text, wrapped at word boundaries and scrolled by wheel, finger or (once clicked) keys.
-// No frame and no focus ring; the background shows through unless a colour is set.
+// Read-only plain text, wrapped at word boundaries and scrolled by wheel, finger or keys. No frame; the
+// background shows through unless a colour is set. A text longer than the view is a Tab stop with the
+// focus ring, so that a keyboard user can scroll it (arrows, Page Up and Down, Home, End, Space).
 class TextView : public QTextBrowser {
     Q_OBJECT
 public:
@@ -32,9 +33,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A Tab stop only while there is more text than shows.
+    void followOverflow();
+    void placeFocusRing();
+
     QColor m_background;
+    QWidget* m_focusRing = nullptr;
     // Shown with its scroll bar until it is first shown (see the constructor).
     bool m_barUntilShown = true;
 };

@@ -35,6 +35,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -102,7 +103,13 @@ protected:
         return {
             "INSERT INTO exercise VALUES (1, 'Bridge', 'Lift the hips.', ' b_1.png', 'b_2.png\n', 'reps', "
             "'nothing.png', 1.0)",
-            "INSERT INTO exercise VALUES (2, 'Crunch', 'Curl up.', 'c_1.png', 'c_2.png', 'reps', '', 1.0)",
+            "INSERT INTO exercise VALUES (2, 'Crunch', 'Lie on your back with your knees bent and your feet "
+            "flat "
+            "on the floor. Curl up until your shoulders leave the floor, hold for a breath, then lower "
+            "yourself "
+            "slowly. Keep your neck long and your chin off your chest, and breathe out as you rise.', "
+            "'c_1.png', "
+            "'c_2.png', 'reps', '', 1.0)",
             "INSERT INTO exercise VALUES (3, 'Squat', 'Sit back.', 'c_1.png', 'c_2.png', 'reps', '', 1.0)",
             "INSERT INTO List VALUES (1, 'b_1.png')",
             "INSERT INTO List VALUES (2, 'c_1.png')",
@@ -858,7 +865,7 @@ bool contains(const std::vector<QWidget*>& stops, const QWidget* widget) {
 } // namespace
 
 TEST_F(Results, EveryRowAndButtonIsReachedByKeyboard) {
-    save({{1, "2021-03-05", "08:00", 12, 3.0}});
+    save({{1, "2021-03-05", "08:00", 12, 3.0}, {2, "2021-03-05", "08:10", 20, 2.0}});
     QApplication::setActiveWindow(window());
     // Home: Tab to Results, Return.
     for (int i = 0; i < 12 && !(qobject_cast<QPushButton*>(focused()) &&
@@ -892,17 +899,19 @@ TEST_F(Results, EveryRowAndButtonIsReachedByKeyboard) {
     }
     press(Qt::Key_Return);
     EXPECT_EQ(alert(), nullptr);
-    EXPECT_EQ(rowCount(database()), 1);
+    EXPECT_EQ(rowCount(database()), 2);
     calories->m_ctrlBackBtn->setFocus();
     press(Qt::Key_Return);
     ASSERT_EQ(top(), menu);
 
-    // The exercise list by Return on its row, an exercise by Return, the graph by the arrows.
+    // The exercise list by Return on its row, the second exercise by Down and Return, the graph by the
+    // arrows.
     menu->m_ctrlTable->setFocus();
     press(Qt::Key_Up);
     press(Qt::Key_Return);
     auto* list = topAs<ExerciseListViewController>();
     ASSERT_NE(list, nullptr);
+    press(Qt::Key_Down);
     press(Qt::Key_Return);
     auto* results = topAs<ExerciseResultDetailViewController>();
     ASSERT_NE(results, nullptr);
@@ -912,6 +921,13 @@ TEST_F(Results, EveryRowAndButtonIsReachedByKeyboard) {
     const std::vector<QWidget*> resultStops = tabStops();
     EXPECT_TRUE(contains(resultStops, results->m_ctrlBtnBack));
     EXPECT_TRUE(contains(resultStops, graphCell->m_ctrlBtn));
+    // The crunch's description is longer than its box: the keys read on through it.
+    QScrollBar* description = results->m_ctrlLblDesc->verticalScrollBar();
+    ASSERT_GT(description->maximum(), 0);
+    EXPECT_TRUE(contains(resultStops, results->m_ctrlLblDesc));
+    results->m_ctrlLblDesc->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_End);
+    EXPECT_EQ(description->value(), description->maximum());
     results->m_ctrlTable->setFocus();
     for (int row = 0; row < 8; ++row) {
         press(Qt::Key_Down);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -409,6 +411,40 @@ TEST_F(FilledTable, TakingTheFocusRingsARowThatReturnTapsAtOnce) {
     table.setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->geometry(), table.rectForRowAtIndexPath({0, 1}));
+}
+
+// A screen reader hears the row the ring is on by the texts it shows, and can press it.
+TEST_F(FilledTable, AScreenReaderHearsTheRingedRowByItsTextsAndPressesIt) {
+    TableViewCell* pear = table.cellForRowAtIndexPath({0, 1});
+    auto* weight = new QLabel("3 kg", pear);
+    weight->setGeometry(230, 0, 60, 40);
+    weight->show();
+    auto* hidden = new QLabel("sold out", pear);
+    hidden->hide();
+
+    QApplication::setActiveWindow(&table);
+    table.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&table, Qt::Key_Down);
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&table)->role(), QAccessible::List);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(pear);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "Pear, 3 kg");
+    EXPECT_TRUE(row->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(table.cellForRowAtIndexPath({0, 0}))->state().focused);
+    table.clearFocus();
+    EXPECT_FALSE(row->state().focused);
+
+    // A name the screen gave wins over the texts.
+    pear->setAccessibleName("Pear, three kilograms");
+    EXPECT_EQ(row->text(QAccessible::Name), "Pear, three kilograms");
+
+    TableViewCell* leek = table.cellForRowAtIndexPath({1, 0});
+    QAccessible::queryAccessibleInterface(leek)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{1, 0}));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(leek)->state().selected);
 }
 
 // Cells that take the focus themselves (as the settings rows do): the arrows move the focus along them.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -71,6 +73,9 @@ TEST(TextViewTest, TextSetBeforeTheFirstShowLooksAsWithABarOnlyAsNeeded) {
 
         EXPECT_EQ(view->verticalScrollBar()->isVisible(), text.size() > 100);
         EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        // Neither with the focus ring: the window gives its first Tab stop the focus.
+        view->clearFocus();
+        classic->clearFocus();
         EXPECT_EQ(view->grab().toImage(), classic->grab().toImage());
     }
 }
@@ -104,3 +109,52 @@ TEST(TextViewTest, KeepsItsLookAcrossTexts) {
 }
 
 } // namespace
+
+// A keyboard user reaches a text longer than its view by Tab, sees the ring and reads on with the keys;
+// a text that fits is passed by.
+TEST(TextViewTest, ALongerTextThanShowsIsATabStopThatTheKeysScroll) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* before = new QPushButton("Back", &window);
+    before->setGeometry(0, 0, 80, 30);
+    auto* shortText = new TextView(&window);
+    shortText->setGeometry(0, 40, 380, 60);
+    shortText->setText("Lift the hips.");
+    auto* longer = new TextView(&window);
+    longer->setGeometry(0, 110, 180, 100);
+    longer->setText(longText());
+    auto* after = new QPushButton("Next", &window);
+    after->setGeometry(0, 220, 80, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), longer);
+    auto* ring = longer->findChild<QWidget*>("textFocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), longer->rect());
+
+    QScrollBar* bar = longer->verticalScrollBar();
+    QTest::keyClick(longer, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    QTest::keyClick(longer, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->singleStep() + bar->pageStep());
+    QTest::keyClick(longer, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(longer, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    QTest::keyClick(longer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(ring->isVisible());
+
+    // Once it all fits, it is passed by too.
+    longer->resize(380, 2000);
+    QCoreApplication::processEvents();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
