@@ -6,6 +6,7 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/ChartModule.h"
 #include "platform/ChartStyle.h"
@@ -176,6 +177,8 @@ QWidget* PlotViewController::loadView() {
     m_ctrlScrollView = ui->m_ctrlScrollView;
     m_ctrlBtnTile = ui->m_ctrlBtnTile;
     m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    // The title's button does nothing: screen readers hear a heading, not a button to press.
+    platform::Accessibility::setRole(m_ctrlBtnTile, QAccessible::Heading);
     Utility::styleBackButton(m_ctrlBtnBack);
     connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
     m_ctrlScrollView->installEventFilter(this);

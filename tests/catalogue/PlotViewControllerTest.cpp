@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "platform/XYGraph.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QLineSeries>
 #include <QPointer>
@@ -301,7 +302,10 @@ TEST_F(PlotScreen, ALongExerciseNameIsReadableInTheSmallestPhoneWindow) {
     const QSize smallest = platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Phone);
     EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
     EXPECT_EQ(screen->m_ctrlBtnTile->text().toStdString(), "Mountain Climber");
-    EXPECT_EQ(screen->m_ctrlBtnTile->accessibleName().toStdString(), "Mountain Climber");
+    // Read as the screen's heading, not as a button that does nothing.
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(screen->m_ctrlBtnTile);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name).toStdString(), "Mountain Climber");
 }
 
 TEST_F(PlotScreen, OnlyItsOwnInterfaceFileBuildsTheScreen) {
