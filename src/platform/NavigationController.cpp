@@ -3,9 +3,11 @@
 #include "platform/Animation.h"
 #include "platform/Easing.h"
 #include "platform/InputBlocker.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "platform/Timer.h"
 
+#include <QApplication>
 #include <QEvent>
 
 #include <algorithm>
@@ -141,6 +143,18 @@ void NavigationController::layoutTop() {
         return;
     }
     ViewController* top = topViewController();
+    // A focus inside a view about to hide would pass down the chain on its way out, to the new top's
+    // first control in line (its Back button), and screen readers would read that stop as well: it goes
+    // to the new top's first focus at once.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = focused && std::any_of(m_stack.begin(), m_stack.end(), [&](const auto& vc) {
+                                 return vc.get() != top && vc->isViewLoaded() &&
+                                        vc->m_view->parentWidget() == m_view &&
+                                        vc->m_view->isAncestorOf(focused);
+                             });
+    if (top && focusLeaves && top->isViewLoaded() && top->m_view->isVisible()) {
+        KeyboardFocus::focusFirst(top->m_view);
+    }
     for (const auto& vc : m_stack) {
         if (vc.get() != top && vc->isViewLoaded() && vc->m_view->parentWidget() == m_view) {
             vc->m_view->hide();

@@ -3,6 +3,7 @@
 #include "platform/AlertController.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/ModalLayer.h"
+#include "platform/NavigationController.h"
 #include "platform/Window.h"
 
 #include <QAccessible>
@@ -183,6 +184,38 @@ TEST_F(KeyboardAndModal, ALayerDestroyedWhileUpPutsBackWhatItCovered) {
     delete sheet;
     EXPECT_TRUE(buttons[0]->isVisible());
     EXPECT_EQ(ModalLayer::top(buttons[0]), nullptr);
+}
+
+// Pushing a screen hands the focus from the control that opened it straight to the new screen's first
+// focus: a screen reader hears no stop on the way (such as the new screen's Back button).
+TEST(KeyboardAndNavigation, APushedScreensFirstFocusTakesTheFocusWithNoStopOnTheWay) {
+    Journal journal;
+    auto home = RecordingController::make("Home", &journal);
+    auto* open = new QPushButton("Results", home->view());
+    open->setGeometry(10, 10, 120, 40);
+    home->setFirstFocus(open);
+    auto nav = std::make_shared<platform::NavigationController>(home);
+    platform::Window window;
+    window.setRootViewController(nav);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+
+    auto results = RecordingController::make("Results", &journal);
+    auto* back = new QPushButton("Back", results->view());
+    back->setGeometry(10, 10, 120, 40);
+    auto* list = new QPushButton("Exercise results", results->view());
+    list->setGeometry(10, 60, 120, 40);
+    results->setFirstFocus(list);
+
+    std::vector<QWidget*> stops;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&stops](QWidget*, QWidget* now) { stops.push_back(now); });
+    nav->pushViewController(results, true);
+    testsupport::advance(platform::NavigationController::transitionDuration() + platform::Seconds(0.05));
+    QObject::disconnect(watch);
+    EXPECT_EQ(stops, std::vector<QWidget*>{list});
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 } // namespace
