@@ -812,14 +812,42 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     const auto current = std::find(rows.begin(), rows.end(), m_keyboardRow.value_or(IndexPath{-1, -1}));
     switch (event->key()) {
     case Qt::Key_Down:
-    case Qt::Key_Up: {
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
         if (rows.empty() || event->modifiers() & ~Qt::KeypadModifier) {
             break;
         }
-        const bool down = event->key() == Qt::Key_Down;
-        auto next = current == rows.end() ? (down ? rows.begin() : rows.end() - 1)
-                    : down                ? std::min(current + 1, rows.end() - 1)
-                                          : (current == rows.begin() ? current : current - 1);
+        const int key = event->key();
+        const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End;
+        auto next = rows.begin();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            next = key == Qt::Key_Home ? rows.begin() : rows.end() - 1;
+        } else if (current == rows.end()) {
+            next = down ? rows.begin() : rows.end() - 1;
+        } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            next = down ? std::min(current + 1, rows.end() - 1)
+                        : (current == rows.begin() ? current : current - 1);
+        } else {
+            // A page: the farthest row that still shows together with the current one.
+            const int from = rectForRowAtIndexPath(*current).top();
+            const int page = viewport()->height();
+            next = current;
+            if (down) {
+                while (next + 1 != rows.end() && rectForRowAtIndexPath(*(next + 1)).bottom() < from + page) {
+                    ++next;
+                }
+                next = next == current ? std::min(current + 1, rows.end() - 1) : next;
+            } else {
+                const int bottom = rectForRowAtIndexPath(*current).bottom();
+                while (next != rows.begin() && rectForRowAtIndexPath(*(next - 1)).top() > bottom - page) {
+                    --next;
+                }
+                next = next == current && current != rows.begin() ? current - 1 : next;
+            }
+        }
         m_keyboardRow = *next;
         scrollRowIntoView(*next);
         TableViewCell* nextCell = cellForRowAtIndexPath(*next);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -411,6 +412,47 @@ TEST_F(FilledTable, TakingTheFocusRingsARowThatReturnTapsAtOnce) {
     table.setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->geometry(), table.rectForRowAtIndexPath({0, 1}));
+}
+
+// A long list: Page Down and Page Up move a screenful, End and Home to the last and first row.
+TEST_F(FilledTable, PageKeysMoveAScreenfulAndHomeAndEndToTheEnds) {
+    produce.sections = {{}};
+    for (int i = 0; i < 40; ++i) {
+        produce.sections[0] << QStringLiteral("Fruit %1").arg(i);
+    }
+    table.reloadData();
+    QApplication::setActiveWindow(&table);
+    table.setFocus(Qt::TabFocusReason);
+    const auto row = [this] { return table.indexPathForSelectedRow().value_or(IndexPath{-1, -1}).row; };
+    const auto inView = [this](int r) {
+        const QRect rect = table.rectForRowAtIndexPath({0, r});
+        const int top = table.verticalScrollBar()->value();
+        return rect.top() >= top && rect.bottom() < top + table.viewport()->height();
+    };
+
+    QTest::keyClick(&table, Qt::Key_PageDown);
+    const int page = row();
+    EXPECT_GE(page, 8); // 480 pixels of rows 44 tall, less the header
+    EXPECT_LE(page, 10);
+    EXPECT_TRUE(inView(page));
+    QTest::keyClick(&table, Qt::Key_PageDown);
+    EXPECT_GE(row(), 2 * page - 1);
+    EXPECT_TRUE(inView(row()));
+    QTest::keyClick(&table, Qt::Key_PageUp);
+    EXPECT_EQ(row(), page);
+    QTest::keyClick(&table, Qt::Key_End);
+    EXPECT_EQ(row(), 39);
+    EXPECT_TRUE(inView(39));
+    QTest::keyClick(&table, Qt::Key_PageDown);
+    EXPECT_EQ(row(), 39);
+    QTest::keyClick(&table, Qt::Key_Home);
+    EXPECT_EQ(row(), 0);
+    EXPECT_TRUE(inView(0));
+    QTest::keyClick(&table, Qt::Key_PageUp);
+    EXPECT_EQ(row(), 0);
+    QTest::keyClick(&table, Qt::Key_Return);
+    ASSERT_EQ(produce.selected.size(), 1u);
+    EXPECT_EQ(produce.selected[0], (IndexPath{0, 0}));
 }
 
 // A screen reader hears the row the ring is on by the texts it shows, and can press it.
