@@ -727,6 +727,14 @@ void TableView::layoutVisibleRows() {
     m_visible = std::move(shown);
     m_indicator->place(top, contentHeight(), viewport()->height());
     m_laying = false;
+    // Where the rows take the focus themselves they are the Tab stops, not the table: Tab onto the table
+    // would hand the focus on from inside Qt's focus change, which then reports the table focused after
+    // the row that has it, and screen readers would read the table last.
+    const bool rowsTakeFocus = std::any_of(m_visible.begin(), m_visible.end(), [this](const auto& entry) {
+        const TableViewCell* cell = entry.second;
+        return cell && cell->isVisibleTo(this) && cell->isEnabled() && (cell->focusPolicy() & Qt::TabFocus);
+    });
+    setFocusPolicy(rowsTakeFocus ? Qt::ClickFocus : Qt::StrongFocus);
     placeFocusRing();
 }
 

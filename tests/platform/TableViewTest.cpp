@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -487,6 +490,48 @@ TEST_F(FilledTable, AScreenReaderHearsTheRingedRowByItsTextsAndPressesIt) {
     ASSERT_EQ(produce.selected.size(), 1u);
     EXPECT_EQ(produce.selected[0], (IndexPath{1, 0}));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(leek)->state().selected);
+}
+
+// Where the rows take the focus themselves (the settings menu), Tab goes from the Back button along the
+// rows and round again, and Shift+Tab back, never stopping on the table (screen readers would hear it).
+TEST(TableViewFocusTest, TabRunsAlongRowsThatTakeTheFocusWithoutStoppingOnTheTable) {
+    struct FocusedProduce : Produce {
+        TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override {
+            TableViewCell* cell = Produce::cellForRowAtIndexPath(table, indexPath);
+            cell->setAccessoryType(TableViewCell::AccessoryType::None);
+            cell->setFocusPolicy(Qt::StrongFocus);
+            return cell;
+        }
+    } produce;
+    QWidget window;
+    window.resize(320, 600);
+    auto* before = new QPushButton("Back", &window);
+    before->setGeometry(0, 0, 80, 30);
+    auto* table = new TableView(&window);
+    table->setGeometry(0, 40, 320, 480);
+    table->setDataSource(&produce);
+    table->setDelegate(&produce);
+    table->reloadData();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::TabFocusReason);
+
+    std::vector<QWidget*> stops;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&stops](QWidget*, QWidget* now) { stops.push_back(now); });
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QObject::disconnect(watch);
+    const std::vector<QWidget*> rows{
+        table->cellForRowAtIndexPath({0, 0}), table->cellForRowAtIndexPath({0, 1}),
+        table->cellForRowAtIndexPath({0, 2}), table->cellForRowAtIndexPath({1, 0}),
+        table->cellForRowAtIndexPath({1, 1})};
+    EXPECT_EQ(stops, (std::vector<QWidget*>{rows[0], rows[1], rows[2], rows[3], rows[4], before, rows[4]}));
+    // Given the focus, the table still hands it to a row.
+    table->setFocus();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), QApplication::focusWidget()), rows.end());
 }
 
 // Cells that take the focus themselves (as the settings rows do): the arrows move the focus along them.
