@@ -64,8 +64,9 @@ TableViewCell* cellHolding(const TableView* table, QWidget* widget) {
     return nullptr;
 }
 
+// A cell the keyboard stops on itself (as the settings rows are); also asked before its window first shows.
 bool takesFocus(const QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    return w && w->isVisibleTo(w->window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace
@@ -730,10 +731,8 @@ void TableView::layoutVisibleRows() {
     // Where the rows take the focus themselves they are the Tab stops, not the table: Tab onto the table
     // would hand the focus on from inside Qt's focus change, which then reports the table focused after
     // the row that has it, and screen readers would read the table last.
-    const bool rowsTakeFocus = std::any_of(m_visible.begin(), m_visible.end(), [this](const auto& entry) {
-        const TableViewCell* cell = entry.second;
-        return cell && cell->isVisibleTo(this) && cell->isEnabled() && (cell->focusPolicy() & Qt::TabFocus);
-    });
+    const bool rowsTakeFocus = std::any_of(m_visible.begin(), m_visible.end(),
+                                           [](const auto& entry) { return takesFocus(entry.second); });
     setFocusPolicy(rowsTakeFocus ? Qt::ClickFocus : Qt::StrongFocus);
     placeFocusRing();
 }
