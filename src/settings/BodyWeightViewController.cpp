@@ -151,11 +151,12 @@ void BodyWeightViewController::BtnClickedSave() {
 }
 
 void BodyWeightViewController::saveBodyWeight() {
-    Utility::saveInDefault(QStringLiteral("YOUR_BODY_WEIGHT"),
-                           platform::format("%0.1lf", {weightOf(m_ctrlTxtValue->text())}));
-    Utility::saveInDefault(QStringLiteral("YOUR_WEIGHT_UNIT"),
-                           m_ctrlSegment->selectedSegmentIndex() == kPounds ? QStringLiteral("1")
-                                                                            : QStringLiteral("0"));
+    // One write for both: a weight stored under the other unit would give every later result the wrong
+    // calories.
+    platform::UserDefaults::standard().setObjects(
+        {{QStringLiteral("YOUR_BODY_WEIGHT"), platform::format("%0.1lf", {weightOf(m_ctrlTxtValue->text())})},
+         {QStringLiteral("YOUR_WEIGHT_UNIT"),
+          m_ctrlSegment->selectedSegmentIndex() == kPounds ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void BodyWeightViewController::BtnClickedBack() {

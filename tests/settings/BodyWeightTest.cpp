@@ -198,7 +198,10 @@ TEST_F(BodyWeightScreen, SaveStoresTheWeightShownAndItsUnitThenLeaves) {
     screen = open();
     ASSERT_TRUE(tapUnit(screen, 1));
     ASSERT_EQ(screen->m_ctrlTxtValue->text(), "158.7");
+    // The weight and its unit go to disk in one write, so no kill can leave one without the other.
+    const int writes = platform::UserDefaults::standard().writeCount();
     ASSERT_TRUE(tap(screen->m_ctrlBtnSave));
+    EXPECT_EQ(platform::UserDefaults::standard().writeCount(), writes + 1);
     EXPECT_EQ(stored("YOUR_BODY_WEIGHT"), "158.7");
     EXPECT_EQ(stored("YOUR_WEIGHT_UNIT"), "1");
     EXPECT_NEAR(Utility::getWeightInLbs(), 158.7, 1e-9);
