@@ -104,14 +104,14 @@ int runTrainer() {
 
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
     QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
-    QApplication::setDesktopFileName(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+    QApplication::setDesktopFileName(QStringLiteral(WT_BUNDLE_ID));
 
     platform::Device::parseArguments(QApplication::arguments());
 
     // One trainer per user, before anything is read or written: a second start brings the first to the
     // front and ends, so two copies never write their settings over each other's. The session bus,
     // whose connection the launch would wait for, is left until the home screen shows.
-    platform::SingleInstance instance(QStringLiteral("org.workouttrainer.WorkoutTrainer"));
+    platform::SingleInstance instance(QStringLiteral(WT_BUNDLE_ID));
     if (!instance.claim(platform::SingleInstance::BusName::Later)) {
         return 0;
     }

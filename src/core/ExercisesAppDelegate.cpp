@@ -28,7 +28,7 @@
 #include <cmath>
 
 namespace {
-const QString kBundleIdentifier = QStringLiteral("org.workouttrainer.WorkoutTrainer");
+const QString kBundleIdentifier = QStringLiteral(WT_BUNDLE_ID);
 
 const QString kCreateAchievement =
     QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "

@@ -96,7 +96,11 @@ double Utility::getWeightInLbs() {
     if (getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1") {
         return weight;
     }
-    return weight * 2.20462;
+    return weight * kPoundsPerKilogram;
+}
+
+double Utility::caloriesBurnt(double factor, double weightInLbs, int achieved) {
+    return factor * (weightInLbs * achieved) / 10000.0;
 }
 
 bool Utility::isValidDecimal(const QString& text) {

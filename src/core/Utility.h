@@ -32,7 +32,10 @@ struct Utility {
     static QString getUserDataPath();
     static QString getResourseDatabasePath();
     static QString Get_SQL_StringField(const db::Statement& statement, int column);
+    static constexpr double kPoundsPerKilogram = 2.20462;
     static double getWeightInLbs();
+    // The estimate for `achieved` repetitions or seconds of an exercise whose calorie factor is `factor`.
+    static double caloriesBurnt(double factor, double weightInLbs, int achieved);
     static bool isValidDecimal(const QString& text);
     static double getCalorie(int exerciseId);
     static void displayAlertView(const QString& title, const QString& message, const QString& buttonTitle,

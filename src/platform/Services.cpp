@@ -220,9 +220,12 @@ public:
         if (!bus.isConnected()) {
             return;
         }
+        // The object path is the application id's, as the launcher entry convention has it.
+        static const QString path = QLatin1Char('/') +
+                                    QStringLiteral(WT_BUNDLE_ID).replace(QLatin1Char('.'), QLatin1Char('/')) +
+                                    QStringLiteral("/launcher");
         QDBusMessage update = QDBusMessage::createSignal(
-            QStringLiteral("/org/workouttrainer/WorkoutTrainer/launcher"),
-            QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+            path, QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
         QVariantMap properties;
         properties.insert(QStringLiteral("count"), QVariant::fromValue<qint64>(number));
         properties.insert(QStringLiteral("count-visible"), number > 0);

@@ -21,7 +21,7 @@ using platform::localized;
 
 namespace {
 
-constexpr double kPoundsPerKilogram = 2.20462;
+constexpr double kPoundsPerKilogram = Utility::kPoundsPerKilogram;
 constexpr double kKilogramsPerPound = 0.453592;
 constexpr int kKilograms = 0;
 constexpr int kPounds = 1;

@@ -161,7 +161,7 @@ bool RestpageViewController::archieved(int achieved) {
     const double factor = Utility::getCalorie(g_iCurrentExerciseId);
     db::Connection connection(Utility::getUserDataPath());
     const QDateTime now = platform::Clock::now();
-    double burnt = factor * (Utility::getWeightInLbs() * achieved) / 10000.0;
+    double burnt = Utility::caloriesBurnt(factor, Utility::getWeightInLbs(), achieved);
     if (!std::isfinite(burnt)) {
         burnt = 0.0;
     }

@@ -100,7 +100,7 @@ void SessionEndViewController::setMoreResultsBtn() {
     const double lbs = Utility::getWeightInLbs();
     double total = 0.0;
     for (const ST_SessionResult& result : runningResults()) {
-        total += (lbs * result.m_iAchieved) * result.m_dbCalorie / 10000.0;
+        total += Utility::caloriesBurnt(result.m_dbCalorie, lbs, result.m_iAchieved);
     }
     m_ctrlBtnMore->setText(platform::format(localized(QStringLiteral("Lang_Calories_Burnt")), {total}));
 }
