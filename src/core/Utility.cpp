@@ -195,8 +195,8 @@ QColor Utility::getComposerTint() {
     return {108, 138, 213};
 }
 
-void Utility::logMailComposeResult(platform::MailComposeViewController::Result result) {
-    using Result = platform::MailComposeViewController::Result;
+void Utility::logMailComposeResult(platform::MailComposeResult result) {
+    using Result = platform::MailComposeResult;
     switch (result) {
     case Result::Cancelled:
         platform::log(QStringLiteral("Result: canceled"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MailComposeViewController.h"
+#include "platform/MailComposeResult.h"
 
 #include <QColor>
 #include <QString>
@@ -51,7 +51,7 @@ struct Utility {
     // The tint of every mail composer's bar.
     static QColor getComposerTint();
     // Writes the composer's result line ("Result: sent", ...) to the log.
-    static void logMailComposeResult(platform::MailComposeViewController::Result result);
+    static void logMailComposeResult(platform::MailComposeResult result);
     // Adds the CalorieBurnt column to a user database of an older version.
     static void checkAndAddCalorieInUserDatabase();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MailComposeResult.h"
 #include "platform/MailComposer.h"
 #include "platform/ViewController.h"
 
@@ -19,7 +20,7 @@ namespace platform {
 class MailComposeViewController : public ViewController {
     Q_OBJECT
 public:
-    enum class Result { Cancelled, Saved, Sent, Failed };
+    using Result = MailComposeResult;
     using FinishHandler =
         std::function<void(MailComposeViewController& controller, Result result, const QString& error)>;
 
