@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace platform {
 
@@ -193,6 +194,22 @@ QString renderUnsigned(const FormatArg& arg, const Directive& directive) {
     return padded(prefix, digits, directive, directive.precision < 0);
 }
 
+// As C's printf writes it: rounded on the exact binary value, so halves go to even (0.25 -> "0.2"),
+// which QString::number does not do. std::to_chars, since snprintf would follow the C locale.
+QString cFloatingPoint(double magnitude, char style, int precision) {
+    const std::chars_format form = style == 'f'   ? std::chars_format::fixed
+                                   : style == 'e' ? std::chars_format::scientific
+                                                  : std::chars_format::general;
+    // The largest double has 309 integer digits; the precision is bounded by kMaxWidth.
+    std::string buffer(static_cast<std::size_t>(precision) + 330, '\0');
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, form, precision);
+    if (result.ec != std::errc()) {
+        return QString::number(magnitude, style, precision);
+    }
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
 QString renderReal(const FormatArg& arg, const Directive& directive) {
     const double v = arg.real();
     const QChar c = directive.conversion;
@@ -211,7 +228,7 @@ QString renderReal(const FormatArg& arg, const Directive& directive) {
         if (style == 'g' && precision == 0) {
             precision = 1;
         }
-        body = QString::number(magnitude, style, precision);
+        body = cFloatingPoint(magnitude, style, precision);
         if (directive.alternate && style == 'f' && precision == 0) {
             body.append(u'.');
         }

@@ -257,6 +257,14 @@ TEST_F(Results, CaloriesCountByCalendarDate) {
     EXPECT_FALSE(screen->m_ctrlTable->indexPathForSelectedRow().has_value());
 }
 
+TEST_F(Results, CaloriesRoundHalvesToEvenAsTheFormatSays) {
+    // 0.25 and 6.25 are exact binary halves; C's printf writes them to even.
+    save({{1, day(0), "08:00", 10, 0.25}, {1, day(-1), "08:00", 10, 6.0}, {1, day(-40), "08:00", 10, 0.5}});
+    CaloriesResultViewController* screen = openCalories();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(caloriesShown(screen), "0.2 | 6.2 | 6.2 | 6.8");
+}
+
 TEST_F(Results, TheCaloriesIndexChangesNoSum) {
     // Saved out of date order, with NULLs among them, around the cut-offs.
     std::vector<Saved> saved;
@@ -649,7 +657,13 @@ TEST_F(Results, ImprovementFromTheFirstToTheLatestResult) {
         std::vector<int> achieved; // in the order they were done
         const char* shown;
     } cases[] = {
-        {{10, 12, 15}, "50.0"}, {{10, 5}, "-50.0"}, {{3, 4}, "33.3"}, {{8}, "0.0"}, {{0, 9}, "0.0"},
+        {{10, 12, 15}, "50.0"},
+        {{10, 5}, "-50.0"},
+        {{3, 4}, "33.3"},
+        {{8}, "0.0"},
+        {{0, 9}, "0.0"},
+        // 6.25 exactly: halves go to even, as C's printf writes them.
+        {{16, 17}, "6.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

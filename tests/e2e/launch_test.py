@@ -19,8 +19,13 @@ class Trainer:
 
     def __init__(self, home):
         env = dict(os.environ)
+        # Runtime and temporary files in the home too, so that the test's cleanup takes them all.
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        os.makedirs(os.path.join(home, "tmp"), exist_ok=True)
         env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
-                   XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen")
+                   XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
+                   TMPDIR=os.path.join(home, "tmp"), QT_QPA_PLATFORM="offscreen")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.proc = subprocess.Popen([EXE], env=env, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.lines = []
@@ -41,6 +46,13 @@ class Trainer:
                 if self.lines[-1] == wanted:
                     return
 
+    def stop(self):
+        """Ends a run that a failed test left going; a no-op after terminate."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=30)
+        self.proc.stderr.close()
+
     def terminate(self):
         self.proc.send_signal(signal.SIGTERM)
         rest = self.proc.stderr.read()
@@ -50,9 +62,17 @@ class Trainer:
 
 class LaunchTest(unittest.TestCase):
     def setUp(self):
-        self.home = tempfile.mkdtemp()
+        # Removed also when the test fails, after the trainers it started have ended.
+        folder = tempfile.TemporaryDirectory(prefix="wt-launch-")
+        self.addCleanup(folder.cleanup)
+        self.home = folder.name
         self.db = os.path.join(self.home, "data", BUNDLE_ID, "UserData.sql")
         self.defaults = os.path.join(self.home, "config", BUNDLE_ID, BUNDLE_ID + ".plist")
+
+    def start(self):
+        trainer = Trainer(self.home)
+        self.addCleanup(trainer.stop)
+        return trainer
 
     def read_defaults(self):
         with open(self.defaults, "rb") as f:
@@ -67,7 +87,7 @@ class LaunchTest(unittest.TestCase):
             return [row[1] for row in con.execute("PRAGMA table_info(Achievement)")]
 
     def test_first_launch_then_sigterm(self):
-        trainer = Trainer(self.home)
+        trainer = self.start()
         trainer.wait_for_line("applicationDidBecomeActive")
         self.assertEqual(self.columns(),
                          ["AchievementId", "ExerciseId", "ExerciseDate", "ExerciseTime", "Achieved", "CalorieBurnt"])
@@ -80,13 +100,13 @@ class LaunchTest(unittest.TestCase):
         self.assertEqual(self.read_defaults()["StartSession"], 0)
 
     def test_second_launch_keeps_changed_weight_and_restores_session(self):
-        first = Trainer(self.home)
+        first = self.start()
         first.wait_for_line("applicationDidBecomeActive")
         self.assertEqual(first.terminate(), 0)
         values = self.read_defaults()
         values.update(YOUR_BODY_WEIGHT="72.5", YOUR_WEIGHT_UNIT="0", StartSession=2)
         self.write_defaults(values)
-        second = Trainer(self.home)
+        second = self.start()
         second.wait_for_line("applicationDidBecomeActive")
         self.assertEqual(second.terminate(), 0)
         values = self.read_defaults()
@@ -102,7 +122,7 @@ class LaunchTest(unittest.TestCase):
             con.execute("INSERT INTO Achievement VALUES (NULL, 1, '2024-03-05', '19:05', 12)")
         logs = []
         for _ in range(2):
-            trainer = Trainer(self.home)
+            trainer = self.start()
             trainer.wait_for_line("applicationDidBecomeActive")
             self.assertEqual(trainer.terminate(), 0)
             logs += trainer.lines
@@ -112,7 +132,7 @@ class LaunchTest(unittest.TestCase):
             self.assertEqual(con.execute("SELECT Achieved FROM Achievement").fetchall(), [(12,)])
 
     def test_sigint_also_saves_the_session(self):
-        trainer = Trainer(self.home)
+        trainer = self.start()
         trainer.wait_for_line("applicationDidBecomeActive")
         trainer.proc.send_signal(signal.SIGINT)
         trainer.proc.stderr.read()

@@ -205,6 +205,13 @@ TEST_F(BodyWeightScreen, SaveStoresTheWeightShownAndItsUnitThenLeaves) {
     EXPECT_EQ(stored("YOUR_BODY_WEIGHT"), "158.7");
     EXPECT_EQ(stored("YOUR_WEIGHT_UNIT"), "1");
     EXPECT_NEAR(Utility::getWeightInLbs(), 158.7, 1e-9);
+
+    // A weight of two decimals is stored as C's printf writes it: an exact half to even.
+    store(QString("72.25"), QString("0"));
+    screen = open();
+    ASSERT_EQ(screen->m_ctrlTxtValue->text(), "72.25");
+    ASSERT_TRUE(tap(screen->m_ctrlBtnSave));
+    EXPECT_EQ(stored("YOUR_BODY_WEIGHT"), "72.2");
 }
 
 TEST_F(BodyWeightScreen, SaveWaitsForAWeightAndKeepsTheStoredOne) {

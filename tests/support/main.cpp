@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include <csignal>
@@ -30,6 +33,7 @@ struct State {
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<platform::VirtualClock> clock;
     QStringList log;
+    QStringList homes;
 };
 State& state() {
     static State s;
@@ -76,10 +80,41 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         }
         platform::NotificationCenter::defaultCenter().reset();
         s.clock.reset();
+        // A launch's settings go to disk on a worker; removed under it, the home would come back.
+        platform::UserDefaults::standard().synchronize();
         platform::Log::setSink({});
+        s.homes.append(s.home->path());
         s.home.reset();
     }
 };
+
+// The program's own temporary folder, for what would otherwise land in /tmp beside it (Qt's runtime
+// folder, sound servers' sockets); made before anything asks for it and removed with the program.
+std::unique_ptr<QTemporaryDir> makeRuntimeFolder() {
+    auto folder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/wt-tests-runtime-XXXXXX"));
+    if (folder->isValid()) {
+        QFile::setPermissions(folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", folder->path().toUtf8());
+    }
+    return folder;
+}
+
+// Every test's home is gone once the program ends, also after a failed test; a home that came back
+// fails the run, so that a late write into it is seen.
+int checkHomesRemoved() {
+    platform::UserDefaults::resetStandard();
+    int left = 0;
+    for (const QString& home : state().homes) {
+        if (QFileInfo::exists(home)) {
+            std::fprintf(stderr, "Left behind: %s\n", qPrintable(home));
+            QDir(home).removeRecursively();
+            ++left;
+        }
+    }
+    return left;
+}
 
 } // namespace
 
@@ -177,9 +212,11 @@ bool tap(const QString& text, QWidget* root) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QTemporaryDir> runtime = testsupport::makeRuntimeFolder();
     QApplication app(argc, argv);
     platform::Bundle::setMainPath({});
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshWorld);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    return testsupport::checkHomesRemoved() > 0 ? 1 : result;
 }
