@@ -273,7 +273,8 @@ TEST_F(DesktopNotifications, TimerUnitsFollowThePendingSetAndTheManagerReloads) 
               "\n"
               "[Service]\n"
               "Type=oneshot\n"
-              "ExecStart=\"/opt/Workout Trainer/bin/workout-trainer\" --deliver-reminders\n");
+              "ExecStart=/bin/sh -c \"exec \\\"$$0\\\" --deliver-reminders\" "
+              "\"/opt/Workout Trainer/bin/workout-trainer\"\n");
     const QFileInfo link(unitPath("timers.target.wants/" + SystemdUserTimer::timerName()));
     EXPECT_TRUE(link.isSymLink());
     EXPECT_EQ(link.symLinkTarget(), unitPath(SystemdUserTimer::timerName()));
