@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream-util
   xdg-utils dbus
+  systemd faketime
   python3
   python3-pil
   locales ccache

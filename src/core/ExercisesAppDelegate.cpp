@@ -11,6 +11,7 @@
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/FileRecovery.h"
+#include "platform/LocalTime.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Services.h"
@@ -430,7 +431,7 @@ void ExercisesAppDelegate::Add_Local_Notifications(int hour, int minute, int int
     const int days = std::max(1, interval / kSecondsPerDay);
     const QDate today = platform::Clock::now().date();
     for (int k = 0; k < kRemindersPerRebuild; ++k) {
-        scheduleNotificationForDate(QDateTime(today.addDays(qint64(k) * days), time));
+        scheduleNotificationForDate(platform::localDateTime(today.addDays(qint64(k) * days), time));
     }
 }
 

@@ -24,8 +24,9 @@ namespace {
 // The run loop looks again at least this often, so a suspended machine or a changed wall clock delays a
 // reminder by no more than this.
 constexpr qint64 kLongestWaitMs = 60 * 1000;
-// How long the headless delivery waits for the user to choose a notification it showed.
-constexpr int kHeadlessActionWaitMs = 30 * 60 * 1000;
+// How long the headless delivery waits for the user to choose a notification it showed: a oneshot unit
+// that stays running holds back the timer's later runs.
+constexpr int kHeadlessActionWaitMs = 60 * 1000;
 const QString kDefaultActionKey = QStringLiteral("default");
 
 void raiseTrainerWindows() {
@@ -244,87 +245,160 @@ void DesktopNotificationService::scheduleCheck() {
     qint64 waitMs = -1;
     for (const PendingNotificationStore::Entry& entry : m_store.read().requests) {
         if (entry.deliverable()) {
-            const qint64 ms = std::max<qint64>(0, now.msecsTo(entry.request.fireDate));
+            qint64 ms = std::max<qint64>(0, now.msecsTo(entry.request.fireDate));
+            // A reminder that could not be sent waits for the next try.
+            if (m_retryAt.isValid()) {
+                ms = std::max<qint64>(ms, now.msecsTo(m_retryAt));
+            }
             waitMs = waitMs < 0 ? ms : std::min(waitMs, ms);
         }
     }
-    if (waitMs < 0) {
+    if (waitMs < 0 || m_sending) {
         return;
     }
     m_check = Clock::current().schedule(Seconds(std::min(waitMs, kLongestWaitMs) / 1000.0), [this] {
         m_check = 0;
-        holdRunningLock();
         deliverDue();
         scheduleCheck();
     });
 }
 
+namespace {
+
+// In front is the trainer's own window being the one the user works in; behind others, minimised or
+// hidden, a reminder comes with its sound and badge.
+bool trainerInFront() {
+    const Application* application = Application::shared();
+    if (!application || application->state() != Application::State::Active ||
+        !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return false;
+    }
+    const QWidget* active = QApplication::activeWindow();
+    return qobject_cast<const Window*>(active) && active->isVisible() && !active->isMinimized();
+}
+
+} // namespace
+
 int DesktopNotificationService::deliverDue() {
-    const QDateTime now = Clock::now();
-    auto isDue = [&now](const PendingNotificationStore::Entry& entry) {
-        return entry.deliverable() && entry.request.fireDate <= now;
-    };
-    // The run loop looks every minute; only a due request costs a locked rewrite of the file.
-    const QList<PendingNotificationStore::Entry> all = m_store.read().requests;
-    if (std::none_of(all.begin(), all.end(), isDue)) {
+    if (m_sending) {
         return 0;
     }
+    const QDateTime now = Clock::now();
+    const PendingNotificationStore::Contents contents = m_store.read();
     QList<PendingNotificationStore::Entry> due;
-    QList<NotificationCategory> categories;
-    // Taken off the list under the lock before sending, so no other process sends them too.
-    const bool taken = m_store.update([&](PendingNotificationStore::Contents& contents) {
-        categories = contents.categories;
-        contents.requests.removeIf([&](const PendingNotificationStore::Entry& entry) {
-            if (!isDue(entry)) {
-                return false;
-            }
+    for (const PendingNotificationStore::Entry& entry : contents.requests) {
+        if (entry.deliverable() && entry.request.fireDate <= now) {
             due.append(entry);
-            return true;
+        }
+    }
+    if (due.isEmpty()) {
+        return 0;
+    }
+    // The trainer and its headless delivery hold the same lock while they deliver, so a reminder is
+    // sent by one of them only.
+    if (!holdRunningLock()) {
+        return 0;
+    }
+    // Reminders missed while nothing delivered (the trainer and the desktop off, a suspend) come as one:
+    // the latest stands for the older ones.
+    const auto latest = std::max_element(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        return a.request.fireDate < b.request.fireDate;
+    });
+    const PendingNotificationStore::Entry entry = *latest;
+    QStringList handled;
+    for (const PendingNotificationStore::Entry& each : due) {
+        handled.append(each.request.identifier);
+    }
+    m_sending = true;
+    const auto sent = std::make_shared<int>(0);
+    send(entry, contents.categories, m_mode == Mode::Running && trainerInFront(),
+         [this, alive = std::weak_ptr<int>(m_alive), entry, handled, sent](bool accepted) {
+             if (!alive.lock()) {
+                 return;
+             }
+             m_sending = false;
+             if (accepted) {
+                 *sent = 1;
+                 delivered(entry, handled);
+             } else {
+                 log(QStringLiteral("Reminders: '%1' was not delivered and stays pending; the next delivery "
+                                    "tries again")
+                         .arg(entry.request.identifier));
+                 m_retryAt = Clock::now().addMSecs(kLongestWaitMs);
+             }
+             if (m_mode == Mode::Running) {
+                 scheduleCheck();
+             }
+         });
+    // The headless delivery's answers come inside the call; the running trainer's later.
+    return *sent;
+}
+
+void DesktopNotificationService::delivered(const PendingNotificationStore::Entry& entry,
+                                           const QStringList& handled) {
+    log(QStringLiteral("Local notification delivered '%1'").arg(entry.request.identifier));
+    const bool removed = m_store.update([&handled](PendingNotificationStore::Contents& contents) {
+        contents.requests.removeIf([&handled](const PendingNotificationStore::Entry& each) {
+            return handled.contains(each.request.identifier);
         });
     });
-    if (!taken || due.isEmpty()) {
-        return 0;
+    if (handled.size() > 1) {
+        log(QStringLiteral("Reminders: %1 older missed reminders dropped; '%2' stands for them")
+                .arg(handled.size() - 1)
+                .arg(entry.request.identifier));
     }
-    const Application* application = m_mode == Mode::Running ? Application::shared() : nullptr;
-    const bool inFront = application && application->state() == Application::State::Active;
-    for (const PendingNotificationStore::Entry& entry : due) {
-        send(entry, categories, inFront);
+    if (!removed) {
+        log(QStringLiteral("Reminders: '%1' was delivered but could not be taken off the pending list")
+                .arg(entry.request.identifier));
     }
+    m_retryAt = {};
     pendingChanged();
-    return static_cast<int>(due.size());
 }
 
 void DesktopNotificationService::send(const PendingNotificationStore::Entry& entry,
-                                      const QList<NotificationCategory>& categories, bool inFront) {
-    log(QStringLiteral("Local notification delivered '%1'").arg(entry.request.identifier));
+                                      const QList<NotificationCategory>& categories, bool inFront,
+                                      std::function<void(bool accepted)> done) {
     if (!inFront) {
-        present(entry.request, categories, PresentationOptions{true, true, true});
+        present(entry.request, categories, PresentationOptions{true, true, true}, std::move(done));
         return;
     }
     if (!m_delegate) {
+        // In front without a delegate a reminder is not shown: handled all the same.
+        done(true);
         return;
     }
-    m_delegate->willPresentNotification(entry.request,
-                                        [this, alive = std::weak_ptr<int>(m_alive), request = entry.request,
-                                         categories](PresentationOptions options) {
-                                            if (alive.lock()) {
-                                                present(request, categories, options);
-                                            }
-                                        });
+    m_delegate->willPresentNotification(
+        entry.request, [this, alive = std::weak_ptr<int>(m_alive), request = entry.request, categories,
+                        done = std::move(done)](PresentationOptions options) mutable {
+            if (alive.lock()) {
+                present(request, categories, options, std::move(done));
+            }
+        });
 }
 
 void DesktopNotificationService::present(const NotificationRequest& request,
                                          const QList<NotificationCategory>& categories,
-                                         PresentationOptions options) {
-    if (options.badge && request.badge >= 0) {
-        if (Application* application = Application::shared()) {
-            application->setApplicationIconBadgeNumber(request.badge);
-        } else if (auto& badge = Services::instance().badge) {
-            badge->setBadge(request.badge);
+                                         PresentationOptions options, std::function<void(bool)> done) {
+    const bool badge = options.badge && request.badge >= 0;
+    auto setBadge = [badge, number = request.badge] {
+        if (!badge) {
+            return;
         }
+        if (Application* application = Application::shared()) {
+            application->setApplicationIconBadgeNumber(number);
+        } else if (auto& display = Services::instance().badge) {
+            display->setBadge(number);
+        }
+    };
+    if (!options.alert) {
+        setBadge();
+        done(true);
+        return;
     }
-    FreedesktopNotifications* client = options.alert ? notifications() : nullptr;
+    FreedesktopNotifications* client = notifications();
     if (!client) {
+        log(QStringLiteral("Notifications: no application to send from"));
+        done(false);
         return;
     }
     FreedesktopNotifications::Message message;
@@ -342,15 +416,20 @@ void DesktopNotificationService::present(const NotificationRequest& request,
         }
     }
     const QString categoryId = request.categoryIdentifier;
-    if (m_mode == Mode::Headless) {
-        if (const std::optional<uint> id = client->notifyNow(message)) {
+    auto accepted = [this, categoryId, setBadge, done = std::move(done)](std::optional<uint> id) {
+        if (id) {
             m_shown.insert(*id, categoryId);
+            setBadge();
         }
+        done(id.has_value());
+    };
+    if (m_mode == Mode::Headless) {
+        accepted(client->notifyNow(message));
         return;
     }
-    client->notify(message, [this, alive = std::weak_ptr<int>(m_alive), categoryId](std::optional<uint> id) {
-        if (alive.lock() && id) {
-            m_shown.insert(*id, categoryId);
+    client->notify(message, [alive = std::weak_ptr<int>(m_alive), accepted](std::optional<uint> id) {
+        if (alive.lock()) {
+            accepted(id);
         }
     });
 }
@@ -386,6 +465,10 @@ int runHeadlessNotificationDelivery() {
         log(QStringLiteral("Reminders: the running trainer delivers them"));
         return 0;
     }
+    // The launcher's badge, as the running trainer sets it.
+    if (!Services::instance().badge) {
+        Services::instance().badge = makeLauncherBadgeDisplay();
+    }
     const int sent = service.deliverDue();
     service.flushTimer();
     log(QStringLiteral("Reminders: %1 delivered").arg(sent));
@@ -399,7 +482,11 @@ int runHeadlessNotificationDelivery() {
         QCoreApplication::quit();
     });
     service.setAllClosedHandler([] { QCoreApplication::quit(); });
-    QTimer::singleShot(kHeadlessActionWaitMs, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    QTimer::singleShot(kHeadlessActionWaitMs, QCoreApplication::instance(), [] {
+        log(QStringLiteral("Reminders: no choice within a minute; a chosen reminder opens the trainer "
+                           "through the desktop from now on"));
+        QCoreApplication::quit();
+    });
     QCoreApplication::exec();
     if (chosen) {
         startTrainer(executable);

@@ -5,8 +5,10 @@
 #include "platform/PendingNotificationStore.h"
 #include "platform/SystemdUserTimer.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,7 +46,9 @@ public:
     QList<NotificationRequest> pendingRequests() const override;
     void removeAllPendingRequests() override;
 
-    // Sends what is due now and takes it off the pending list; returns how many were sent.
+    // Sends what is due now: the latest due request, for which the older ones are dropped, once the
+    // notification service took it; else it stays pending and is tried again a minute later. Returns how
+    // many were sent by the time it returns (the running trainer's answers come later).
     int deliverDue();
     // Writes the timer units for the pending set now rather than on the next turn of the run loop.
     void flushTimer();
@@ -61,9 +65,11 @@ private:
     void pendingChanged();
     void scheduleCheck();
     void send(const PendingNotificationStore::Entry& entry, const QList<NotificationCategory>& categories,
-              bool inFront);
+              bool inFront, std::function<void(bool accepted)> done);
     void present(const NotificationRequest& request, const QList<NotificationCategory>& categories,
-                 PresentationOptions options);
+                 PresentationOptions options, std::function<void(bool accepted)> done);
+    // Takes the sent request and the older ones it stood for off the pending list.
+    void delivered(const PendingNotificationStore::Entry& entry, const QStringList& handled);
     void handleAction(uint id, const QString& actionKey);
     void later(std::function<void()> fn);
     FreedesktopNotifications* notifications();
@@ -81,6 +87,10 @@ private:
     // Notification id -> the request's category, for the chosen action.
     QHash<uint, QString> m_shown;
     Clock::TaskId m_check = 0;
+    // A send is on its way; the next waits for its answer.
+    bool m_sending = false;
+    // After a failed send, when to try again.
+    QDateTime m_retryAt;
     Clock::TaskId m_timerFlush = 0;
     // Answers on later turns of the run loop hold this weakly and are dropped once the service is gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

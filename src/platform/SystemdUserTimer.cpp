@@ -1,6 +1,7 @@
 #include "platform/SystemdUserTimer.h"
 
 #include "platform/Clock.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 
 #include <QDBusConnection>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -24,31 +24,51 @@ const QString kManagerPath = QStringLiteral("/org/freedesktop/systemd1");
 const QString kManagerInterface = QStringLiteral("org.freedesktop.systemd1.Manager");
 constexpr int kManagerTimeoutMs = 5000;
 
-// A path as the first word of ExecStart: quoted, with the manager's escapes and specifiers doubled.
-QString execWord(const QString& path) {
+// The command that runs the trainer's headless delivery. systemd takes nearly nothing but plain
+// characters in the program's own path and does not undo "$$" there, so the program is the shell and the
+// trainer's path one of its arguments: quoted, C-escaped, with "%" and "$" doubled as systemd wants in
+// arguments; the shell then runs it untouched. Empty when the path cannot be expressed.
+QString execCommand(const QString& executable) {
+    if (!executable.startsWith(u'/') || executable.contains(QChar::ReplacementCharacter) ||
+        executable.contains(QChar(0)) || executable.toUtf8().isEmpty() ||
+        QString::fromUtf8(executable.toUtf8()) != executable) {
+        return {};
+    }
     QString quoted;
-    for (const QChar c : path) {
+    for (const QChar c : executable) {
         if (c == u'\\' || c == u'"') {
             quoted += u'\\';
+            quoted += c;
+        } else if (c == u'\n') {
+            quoted += QStringLiteral("\\n");
+        } else if (c == u'\t') {
+            quoted += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            quoted += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
         } else if (c == u'%' || c == u'$') {
             quoted += c;
+            quoted += c;
+        } else {
+            quoted += c;
         }
-        quoted += c;
     }
-    return u'"' + quoted + u'"';
+    return QStringLiteral("/bin/sh -c \"exec \\\"$$0\\\" %1\" \"%2\"")
+        .arg(SystemdUserTimer::deliveryArgument(), quoted);
 }
 
-// Writes `text` unless the file already holds it; `changed` tells whether it wrote.
-bool writeAtomically(const QString& path, const QString& text, bool& changed) {
+// Writes `text` unless the file already holds it; `changed` tells whether it wrote. Unbuffered with a
+// checked flush: on a full disk the old file stays whole.
+bool writeUnit(const QString& path, const QString& text, bool& changed) {
     const QByteArray bytes = text.toUtf8();
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
         return true;
     }
     existing.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        log(QStringLiteral("Reminder timer: cannot write %1 (%2)").arg(path, file.errorString()));
+    QString error;
+    if (!FileRecovery::writeAtomically(path, bytes, &error)) {
+        log(QStringLiteral("Reminder timer: cannot write %1 (%2); the units already there stay")
+                .arg(path, error));
         return false;
     }
     changed = true;
@@ -113,13 +133,17 @@ QString SystemdUserTimer::timerUnitText(const QList<QDateTime>& dates) {
 }
 
 QString SystemdUserTimer::serviceUnitText(const QString& executable) {
+    const QString command = execCommand(executable);
+    if (command.isEmpty()) {
+        return {};
+    }
     return QStringLiteral("[Unit]\n"
                           "Description=Workout Trainer reminders\n"
                           "\n"
                           "[Service]\n"
                           "Type=oneshot\n"
-                          "ExecStart=%1 %2\n")
-        .arg(execWord(executable), deliveryArgument());
+                          "ExecStart=%1\n")
+        .arg(command);
 }
 
 bool SystemdUserTimer::update(const QList<QDateTime>& dates) {
@@ -147,8 +171,17 @@ bool SystemdUserTimer::update(const QList<QDateTime>& dates) {
             log(QStringLiteral("Reminder timer: cannot create %1").arg(QFileInfo(wantsLink).path()));
             return false;
         }
-        ok = writeAtomically(servicePath, serviceUnitText(m_executable), changed) &&
-             writeAtomically(timerPath, timerUnitText(future), changed);
+        const QString service = serviceUnitText(m_executable);
+        if (service.isEmpty()) {
+            if (!m_unwritableSaid) {
+                m_unwritableSaid = true;
+                log(QStringLiteral("Reminder timer: the trainer's path %1 cannot be named in a systemd unit; "
+                                   "reminders are delivered only while the trainer runs")
+                        .arg(m_executable));
+            }
+            return false;
+        }
+        ok = writeUnit(servicePath, service, changed) && writeUnit(timerPath, timerUnitText(future), changed);
         if (ok && QFileInfo(wantsLink).symLinkTarget() != timerPath) {
             removeIfPresent(wantsLink, changed);
             changed = true;

@@ -24,6 +24,7 @@ public:
     static QString deliveryArgument();
 
     static QString timerUnitText(const QList<QDateTime>& dates);
+    // Empty when systemd cannot be told to run `executable`.
     static QString serviceUnitText(const QString& executable);
 
     QString unitFolder() const { return m_folder; }
@@ -38,6 +39,8 @@ private:
     QString m_executable;
     // The log says once that no user manager is reachable.
     bool m_unreachableSaid = false;
+    // And once that the trainer's path cannot be put into a unit.
+    bool m_unwritableSaid = false;
     // Owns the reply watchers of the manager calls; their connections end with it.
     QObject m_context;
 };

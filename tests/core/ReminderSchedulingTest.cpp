@@ -174,3 +174,50 @@ TEST(Reminders, InFrontAReminderShowsAsAnAlertWithoutSoundOrBadge) {
     EXPECT_FALSE(options->sound);
     EXPECT_FALSE(options->badge);
 }
+
+TEST(Reminders, ATimeInADaylightSavingGapMovesPastItAndADoubledTimeTakesTheFirst) {
+    struct Case {
+        const char* zone;
+        QDate today;
+        int hour, minuteRow;
+        QDate changeDay;
+        // Where the reminder of the change's day lands, in universal time.
+        QTime changeDayUtc;
+        QTime localTime;
+    };
+    const Case cases[] = {
+        // 02:00 became 03:00 on 28 March: 02:30 is 03:30.
+        {"Europe/Berlin", QDate(2027, 3, 25), 2, 6, QDate(2027, 3, 28), QTime(1, 30), QTime(3, 30)},
+        // 03:00 became 02:00 on 31 October: the first of the two 02:30s, still in summer time.
+        {"Europe/Berlin", QDate(2027, 10, 28), 2, 6, QDate(2027, 10, 31), QTime(0, 30), QTime(2, 30)},
+        // Havana changes at midnight: on 14 March 00:00 is 01:00, on 7 November 01:00 is 00:00 again.
+        {"America/Havana", QDate(2027, 3, 10), 0, 0, QDate(2027, 3, 14), QTime(5, 0), QTime(1, 0)},
+        {"America/Havana", QDate(2027, 11, 3), 0, 6, QDate(2027, 11, 7), QTime(4, 30), QTime(0, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.changeDay.toString(Qt::ISODate).toStdString());
+        const testsupport::LocalZone zone(c.zone);
+        testsupport::clock().setTime(QDateTime(c.today, QTime(10, 0)));
+        LaunchedApp app;
+        storeSchedule(app.delegate(), 0, c.hour, c.minuteRow);
+        testsupport::clearLog();
+        app.delegate().Set_Local_Notifications();
+        testsupport::clock().runPending();
+        EXPECT_EQ(testsupport::logCount("Local Notification failed"), 0);
+        const QList<NotificationRequest> pending = testsupport::localNotifications().pending;
+        ASSERT_EQ(pending.size(), 10);
+        for (int k = 0; k < 10; ++k) {
+            const QDateTime fire = pending.at(k).fireDate;
+            ASSERT_TRUE(fire.isValid()) << k;
+            const QDate day = c.today.addDays(k);
+            if (day == c.changeDay) {
+                EXPECT_EQ(fire.toUTC(), QDateTime(day, c.changeDayUtc, Qt::UTC));
+                EXPECT_EQ(fire.toLocalTime().time(), c.localTime);
+            } else {
+                EXPECT_EQ(fire.toLocalTime(), QDateTime(day, QTime(c.hour, c.minuteRow * 5)).toLocalTime())
+                    << k;
+                EXPECT_EQ(fire.toLocalTime().time(), QTime(c.hour, c.minuteRow * 5)) << k;
+            }
+        }
+    }
+}

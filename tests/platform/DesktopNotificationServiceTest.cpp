@@ -5,11 +5,14 @@
 #include "platform/Application.h"
 #include "platform/PendingNotificationStore.h"
 #include "platform/SystemdUserTimer.h"
+#include "platform/Window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,7 +174,8 @@ TEST_F(DesktopNotifications, DueReminderArrivesWithTitleBodyAndActionAndOpensThe
     EXPECT_EQ(shown.actions, (QStringList{"default", "Open the trainer", "OPEN_ACTION", "Open the trainer"}));
     EXPECT_EQ(shown.hints.value("desktop-entry").toString(), "org.workouttrainer.WorkoutTrainer");
     EXPECT_TRUE(shown.hints.contains("sound-name"));
-    EXPECT_TRUE(service->pendingRequests().isEmpty());
+    // Off the list once the service has taken it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingRequests().isEmpty(); }, kBusWaitMs));
     EXPECT_EQ(testsupport::badge().numbers, std::vector<int>{1});
 
     server->invokeAction(shown.id + 100, "OPEN_ACTION"); // someone else's notification
@@ -190,7 +194,7 @@ TEST_F(DesktopNotifications, RequestDatedBeforeItWasAddedIsKeptButNeverDelivered
     service->add(reminder("Alarm_next", now().addDays(1)), {});
 
     testsupport::advance(2 * 86400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingRequests().size() == 1; }, kBusWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(server->shown.size(), 1);
     EXPECT_EQ(service->pendingRequests(), QList<NotificationRequest>{past});
@@ -199,6 +203,11 @@ TEST_F(DesktopNotifications, RequestDatedBeforeItWasAddedIsKeptButNeverDelivered
 TEST_F(DesktopNotifications, InFrontTheDelegateChoosesAnAlertWithoutSoundOrBadge) {
     auto server = makeServer();
     platform::Application application(nullptr);
+    platform::Window window;
+    window.resize(400, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     application.becomeActive();
     auto service = makeService();
     AnsweringDelegate delegate;
@@ -207,20 +216,94 @@ TEST_F(DesktopNotifications, InFrontTheDelegateChoosesAnAlertWithoutSoundOrBadge
 
     testsupport::advance(60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingRequests().isEmpty(); }, kBusWaitMs));
     EXPECT_EQ(delegate.asked, QStringList{"Alarm_front"});
     EXPECT_TRUE(server->shown.constFirst().hints.value("suppress-sound").toBool());
     EXPECT_FALSE(server->shown.constFirst().hints.contains("sound-name"));
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     EXPECT_TRUE(testsupport::badge().numbers.empty());
 
-    // Behind other windows it arrives in full and sets the badge.
-    application.resignActive();
+    // Open but behind another window, the trainer is not in front: the reminder comes in full, with its
+    // sound and badge, though the application never resigned.
+    QWidget other;
+    other.resize(300, 300);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(application.state(), platform::Application::State::Active);
     service->add(reminder("Alarm_behind", now().addSecs(60)), {});
     testsupport::advance(60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 2; }, kBusWaitMs));
     EXPECT_EQ(delegate.asked.size(), 1);
     EXPECT_TRUE(server->shown.constLast().hints.contains("sound-name"));
-    EXPECT_EQ(application.applicationIconBadgeNumber(), 1);
+    EXPECT_FALSE(server->shown.constLast().hints.contains("suppress-sound"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return application.applicationIconBadgeNumber() == 1; }, kBusWaitMs));
+}
+
+TEST_F(DesktopNotifications, AReminderStaysPendingUntilTheNotificationServiceTakesIt) {
+    auto service = makeService();
+    service->setCategories({kCategory});
+    service->add(reminder("Alarm_kept", now().addSecs(60)), {});
+    auto notDeliveredLines = [] {
+        return testsupport::logCount("Reminders: 'Alarm_kept' was not delivered and stays pending; the next "
+                                     "delivery tries again");
+    };
+
+    // Nobody owns the service's name.
+    testsupport::advance(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notDeliveredLines() == 1; }, kBusWaitMs));
+    EXPECT_EQ(service->pendingRequests().size(), 1);
+    EXPECT_EQ(testsupport::logCount("Local notification delivered 'Alarm_kept'"), 0);
+    EXPECT_TRUE(testsupport::badge().numbers.empty());
+
+    // A service that refuses; tried again a minute later, not before.
+    auto server = makeServer();
+    server->refuse = true;
+    testsupport::advance(59);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server->refused, 0);
+    testsupport::advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notDeliveredLines() == 2; }, kBusWaitMs));
+    EXPECT_EQ(server->refused, 1);
+    EXPECT_EQ(service->pendingRequests().size(), 1);
+
+    server->refuse = false;
+    testsupport::advance(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->shown.size() == 1; }, kBusWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingRequests().isEmpty(); }, kBusWaitMs));
+    EXPECT_EQ(testsupport::logCount("Local notification delivered 'Alarm_kept'"), 1);
+    EXPECT_EQ(testsupport::badge().numbers, std::vector<int>{1});
+    testsupport::advance(3600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server->shown.size(), 1);
+}
+
+TEST_F(DesktopNotifications, MissedRemindersComeAsOneForTheLatest) {
+    auto server = makeServer();
+    const QDateTime start = now();
+    PendingNotificationStore(PendingNotificationStore::standardPath())
+        .update([&](PendingNotificationStore::Contents& contents) {
+            contents.categories = {kCategory};
+            for (int k = 3; k >= 1; --k) {
+                contents.requests.append(
+                    {reminder(QStringLiteral("Alarm_%1_days_ago").arg(k), start.addDays(-k)),
+                     start.addDays(-4)});
+            }
+            contents.requests.append({reminder("Alarm_tomorrow", start.addDays(1)), start.addDays(-4)});
+        });
+    auto service = makeService();
+    testsupport::advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingRequests().size() == 1; }, kBusWaitMs));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(server->shown.size(), 1);
+    EXPECT_EQ(service->pendingRequests().constFirst().identifier, "Alarm_tomorrow");
+    EXPECT_EQ(testsupport::logCount("Local notification delivered 'Alarm_1_days_ago'"), 1);
+    EXPECT_EQ(testsupport::logCount("Reminders: 2 older missed reminders dropped; 'Alarm_1_days_ago' stands "
+                                    "for them"),
+              1);
+    testsupport::advance(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server->shown.size(), 1);
 }
 
 TEST_F(DesktopNotifications, AuthorizedOnlyWhileANotificationServiceOwnsItsName) {
@@ -273,7 +356,8 @@ TEST_F(DesktopNotifications, TimerUnitsFollowThePendingSetAndTheManagerReloads) 
               "\n"
               "[Service]\n"
               "Type=oneshot\n"
-              "ExecStart=\"/opt/Workout Trainer/bin/workout-trainer\" --deliver-reminders\n");
+              "ExecStart=/bin/sh -c \"exec \\\"$$0\\\" --deliver-reminders\" "
+              "\"/opt/Workout Trainer/bin/workout-trainer\"\n");
     const QFileInfo link(unitPath("timers.target.wants/" + SystemdUserTimer::timerName()));
     EXPECT_TRUE(link.isSymLink());
     EXPECT_EQ(link.symLinkTarget(), unitPath(SystemdUserTimer::timerName()));
@@ -313,10 +397,20 @@ TEST_F(DesktopNotifications, WithoutAUserManagerTheLogSaysDeliveryIsWhileRunning
 class HeadlessDelivery : public DesktopNotifications {
 protected:
     // The trainer's headless mode on this test's home and bus; true when it ended by itself.
-    bool runHeadless(int* exitCode) {
+    bool runHeadless(int* exitCode, const QString& busAddress = {}, const QStringList& wrapper = {}) {
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(WT_TRAINER_EXE), {SystemdUserTimer::deliveryArgument()});
+        if (!busAddress.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+            process.setProcessEnvironment(environment);
+        }
+        if (wrapper.isEmpty()) {
+            process.start(QStringLiteral(WT_TRAINER_EXE), {SystemdUserTimer::deliveryArgument()});
+        } else {
+            process.start(wrapper.constFirst(),
+                          wrapper.mid(1) + QStringList{QStringLiteral(WT_TRAINER_EXE),
+                                                       SystemdUserTimer::deliveryArgument()});
+        }
         if (!process.waitForStarted(kBusWaitMs)) {
             return false;
         }
@@ -326,8 +420,19 @@ protected:
             process.waitForFinished();
         }
         *exitCode = process.exitCode();
+        said = QString::fromUtf8(process.readAllStandardError());
         return ended;
     }
+    QStringList pendingIdentifiers() const {
+        QStringList left;
+        for (const auto& entry :
+             PendingNotificationStore(PendingNotificationStore::standardPath()).read().requests) {
+            left.append(entry.request.identifier);
+        }
+        return left;
+    }
+    // What the headless trainer logged.
+    QString said;
     // Real time: the headless trainer runs on the system's clock.
     QDateTime realNow() const { return QDateTime::currentDateTime(); }
     void store(const QList<PendingNotificationStore::Entry>& entries) {
@@ -380,6 +485,70 @@ TEST_F(HeadlessDelivery, LeavesDeliveryToARunningTrainer) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(server->shown.isEmpty());
     EXPECT_EQ(running->pendingRequests().size(), 1);
+}
+
+TEST_F(HeadlessDelivery, WithoutANotificationServiceTheReminderStaysForTheNextRun) {
+    const QDateTime due = realNow().addSecs(-60);
+    for (const QString& bus : {QStringLiteral("unix:path=/nonexistent/wt-no-session-bus"), QString()}) {
+        SCOPED_TRACE(bus.isEmpty() ? "nobody owns the service's name" : "no session bus");
+        store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
+        int exitCode = -1;
+        ASSERT_TRUE(runHeadless(&exitCode, bus));
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(said.contains("Reminders: 0 delivered")) << said.toStdString();
+        EXPECT_TRUE(said.contains("Reminders: 'Alarm_due' was not delivered and stays pending"))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("Local notification delivered")) << said.toStdString();
+        EXPECT_EQ(pendingIdentifiers(), QStringList{"Alarm_due"});
+    }
+
+    // The next run, with a notification service that answers, delivers it and sets the launcher's badge.
+    auto server = makeServer();
+    server->closeAtOnce = true;
+    RecordingLauncherEntry badges(g_bus->connect(QStringLiteral("launcher")));
+    ASSERT_TRUE(badges.listening());
+    int exitCode = -1;
+    ASSERT_TRUE(runHeadless(&exitCode));
+    EXPECT_TRUE(said.contains("Reminders: 1 delivered")) << said.toStdString();
+    EXPECT_EQ(server->shown.size(), 1);
+    EXPECT_TRUE(pendingIdentifiers().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !badges.counts.isEmpty(); }, kBusWaitMs));
+    EXPECT_EQ(badges.counts, QList<qint64>{1});
+}
+
+TEST_F(HeadlessDelivery, ThreeMissedRemindersComeAsOne) {
+    auto server = makeServer();
+    server->closeAtOnce = true;
+    const QDateTime start = realNow();
+    store({{reminder("Alarm_3", start.addDays(-3)), start.addDays(-4)},
+           {reminder("Alarm_2", start.addDays(-2)), start.addDays(-4)},
+           {reminder("Alarm_1", start.addDays(-1)), start.addDays(-4)}});
+    int exitCode = -1;
+    ASSERT_TRUE(runHeadless(&exitCode));
+    ASSERT_EQ(server->shown.size(), 1);
+    EXPECT_TRUE(said.contains("Reminders: 2 older missed reminders dropped; 'Alarm_1' stands for them"))
+        << said.toStdString();
+    EXPECT_TRUE(pendingIdentifiers().isEmpty());
+}
+
+TEST_F(HeadlessDelivery, EndsAMinuteAfterItsLastSendWhenNothingIsChosenOrClosed) {
+    // A minute of the child's clock passes in about a second of the test's.
+    const QString faketime = QStandardPaths::findExecutable("faketime");
+    if (faketime.isEmpty()) {
+        GTEST_SKIP() << "faketime is not installed";
+    }
+    auto server = makeServer(); // never closes what it shows
+    const QDateTime due = realNow().addSecs(-60);
+    store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int exitCode = -1;
+    ASSERT_TRUE(runHeadless(&exitCode, {}, {faketime, "-f", "+0 x60"})) << said.toStdString();
+    EXPECT_LT(elapsed.elapsed(), 20000);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(server->shown.size(), 1);
+    EXPECT_TRUE(said.contains("Reminders: no choice within a minute")) << said.toStdString();
+    EXPECT_TRUE(pendingIdentifiers().isEmpty());
 }
 
 } // namespace

@@ -76,6 +76,11 @@ RecordingNotificationServer::~RecordingNotificationServer() {
 uint RecordingNotificationServer::Notify(const QString& appName, uint, const QString& appIcon,
                                          const QString& summary, const QString& body,
                                          const QStringList& actions, const QVariantMap& hints, int) {
+    if (refuse) {
+        ++refused;
+        sendErrorReply(QDBusError::Failed, QStringLiteral("the test's server refuses"));
+        return 0;
+    }
     const uint id = m_nextId++;
     shown.append({id, appName, appIcon, summary, body, actions, hints});
     if (closeAtOnce) {
@@ -141,4 +146,15 @@ QDBusObjectPath RecordingSystemdManager::RestartUnit(const QString& name, const 
 QDBusObjectPath RecordingSystemdManager::StopUnit(const QString& name, const QString& mode) {
     calls.append(QStringLiteral("StopUnit %1 %2").arg(name, mode));
     return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/2"));
+}
+
+RecordingLauncherEntry::RecordingLauncherEntry(QDBusConnection connection)
+    : m_connection(std::move(connection)) {
+    m_listening = m_connection.isConnected() &&
+                  m_connection.connect({}, {}, QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                       QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+}
+
+void RecordingLauncherEntry::update(const QString&, const QVariantMap& properties) {
+    counts.append(properties.value(QStringLiteral("count")).toLongLong());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QList>
 #include <QObject>
@@ -29,7 +30,7 @@ private:
 };
 
 // Plays the desktop's notification service and records what it is asked to show.
-class RecordingNotificationServer : public QObject {
+class RecordingNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -54,6 +55,9 @@ public:
     QList<Shown> shown;
     // Closes each notification right after showing it, as a server with a short timeout does.
     bool closeAtOnce = false;
+    // Answers Notify with an error and shows nothing, as a server that is still starting may.
+    bool refuse = false;
+    int refused = 0;
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
@@ -87,4 +91,21 @@ public slots:
 private:
     QDBusConnection m_connection;
     bool m_registered = false;
+};
+
+// Hears the launcher entry updates (the badge) sent on the bus.
+class RecordingLauncherEntry : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordingLauncherEntry(QDBusConnection connection);
+    bool listening() const { return m_listening; }
+
+    QList<qint64> counts;
+
+public slots:
+    void update(const QString& appUri, const QVariantMap& properties);
+
+private:
+    QDBusConnection m_connection;
+    bool m_listening = false;
 };
