@@ -113,6 +113,11 @@ bool PendingNotificationStore::update(const std::function<void(Contents&)>& chan
     }
     const QByteArray before = serialized(contents);
     change(contents);
+    if (contents.requests.size() > kMaxRequests) {
+        log(QStringLiteral("Pending notifications: more than %1 requests; nothing changed")
+                .arg(kMaxRequests));
+        return false;
+    }
     const QByteArray after = serialized(contents);
     // Nothing changed, nothing written: no disk sync for a rebuild that ends where it began. A missing
     // or set-aside file is written all the same, so the list is on disk from the first change on.
@@ -133,9 +138,12 @@ PendingNotificationStore::ReadResult PendingNotificationStore::readUnlocked(Cont
         return ReadResult::Unreadable;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    // One byte past the limit is enough to know; a longer file is never read whole.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     file.close();
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const bool tooLong = bytes.size() > kMaxFileBytes;
+    const QJsonDocument document = tooLong ? QJsonDocument() : QJsonDocument::fromJson(bytes, &error);
+    if (tooLong || error.error != QJsonParseError::NoError || !document.isObject()) {
         QString aside = m_path + QStringLiteral(".damaged");
         for (int n = 2; QFileInfo::exists(aside); ++n) {
             aside = m_path + QStringLiteral(".damaged-") + QString::number(n);
@@ -149,13 +157,23 @@ PendingNotificationStore::ReadResult PendingNotificationStore::readUnlocked(Cont
     }
     const QJsonObject root = document.object();
     for (const QJsonValue& value : root.value("categories").toArray()) {
+        if (contents.categories.size() == kMaxRequests) {
+            break;
+        }
         contents.categories.append(categoryFrom(value.toObject()));
     }
-    for (const QJsonValue& value : root.value("requests").toArray()) {
+    const QJsonArray requests = root.value("requests").toArray();
+    for (const QJsonValue& value : requests) {
         Entry entry;
-        if (entryFrom(value.toObject(), entry)) {
-            contents.requests.append(entry);
+        if (!entryFrom(value.toObject(), entry)) {
+            continue;
         }
+        if (contents.requests.size() == kMaxRequests) {
+            log(QStringLiteral("Pending notifications: more than %1 requests in %2; the rest are left out")
+                    .arg(QString::number(kMaxRequests), m_path));
+            break;
+        }
+        contents.requests.append(entry);
     }
     return ReadResult::Ok;
 }

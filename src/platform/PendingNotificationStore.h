@@ -27,6 +27,12 @@ public:
         QList<Entry> requests;
     };
 
+    // Bounds no real use reaches (the trainer keeps ten reminders ahead), so that a hostile file cannot
+    // hold up a launch: a longer file is damaged and moved aside; requests past the count are not read,
+    // and a change that would leave more is refused.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype kMaxRequests = 64;
+
     explicit PendingNotificationStore(QString path);
     // $XDG_DATA_HOME/org.workouttrainer.WorkoutTrainer/PendingNotifications.json
     static QString standardPath();

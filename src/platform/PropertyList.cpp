@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 #include <memory>
@@ -289,6 +290,78 @@ bool isSaneBinary(const QByteArray& data) {
     return true;
 }
 
+// libplist builds (and frees) an XML list's whole tree recursively before any depth can be checked, so
+// a file of a few hundred thousand nested elements would exhaust the stack: the nesting is counted on the
+// text first. Elements, not containers, are counted: the list's own element and a value inside the
+// deepest container come on top of kMaxDepth. Markup that nests no elements (declarations, comments,
+// processing instructions, character data) is skipped; a file that ends inside any of them is damaged.
+bool isShallowXml(const QByteArray& data) {
+    constexpr int kMaxElements = kMaxDepth + 2;
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    const auto skipPast = [&](const char* from, QByteArrayView closing) {
+        const QByteArrayView rest(from, end - from);
+        const qsizetype at = rest.indexOf(closing);
+        return at < 0 ? nullptr : from + at + closing.size();
+    };
+    int depth = 0;
+    while (p < end) {
+        const char* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!open) {
+            return true;
+        }
+        const QByteArrayView rest(open, end - open);
+        if (rest.startsWith("<?")) {
+            p = skipPast(open + 2, "?>");
+        } else if (rest.startsWith("<!--")) {
+            p = skipPast(open + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            p = skipPast(open + 9, "]]>");
+        } else if (rest.startsWith("<!")) {
+            // A document type, with its internal subset in brackets.
+            int brackets = 0;
+            p = nullptr;
+            for (const char* q = open + 2; q < end; ++q) {
+                if (*q == '[') {
+                    ++brackets;
+                } else if (*q == ']') {
+                    --brackets;
+                } else if (*q == '>' && brackets <= 0) {
+                    p = q + 1;
+                    break;
+                }
+            }
+        } else {
+            // A start or end tag; attribute values may hold '>'.
+            char quote = 0;
+            const char* close = nullptr;
+            for (const char* q = open + 1; q < end; ++q) {
+                if (quote) {
+                    quote = *q == quote ? 0 : quote;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '>') {
+                    close = q;
+                    break;
+                }
+            }
+            if (!close) {
+                return false;
+            }
+            if (open[1] == '/') {
+                --depth;
+            } else if (close[-1] != '/' && ++depth > kMaxElements) {
+                return false;
+            }
+            p = close + 1;
+        }
+        if (!p) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -458,7 +531,7 @@ QVariant fromData(const QByteArray& data, bool* ok) {
     if (ok) {
         *ok = false;
     }
-    if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max()) {
+    if (data.isEmpty() || data.size() > kMaxBytes) {
         return {};
     }
     plist_t parsed = nullptr;
@@ -483,6 +556,9 @@ QVariant fromData(const QByteArray& data, bool* ok) {
             plist_to_xml_free(xml);
         }
     } else {
+        if (!isShallowXml(data)) {
+            return {};
+        }
         plist_from_xml(data.constData(), length, &parsed);
     }
     const Node root(parsed);
@@ -502,7 +578,8 @@ QVariant read(const QString& path, bool* ok) {
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return fromData(file.readAll(), ok);
+    // Read one byte past the limit: a longer file is damage, and is never read whole.
+    return fromData(file.read(kMaxBytes + 1), ok);
 }
 
 QByteArray toXml(const QVariant& value) {

@@ -9,7 +9,12 @@ namespace platform {
 // QString, integer qlonglong, real double, boolean bool, date QDateTime, data QByteArray.
 namespace PropertyList {
 
-// An invalid QVariant, and *ok false, when the file is missing or damaged.
+// Far above any list this system writes or ships (a settings file holds a few kilobytes), so that a
+// hostile file cannot hold up every launch; a longer one is damaged.
+inline constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+
+// An invalid QVariant, and *ok false, when the file is missing or damaged (also when longer than
+// kMaxBytes, or nested deeper than 512 containers).
 QVariant read(const QString& path, bool* ok = nullptr);
 QVariant fromData(const QByteArray& data, bool* ok = nullptr);
 // The value as a property list would give it back (int as qlonglong, QStringList as QVariantList, a date

@@ -111,6 +111,37 @@ QVariant scalar(const QVariant& value) {
     }
 }
 
+// The characters of a value's texts (keys included) and the bytes of its data; counted only up to just
+// past the limit.
+qsizetype valueSize(const QVariant& value, qsizetype counted = 0) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return counted + value.toString().size();
+    case QMetaType::QByteArray:
+        return counted + value.toByteArray().size();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+        for (const QVariant& item : value.toList()) {
+            counted = valueSize(item, counted);
+            if (counted > UserDefaults::kMaxValueSize) {
+                break;
+            }
+        }
+        return counted;
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend() && counted <= UserDefaults::kMaxValueSize; ++it) {
+            counted = valueSize(it.value(), counted + it.key().size());
+        }
+        return counted;
+    }
+    default:
+        // Numbers, booleans, dates.
+        return counted + 8;
+    }
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -157,6 +188,14 @@ void UserDefaults::load() {
     const QVariant stored = PropertyList::read(m_path, &ok);
     if (ok && stored.typeId() == QMetaType::QVariantMap) {
         m_values = stored.toMap();
+        m_values.removeIf([](const auto& item) {
+            if (valueSize(item.value()) <= kMaxValueSize) {
+                return false;
+            }
+            log(QStringLiteral("User defaults: the value under %1 is longer than %2; left out")
+                    .arg(item.key(), QString::number(kMaxValueSize)));
+            return true;
+        });
         return;
     }
     // Damaged or unreadable, the file is kept aside: the first change would otherwise write over it.
@@ -260,6 +299,11 @@ bool UserDefaults::put(const QString& key, const QVariant& value) {
     if (!stored.isValid()) {
         log(QStringLiteral("User defaults cannot store a value of type %1 under %2")
                 .arg(QString::fromLatin1(value.typeName()), key));
+        return false;
+    }
+    if (valueSize(stored) > kMaxValueSize) {
+        log(QStringLiteral("User defaults cannot store a value longer than %1 under %2")
+                .arg(QString::number(kMaxValueSize), key));
         return false;
     }
     m_values.insert(key, stored);

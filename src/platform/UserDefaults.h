@@ -13,6 +13,11 @@ namespace platform {
 // the setter returns; a damaged file is set aside and the store starts empty.
 class UserDefaults {
 public:
+    // The longest value kept, in characters of its texts and bytes of its data together: every value this
+    // system stores is a short text, so a longer one (set or found in the file) is refused. The file itself
+    // is damaged past PropertyList::kMaxBytes.
+    static constexpr qsizetype kMaxValueSize = 4096;
+
     static UserDefaults& standard();
     // Reopens the standard store from the current configuration folder (tests after changing home).
     static void resetStandard();

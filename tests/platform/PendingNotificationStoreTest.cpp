@@ -112,3 +112,45 @@ TEST_F(PendingNotificationStoreTest, StaleTemporaryFilesGoAtTheNextChange) {
     EXPECT_EQ(testsupport::logLines().filter("removed the stale temporary file").size(), 2);
     EXPECT_EQ(identifiers(m_store), QStringList({"Alarm_1", "Alarm_2"}));
 }
+
+// A file far longer than any list the trainer keeps is damaged; one with too many requests gives the
+// first of them; a change that would pass the count is refused and leaves the file as it was.
+TEST_F(PendingNotificationStoreTest, TheFileAndItsRequestsAreBounded) {
+    const QString aside = m_store.path() + ".damaged";
+    QByteArray padded = "{\"requests\": []}";
+    padded += QByteArray(PendingNotificationStore::kMaxFileBytes, ' ');
+    writeFile(m_store.path(), padded);
+    EXPECT_TRUE(m_store.read().requests.isEmpty());
+    EXPECT_EQ(QFileInfo(aside).size(), padded.size());
+    EXPECT_EQ(testsupport::logCount("Pending notifications were damaged; moved to " + aside), 1);
+
+    PendingNotificationStore::Contents many;
+    for (int i = 0; i < 600; ++i) {
+        many.requests.append(entry(QStringLiteral("Alarm_%1").arg(i)));
+    }
+    ASSERT_TRUE(m_store.update([&many](PendingNotificationStore::Contents& c) {
+        c.requests = many.requests.first(PendingNotificationStore::kMaxRequests);
+    }));
+    QFile stored(m_store.path());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray atTheLimit = stored.readAll();
+    stored.close();
+    EXPECT_FALSE(add(m_store, "Alarm_more"));
+    EXPECT_EQ(testsupport::logCount("Pending notifications: more than 64 requests; nothing changed"), 1);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), atTheLimit);
+    stored.close();
+
+    // Written by another hand: only the first 64 are read.
+    QByteArray hostile = atTheLimit;
+    const QByteArray oneEntry = "{\"identifier\": \"Alarm_x\", \"fireDate\": \"2100-01-01T00:00:00.000Z\", "
+                                "\"added\": \"2000-01-01T00:00:00.000Z\"}, ";
+    hostile.replace("\"requests\": [", "\"requests\": [" + oneEntry.repeated(536));
+    writeFile(m_store.path(), hostile);
+    const QList<PendingNotificationStore::Entry> read = m_store.read().requests;
+    EXPECT_EQ(read.size(), PendingNotificationStore::kMaxRequests);
+    EXPECT_EQ(read.value(0).request.identifier, "Alarm_x");
+    EXPECT_EQ(testsupport::logCount("Pending notifications: more than 64 requests in " + m_store.path() +
+                                    "; the rest are left out"),
+              1);
+}

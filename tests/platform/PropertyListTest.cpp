@@ -178,6 +178,34 @@ TEST(PropertyListTest, SharedContainersOfABinaryListAreExpanded) {
     EXPECT_TRUE(ok);
 }
 
+// The nesting is counted on the text before libplist reads it; markup that holds no elements does not
+// count, and a list just as deep as the limit is read.
+TEST(PropertyListTest, XmlAsDeepAsTheLimitIsReadADeeperOneIsNot) {
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<!-- <array><array> -->";
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"512 arrays", nestedXml(512), true},
+        {"513 arrays", nestedXml(513), false},
+        {"512 arrays with a string at the bottom",
+         "<plist>" + QByteArray("<array>").repeated(512) + "<string>a&gt;b</string>" +
+             QByteArray("</array>").repeated(512) + "</plist>",
+         true},
+        {"markup that nests nothing",
+         head + "<plist version='1.0'><array><string><![CDATA[<array>]]></string></array></plist>", true},
+        {"a tag never closed", "<plist><array", false},
+        {"a comment never closed", "<plist><array/><!-- ", false},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.readable;
+        EXPECT_EQ(c.readable, fromData(c.data, &ok).isValid()) << c.what;
+        EXPECT_EQ(c.readable, ok) << c.what;
+    }
+}
+
 TEST(PropertyListTest, ABinaryKeyWithANulInsideIsCutThere) {
     // {"a\0b": true}; libplist's own accessors abort on such a key.
     const char bytes[] =
@@ -258,6 +286,12 @@ TEST(PropertyListTest, HostileStructuresGiveNoValue) {
         {"arrays 2000 deep", binaryList(chain, 2)},
         {"offset table outside the data", outside},
         {"XML arrays 100000 deep", nestedXml(100000)},
+        // libplist would build and free this tree recursively, past the stack.
+        {"XML arrays 180000 deep", nestedXml(180000)},
+        {"XML dictionaries 180000 deep", "<plist>" + QByteArray("<dict><key>a</key>").repeated(180000) +
+                                             "<true/>" + QByteArray("</dict>").repeated(180000) + "</plist>"},
+        {"longer than the limit",
+         "<plist><data>" + QByteArray(platform::PropertyList::kMaxBytes, 'A') + "</data></plist>"},
     };
     for (const auto& c : cases) {
         bool ok = true;

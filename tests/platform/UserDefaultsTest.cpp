@@ -211,6 +211,36 @@ TEST(UserDefaultsTest, AValueWithoutAPropertyListFormIsRefused) {
     EXPECT_EQ("kept", UserDefaults(UserDefaults::standardFilePath()).string("k"));
 }
 
+TEST(UserDefaultsTest, AValueLongerThanTheLimitIsRefused) {
+    UserDefaults& store = UserDefaults::standard();
+    const QString longest(UserDefaults::kMaxValueSize, QLatin1Char('x'));
+    store.setString("k", longest);
+    store.setString("k", longest + "x");
+    store.setArray("list", {longest.left(10), longest});
+
+    EXPECT_TRUE(longest == store.string("k"));
+    EXPECT_FALSE(store.contains("list"));
+    EXPECT_EQ(1, testsupport::logCount("User defaults cannot store a value longer than 4096 under k"));
+    EXPECT_EQ(1, testsupport::logCount("User defaults cannot store a value longer than 4096 under list"));
+    EXPECT_TRUE(longest == UserDefaults(UserDefaults::standardFilePath()).string("k"));
+}
+
+TEST(UserDefaultsTest, ALongerValueInTheFileIsLeftOutAndTheRestRead) {
+    const QString path = UserDefaults::standardFilePath();
+    writeFile(path, platform::PropertyList::toXml(QVariantMap{
+                        {"YOUR_BODY_WEIGHT", "80"},
+                        {"huge", QString(100000, QLatin1Char('x'))},
+                        {"list", QVariantList{QString(UserDefaults::kMaxValueSize, QLatin1Char('y'))}}}));
+    UserDefaults::resetStandard();
+    UserDefaults& store = UserDefaults::standard();
+
+    EXPECT_EQ("80", store.string("YOUR_BODY_WEIGHT"));
+    EXPECT_TRUE(store.contains("list"));
+    EXPECT_FALSE(store.contains("huge"));
+    EXPECT_EQ(QStringList{"User defaults: the value under huge is longer than 4096; left out"},
+              testsupport::logLines());
+}
+
 TEST(UserDefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     const QByteArray xmlStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
     const struct {
@@ -221,6 +251,12 @@ TEST(UserDefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         {"cut off", xmlStart + "<dict>\n<key>YOUR_BODY_WEIGHT</key>\n<string>8"},
         {"an array, not a dictionary", xmlStart + "<array><string>80</string></array>\n</plist>\n"},
         {"empty", QByteArray()},
+        // libplist alone would free so deep a tree recursively and exhaust the stack.
+        {"arrays nested 180000 deep", xmlStart + QByteArray("<array>").repeated(180000) +
+                                          QByteArray("</array>").repeated(180000) + "</plist>\n"},
+        {"longer than the limit",
+         xmlStart + "<dict>\n<key>YOUR_BODY_WEIGHT</key>\n<string>80</string>\n<key>pad</key>\n<data>" +
+             QByteArray(platform::PropertyList::kMaxBytes, 'A') + "</data>\n</dict>\n</plist>\n"},
     };
     const QString path = UserDefaults::standardFilePath();
     for (const auto& c : cases) {
