@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,39 @@ TEST(MusicPlayerTest, PlaysAndStopsOnQtMultimediaWithoutFuss) {
     player->stop();
     EXPECT_EQ(player->playbackState(), MusicPlaybackState::Stopped);
     player.reset();
+}
+
+// Runs the event loop until the condition holds, for at most `ms` of real time: Qt Multimedia plays on
+// its own threads, so no virtual clock paces it.
+template <typename F> bool settle(F condition, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+// A song gone from the disk is skipped once; the player recovers, plays the next one to its end, and
+// goes on to the one after.
+TEST(MusicPlayerTest, AMissingSongSkipsOnlyItselfAndThePlayerGoesOn) {
+    const QString missing = testsupport::homePath() + "/gone.wav";
+    const QString next = testsupport::homePath() + "/next.wav";
+    const QString after = testsupport::homePath() + "/after.wav";
+    ASSERT_TRUE(testsupport::writeWaveSong(next, 0.3, {"Next", "", ""}));
+    ASSERT_TRUE(testsupport::writeWaveSong(after, 0.3, {"After", "", ""}));
+    auto player = platform::makeQtMusicPlayer();
+    player->setQueue({song(1, missing), song(2, next), song(3, after)});
+    player->setRepeatMode(MusicRepeatMode::All);
+    player->setShuffleMode(MusicShuffleMode::Off);
+    player->play();
+    EXPECT_TRUE(settle([&] {
+        const auto now = player->nowPlayingItem();
+        return now && now->persistentID == 3;
+    }));
+    EXPECT_EQ(testsupport::logLines().filter("Cannot play").join('\n').toStdString(),
+              ("Cannot play the song '" + missing + "': Resource not found.").toStdString());
+    EXPECT_EQ(player->playbackState(), MusicPlaybackState::Playing);
+    player->stop();
 }
 
 } // namespace

@@ -52,20 +52,8 @@ QStringList missingGStreamerElements() {
 // order, drawn again each time the queue comes round; a song that cannot be played is skipped.
 class QtMusicPlayer final : public MusicPlayer {
 public:
-    explicit QtMusicPlayer(const MediaModuleHost& host)
-        : m_host(host), m_player(new QMediaPlayer), m_output(new QAudioOutput(m_player)),
-          m_random(std::random_device{}()) {
-        m_player->setAudioOutput(m_output);
-        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia) {
-                                 songEnded();
-                             } else if (status == QMediaPlayer::InvalidMedia) {
-                                 songFailed(QStringLiteral("not a song Qt can play"));
-                             }
-                         });
-        QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player,
-                         [this](QMediaPlayer::Error, const QString& error) { songFailed(error); });
+    explicit QtMusicPlayer(const MediaModuleHost& host) : m_host(host), m_random(std::random_device{}()) {
+        makeMediaPlayer();
     }
 
     ~QtMusicPlayer() override {
@@ -82,6 +70,7 @@ public:
         m_failures = 0;
         drawOrder(std::nullopt);
         m_loaded = -1;
+        ++m_source;
         if (wasPlaying) {
             startCurrent();
         }
@@ -134,6 +123,31 @@ public:
     }
 
 private:
+    void makeMediaPlayer() {
+        m_player = new QMediaPlayer;
+        m_output = new QAudioOutput(m_player);
+        m_player->setAudioOutput(m_output);
+        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia) {
+                                 songEnded();
+                             } else if (status == QMediaPlayer::InvalidMedia) {
+                                 songFailed(QStringLiteral("not a song Qt can play"));
+                             }
+                         });
+        QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player,
+                         [this](QMediaPlayer::Error, const QString& error) { songFailed(error); });
+    }
+
+    void replaceMediaPlayer() {
+        // It may be delivering the call that got here.
+        m_player->disconnect();
+        m_player->stop();
+        m_player->deleteLater();
+        makeMediaPlayer();
+        m_loaded = -1;
+    }
+
     bool shuffling() const {
         return m_shuffle == MusicShuffleMode::Songs || m_shuffle == MusicShuffleMode::Albums;
     }
@@ -170,6 +184,7 @@ private:
         }
         if (m_loaded != static_cast<long>(*song)) {
             m_loaded = static_cast<long>(*song);
+            ++m_source;
             m_player->setSource(QUrl::fromLocalFile(m_queue[*song].path));
         }
     }
@@ -206,11 +221,31 @@ private:
         }
     }
 
+    // One failed source reports itself more than once (an error, then its status). The song is skipped
+    // once, on a later turn and on a new media player: Qt's GStreamer pipeline fails every later source
+    // once one has failed.
     void songFailed(const QString& error) {
+        if (m_skipPending || !m_playing || !currentSong()) {
+            return;
+        }
+        m_skipPending = true;
+        QMetaObject::invokeMethod(
+            m_player,
+            [this, error, source = m_source] {
+                m_skipPending = false;
+                if (source == m_source) {
+                    skipFailed(error);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void skipFailed(const QString& error) {
         const auto song = currentSong();
         if (!song || !m_playing) {
             return;
         }
+        replaceMediaPlayer();
         m_host.log(QStringLiteral("Cannot play the song '%1': %2").arg(m_queue[*song].path, error));
         // Every song failed in turn: stop instead of going round for ever.
         if (++m_failures >= m_queue.size()) {
@@ -238,6 +273,9 @@ private:
     std::vector<std::size_t> m_order;
     std::size_t m_position = 0;
     long m_loaded = -1;
+    // Counts the sources set, so that a failure reported for one is not taken for the next.
+    quint64 m_source = 0;
+    bool m_skipPending = false;
     std::size_t m_failures = 0;
     MusicRepeatMode m_repeat = MusicRepeatMode::Default;
     MusicShuffleMode m_shuffle = MusicShuffleMode::Default;
