@@ -132,6 +132,9 @@ private:
     std::shared_ptr<Animation> m_presentationAnimation;
     // Input to the window is dropped while it runs.
     InputBlocker::Hold m_presentationInput;
+    // From loading the view until its presentation ends; what it presents meanwhile waits, run after.
+    bool m_placing = false;
+    std::vector<std::function<void()>> m_afterPlacing;
 };
 
 } // namespace platform

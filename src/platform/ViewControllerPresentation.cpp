@@ -101,6 +101,18 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     while (presenter->m_presented) {
         presenter = presenter->m_presented.get();
     }
+    // A screen presenting as it loads is not in its window yet, and would be stacked over what it
+    // presents: that waits until the screen is in place.
+    if (presenter->m_placing) {
+        QPointer<ViewController> placing(presenter);
+        presenter->m_afterPlacing.emplace_back([placing, controller = std::move(controller), animated,
+                                                completion = std::move(completion)]() mutable {
+            if (placing) {
+                placing->presentViewController(std::move(controller), animated, std::move(completion));
+            }
+        });
+        return;
+    }
     presenter->presentOver(presenter, std::move(controller), animated, std::move(completion));
 }
 
@@ -114,6 +126,7 @@ void ViewController::presentOver(ViewController* presenter, std::shared_ptr<View
         beneath = visibleBeneath(presenter);
     }
 
+    controller->m_placing = true;
     QWidget* view = controller->view();
     Window* window = windowOf(presenter->m_view);
     if (window) {
@@ -144,6 +157,12 @@ void ViewController::presentOver(ViewController* presenter, std::shared_ptr<View
                          [](ViewController& shown) { placeSliding(shown.m_view, 0.0); });
         if (completion) {
             completion();
+        }
+        vc->m_placing = false;
+        const std::vector<std::function<void()>> waiting = std::move(vc->m_afterPlacing);
+        vc->m_afterPlacing.clear();
+        for (const auto& present : waiting) {
+            present();
         }
     };
 

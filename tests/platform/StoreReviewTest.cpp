@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,8 @@ protected:
     std::shared_ptr<testsupport::RecordingController> home;
     std::unique_ptr<platform::Window> window;
 };
+
+class RatingSheetAskedOnLoad : public RatingSheet, public ::testing::WithParamInterface<bool> {};
 
 TEST_F(RatingSheet, SubmitOpensTheRateLinkOnceAStarIsChosen) {
     StoreReview::request(kRateUrl);
@@ -114,6 +117,58 @@ TEST_F(RatingSheet, ShowsOverWhatTheScreenPresents) {
     testsupport::advance(kSlide);
     EXPECT_NE(sheetOver(cover.get()), nullptr);
 }
+
+// A screen that asks for a review as it loads, before its own presentation has placed it.
+class AskingController : public testsupport::RecordingController {
+public:
+    using RecordingController::RecordingController;
+    void viewDidLoad() override {
+        RecordingController::viewDidLoad();
+        StoreReview::request(kRateUrl);
+    }
+};
+
+TEST_P(RatingSheetAskedOnLoad, LiesOnTopOfTheScreenAndAnswersTheMouse) {
+    auto asking = std::make_shared<AskingController>(QStringLiteral("End"), &journal);
+    home->presentViewController(asking, GetParam());
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheetOver(asking.get()) != nullptr; }));
+    testsupport::advance(kSlide);
+    StoreReviewSheet* sheet = sheetOver(asking.get());
+    QWidget* card = sheet->submitButton()->parentWidget();
+    while (card && card->objectName() != QStringLiteral("reviewCard")) {
+        card = card->parentWidget();
+    }
+    ASSERT_NE(card, nullptr);
+
+    // What the window paints where the card lies is the card itself, not the screen it asked from.
+    const QRect inWindow(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+    const QImage painted = window->grab(inWindow.adjusted(12, 12, -12, -12)).toImage();
+    const QImage own = card->grab(card->rect().adjusted(12, 12, -12, -12)).toImage();
+    EXPECT_EQ(painted.convertToFormat(QImage::Format_RGB32), own.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(platform::ModalLayer::isCovered(asking->view()));
+
+    // A click where a star shows lands on the star, and "Not now" where it shows closes the sheet.
+    auto clickWhereShown = [&](QWidget* target) {
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QWidget* hit = window->childAt(at);
+        EXPECT_TRUE(hit == target || target->isAncestorOf(hit))
+            << (hit ? hit->metaObject()->className() : "none");
+        if (hit) {
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), at));
+        }
+    };
+    clickWhereShown(sheet->starButtons()[4]);
+    EXPECT_EQ(sheet->rating(), 5);
+    clickWhereShown(testsupport::findButton(localized("Lang_Review_NotNow"), window.get()));
+    testsupport::advance(kSlide);
+    EXPECT_EQ(asking->presentedViewController(), nullptr);
+    EXPECT_FALSE(platform::ModalLayer::isCovered(asking->view()));
+    EXPECT_TRUE(asking->view()->isVisible());
+    EXPECT_FALSE(home->view()->isVisible()) << "the screen beneath the full-screen one stays hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimatedAndNot, RatingSheetAskedOnLoad, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Animated" : "AtOnce"; });
 
 TEST(StoreReviewWithoutWindow, ShowsNothing) {
     platform::Services::instance().storeReview = platform::makeStoreReviewSheetService();

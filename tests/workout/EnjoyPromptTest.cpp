@@ -14,7 +14,9 @@
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/InterfaceRegistry.h"
+#include "platform/Services.h"
 #include "platform/StoreReview.h"
+#include "platform/StoreReviewSheet.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -240,6 +243,38 @@ TEST_F(EnjoyPrompt, GreenWaitsForTheThirdSessionThenRequestsOneReview) {
         goHome();
     }
     EXPECT_EQ(testsupport::storeReview().requests.size(), 1);
+}
+
+TEST_F(EnjoyPrompt, TheRatingSheetLiesOnTopOfTheThirdSessionEndAndAnswersTheMouse) {
+    platform::Services::instance().storeReview = platform::makeStoreReviewSheetService();
+    EndSessionUtility::setEnjoyShown();
+    EndSessionUtility::markForGreenReview();
+    auto* end = finishSession(3);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return end->presentedViewController() != nullptr; }));
+    auto* sheet = dynamic_cast<platform::StoreReviewSheet*>(end->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    advance(1);
+
+    // Where the sheet's card lies, the window paints the card, not the session end.
+    QWidget* card = window()->findChild<QWidget*>(QStringLiteral("reviewCard"));
+    ASSERT_NE(card, nullptr);
+    const QRect inWindow(card->mapTo(window(), QPoint(12, 12)), card->size() - QSize(24, 24));
+    EXPECT_EQ(
+        window()->grab(inWindow).toImage().convertToFormat(QImage::Format_RGB32),
+        card->grab(card->rect().adjusted(12, 12, -12, -12)).toImage().convertToFormat(QImage::Format_RGB32));
+
+    // "Not now", clicked where it shows, closes the sheet; then Continue goes home.
+    QAbstractButton* notNow = testsupport::findButton(localized("Lang_Review_NotNow"), window());
+    ASSERT_NE(notNow, nullptr);
+    const QPoint at = notNow->mapTo(window(), notNow->rect().center());
+    QWidget* hit = window()->childAt(at);
+    ASSERT_EQ(hit, notNow);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window(), at));
+    advance(1);
+    EXPECT_EQ(end->presentedViewController(), nullptr);
+    goHome();
+    EXPECT_TRUE(navigation().view()->isVisible());
 }
 
 TEST_F(EnjoyPrompt, OnlyTheTextYesCountsAsAStoredFlag) {
