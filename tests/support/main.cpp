@@ -69,6 +69,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         mediaLibrary();
         musicPlayer();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
+        platform::Device::setSystemVersion(std::nullopt);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         setFileSizeLimit(-1);
