@@ -201,6 +201,13 @@ TEST_F(OtherApps, TheJoinButtonOpensTheRateLinkOnEveryLevel) {
     advance(0.1);
     EXPECT_EQ(testsupport::urlOpener().opened,
               (QList<QUrl>{Utility::getRateAppUrl(), Utility::getRateAppUrl()}));
+
+    // A link no program opens: the level says so.
+    testsupport::urlOpener().nextResult = false;
+    ASSERT_TRUE(tap(apps->m_ctrlBtnJoin));
+    advance(0.1);
+    EXPECT_TRUE(testsupport::answerLinkNotOpened(Utility::getRateAppUrl()));
+    EXPECT_EQ(top(), apps);
 }
 
 TEST_F(OtherApps, EveryLevelAndThePageAreNamedForScreenReadersAndUncutAtEachFormsSmallestWindow) {
@@ -358,10 +365,12 @@ TEST_F(NewsAndImprove, TheAnswerIsStoredBeforeTheLinkOpensAndAFailedLinkStillClo
     advance(1);
     EXPECT_EQ(noting->opened.size(), 1);
     EXPECT_EQ(testsupport::logCount("Opened url"), 0);
-    EXPECT_EQ(presented(), nullptr);
     EXPECT_FALSE(newsShown());
     advance(1);
     EXPECT_TRUE(watch.expired());
+    // The home screen says that nothing opened the link.
+    EXPECT_TRUE(testsupport::answerLinkNotOpened(QUrl(localized("Lang_News_Url"))));
+    EXPECT_EQ(presented(), nullptr);
 }
 
 // The rate link is a web link on systems below version 11 and a software-centre link from 11 on; the
