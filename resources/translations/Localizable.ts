@@ -392,6 +392,10 @@ here is my suggestion for Workout Trainer:
         <translation>No e-mail program is set up on this computer, so the message cannot be prepared. Set up a mail program and try again.</translation>
     </message>
     <message>
+        <source>Lang_CannotOpenLink_Alert</source>
+        <translation>No program on this computer opens this link, so it could not be shown: %@</translation>
+    </message>
+    <message>
         <source>Lang_FeedbackText_Email</source>
         <translation>Have an idea, found a problem or missing an exercise? Send us a message: we read every one.</translation>
     </message>

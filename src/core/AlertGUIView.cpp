@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 
 using platform::localized;
@@ -232,9 +233,12 @@ void AlertGUIView::BtnClick_Yes() {
         return;
     }
     if (auto* application = platform::Application::shared()) {
-        application->openURL(QUrl(link), [](bool opened) {
+        QPointer<platform::ViewController> parent(m_ParentViewController);
+        application->openURL(QUrl(link), [parent, link](bool opened) {
             if (opened) {
                 platform::log(QStringLiteral("Opened url"));
+            } else if (parent) {
+                Utility::displayLinkNotOpenedAlert(QUrl(link), parent);
             }
         });
     }

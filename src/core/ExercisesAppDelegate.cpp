@@ -142,8 +142,12 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     shuffleOn = defaults.boolean(QStringLiteral("Shuffle On"));
 
     application.setIdleTimerDisabled(true);
-    // The one link beyond web and mail that the trainer opens.
-    application.allowLinkScheme(Utility::getRateAppUrl().scheme());
+    // The links beyond web and mail that the bundle ships: both rate links, whichever this system's
+    // version picks, and the Improve and News pages' links.
+    for (const char* key :
+         {"Lang_Rate_App_url", "Lang_Rate_App_url_IOS11", "Lang_Improve_Url", "Lang_News_Url"}) {
+        application.allowLinkScheme(QUrl(platform::localized(QString::fromLatin1(key))).scheme());
+    }
 
     navigationController->setNavigationBarHidden(true, false);
     window->setRootViewController(navigationController);

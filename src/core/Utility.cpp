@@ -8,13 +8,16 @@
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/Format.h"
 #include "platform/InterfaceRegistry.h"
 #include "platform/Log.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
 
 #include <QIcon>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -161,16 +164,30 @@ QUrl Utility::getRateAppUrl() {
     return getRateAppUrl(platform::Device::systemVersion());
 }
 
-void Utility::openUrl(const QUrl& url) {
+void Utility::openUrl(const QUrl& url, platform::ViewController* presenter) {
     auto* application = platform::Application::shared();
     if (!application) {
         return;
     }
-    application->openURL(url, [](bool opened) {
+    QPointer<platform::ViewController> target(presenter);
+    application->openURL(url, [url, target](bool opened) {
         if (opened) {
             platform::log(QStringLiteral("Opened url"));
+        } else {
+            displayLinkNotOpenedAlert(url, target);
         }
     });
+}
+
+void Utility::displayLinkNotOpenedAlert(const QUrl& url, platform::ViewController* presenter) {
+    // The answer can come late: by then the presenter may show an alert of its own.
+    while (presenter && presenter->presentedViewController()) {
+        presenter = presenter->presentedViewController();
+    }
+    displayAlertView(
+        QString(),
+        platform::format(platform::localized(QStringLiteral("Lang_CannotOpenLink_Alert")), {url.toString()}),
+        platform::localized(QStringLiteral("Lang_OK")), presenter);
 }
 
 void Utility::styleBackButton(QPushButton* button) {

@@ -45,7 +45,10 @@ struct Utility {
     static QUrl getRateAppUrl(const QString& systemVersion);
     static QUrl getRateAppUrl();
     // Opens a link through the platform; "Opened url" is logged once the platform reports it opened.
-    static void openUrl(const QUrl& url);
+    // When nothing opened it, `presenter` (while it lives) tells the user so.
+    static void openUrl(const QUrl& url, platform::ViewController* presenter);
+    // The alert that says no program opened `url`, over whatever `presenter` shows now.
+    static void displayLinkNotOpenedAlert(const QUrl& url, platform::ViewController* presenter);
     // The back button's chevron in the tile blue in front of its title; the style sheet gives the rest.
     static void styleBackButton(QPushButton* button);
     // The tint of every mail composer's bar.

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using platform::localized;
@@ -84,10 +85,19 @@ void AnsweredPage::followLink() {
     }
     // The page stays alive until the platform has answered.
     auto self = std::static_pointer_cast<AnsweredPage>(shared_from_this());
-    application->openURL(QUrl(localized(key(m_keys.linkUrl))), [self](bool opened) {
+    const QUrl link(localized(key(m_keys.linkUrl)));
+    application->openURL(link, [self, link](bool opened) {
         if (opened) {
             platform::log(QStringLiteral("Opened url"));
+            self->dismissViewController(true);
+            return;
         }
-        self->dismissViewController(true);
+        // Said on the screen the page goes back to, once it is gone.
+        QPointer<platform::ViewController> presenter(self->presentingViewController());
+        self->dismissViewController(true, [presenter, link] {
+            if (presenter) {
+                Utility::displayLinkNotOpenedAlert(link, presenter);
+            }
+        });
     });
 }

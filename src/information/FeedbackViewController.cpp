@@ -54,7 +54,7 @@ void FeedbackViewController::BtnClickedFeedback() {
 }
 
 void FeedbackViewController::BtnClickedReview() {
-    Utility::openUrl(Utility::getRateAppUrl());
+    Utility::openUrl(Utility::getRateAppUrl(), this);
 }
 
 void FeedbackViewController::BtnClickedBack() {

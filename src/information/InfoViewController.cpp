@@ -198,7 +198,7 @@ void InfoViewController::adjustTextView(platform::TextView* textView, double* y)
 }
 
 void InfoViewController::btnRateClicked() {
-    Utility::openUrl(Utility::getRateAppUrl());
+    Utility::openUrl(Utility::getRateAppUrl(), this);
 }
 
 void InfoViewController::btnSuggestionsClicked() {

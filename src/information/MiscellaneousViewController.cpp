@@ -55,11 +55,11 @@ void MiscellaneousViewController::setValues() {
 }
 
 void MiscellaneousViewController::BtnClicked1() {
-    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn1_Url"))));
+    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn1_Url"))), this);
 }
 
 void MiscellaneousViewController::BtnClicked2() {
-    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn2_Url"))));
+    Utility::openUrl(QUrl(localized(QStringLiteral("Lang_Misc_Btn2_Url"))), this);
 }
 
 void MiscellaneousViewController::BtnClickedBack() {

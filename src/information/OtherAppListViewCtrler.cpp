@@ -142,7 +142,7 @@ void OtherAppListViewCtrler::Display_Sub_Group(int groupNumber) {
 }
 
 void OtherAppListViewCtrler::BtnClickedEMail() {
-    Utility::openUrl(Utility::getRateAppUrl());
+    Utility::openUrl(Utility::getRateAppUrl(), this);
 }
 
 void OtherAppListViewCtrler::BtnClickedBack() {

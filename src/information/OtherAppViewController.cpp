@@ -61,5 +61,5 @@ void OtherAppViewController::moreinfo_a() {
     if (link.isEmpty()) {
         return;
     }
-    Utility::openUrl(QUrl(link));
+    Utility::openUrl(QUrl(link), this);
 }

@@ -22,6 +22,11 @@ std::optional<UserInterfaceIdiom>& chosenIdiom() {
     return idiom;
 }
 
+std::optional<QString>& statedSystemVersion() {
+    static std::optional<QString> version;
+    return version;
+}
+
 // The leading dotted number of a version text: "6.1.0" of "6.1.0-18-amd64"; empty when there is none.
 // Read by hand: the launch asks for it, and a regular expression would load and compile its engine first.
 QString leadingVersion(const QString& text) {
@@ -88,7 +93,14 @@ void Device::setIdiom(std::optional<UserInterfaceIdiom> idiom) {
     chosenIdiom() = idiom;
 }
 
+void Device::setSystemVersion(std::optional<QString> version) {
+    statedSystemVersion() = std::move(version);
+}
+
 QString Device::systemVersion() {
+    if (statedSystemVersion()) {
+        return *statedSystemVersion();
+    }
     QString version = leadingVersion(QSysInfo::productVersion());
     if (version.isEmpty()) {
         version = leadingVersion(QSysInfo::kernelVersion());

@@ -18,8 +18,9 @@ public:
     // Takes "--idiom phone|pad" (or "--idiom=pad") from the arguments.
     static void parseArguments(const QStringList& arguments);
     static void setIdiom(std::optional<UserInterfaceIdiom> idiom);
-    // The operating system's version, as "12" or "6.1.0".
+    // The operating system's version, as "12" or "6.1.0"; the one set here while one is.
     static QString systemVersion();
+    static void setSystemVersion(std::optional<QString> version);
     // Compares runs of digits by their value and everything else character by character, so "9.3" comes
     // before "11.0"; a text that is a beginning of the other comes first. -1, 0 or 1.
     static int compareVersions(const QString& a, const QString& b);

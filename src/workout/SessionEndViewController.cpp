@@ -181,7 +181,7 @@ void SessionEndViewController::BtnClick_More() {
 }
 
 void SessionEndViewController::BtnClick_Support() {
-    Utility::openUrl(Utility::getRateAppUrl());
+    Utility::openUrl(Utility::getRateAppUrl(), this);
 }
 
 void SessionEndViewController::doEnjoyPromptStep(int index) {

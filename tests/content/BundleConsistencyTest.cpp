@@ -316,6 +316,7 @@ TEST(BundleConsistency, FormatsCarryExactlyTheSpecifiersTheirCallersPass) {
         {"Lang_MusicPicker_Picked_i", {"%d"}},
         {"Lang_Access_Picture", {"%@"}},
         {"Lang_Access_SessionDone", {"%@"}},
+        {"Lang_CannotOpenLink_Alert", {"%@"}},
     };
     const QStringList keys = tableKeys();
     EXPECT_GE(keys.size(), 150);

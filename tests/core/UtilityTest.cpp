@@ -113,7 +113,7 @@ TEST(Utility, OpenUrlLogsOnlyALinkThePlatformOpened) {
         SCOPED_TRACE(opens);
         testsupport::clearLog();
         testsupport::urlOpener().nextResult = opens;
-        Utility::openUrl(QUrl("https://example.org/"));
+        Utility::openUrl(QUrl("https://example.org/"), nullptr);
         testsupport::advance(1);
         EXPECT_EQ(testsupport::urlOpener().opened.back(), QUrl("https://example.org/"));
         EXPECT_EQ(testsupport::logCount("Opened url"), opens ? 1 : 0);

@@ -363,6 +363,29 @@ TEST_F(Information, TheReviewButtonOpensTheRateLink) {
     advance(1);
     ASSERT_EQ(testsupport::urlOpener().opened.size(), 1);
     EXPECT_EQ(testsupport::urlOpener().opened[0], Utility::getRateAppUrl());
+    EXPECT_EQ(alert(), nullptr);
+}
+
+TEST_F(Information, ARateLinkThatNoProgramOpensSaysSo) {
+    testsupport::urlOpener().nextResult = false;
+    const struct {
+        std::function<std::shared_ptr<platform::ViewController>()> make;
+        const char* button;
+    } cases[] = {
+        {[] { return std::make_shared<FeedbackViewController>(); }, "Lang_FeedbackBtn_Review"},
+        {[] { return std::make_shared<InfoViewController>(); }, "Lang_RateMe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto screen = c.make();
+        auto* page = push(screen);
+        ASSERT_TRUE(tap(localized(c.button), page->view()));
+        advance(1);
+        EXPECT_TRUE(testsupport::answerLinkNotOpened(Utility::getRateAppUrl()));
+        EXPECT_EQ(top(), page);
+        navigation().popViewController(false);
+        advance(1);
+    }
 }
 
 // Miscellaneous
@@ -390,6 +413,11 @@ TEST_F(Information, TheMiscellaneousPageShowsTheShortVersionAndOpensItsLinks) {
         EXPECT_EQ(testsupport::urlOpener().opened[0], QUrl(localized(c.link)));
         EXPECT_EQ(testsupport::logCount("Opened url"), c.opens ? 1 : 0);
         EXPECT_EQ(top(), misc);
+        // A link no program opens is not silently dropped.
+        EXPECT_EQ(alert() != nullptr, !c.opens);
+        if (!c.opens) {
+            EXPECT_TRUE(testsupport::answerLinkNotOpened(QUrl(localized(c.link))));
+        }
     }
 }
 

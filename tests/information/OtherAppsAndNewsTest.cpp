@@ -15,6 +15,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ImageView.h"
@@ -200,6 +201,13 @@ TEST_F(OtherApps, TheJoinButtonOpensTheRateLinkOnEveryLevel) {
     advance(0.1);
     EXPECT_EQ(testsupport::urlOpener().opened,
               (QList<QUrl>{Utility::getRateAppUrl(), Utility::getRateAppUrl()}));
+
+    // A link no program opens: the level says so.
+    testsupport::urlOpener().nextResult = false;
+    ASSERT_TRUE(tap(apps->m_ctrlBtnJoin));
+    advance(0.1);
+    EXPECT_TRUE(testsupport::answerLinkNotOpened(Utility::getRateAppUrl()));
+    EXPECT_EQ(top(), apps);
 }
 
 TEST_F(OtherApps, EveryLevelAndThePageAreNamedForScreenReadersAndUncutAtEachFormsSmallestWindow) {
@@ -357,10 +365,49 @@ TEST_F(NewsAndImprove, TheAnswerIsStoredBeforeTheLinkOpensAndAFailedLinkStillClo
     advance(1);
     EXPECT_EQ(noting->opened.size(), 1);
     EXPECT_EQ(testsupport::logCount("Opened url"), 0);
-    EXPECT_EQ(presented(), nullptr);
     EXPECT_FALSE(newsShown());
     advance(1);
     EXPECT_TRUE(watch.expired());
+    // The home screen says that nothing opened the link.
+    EXPECT_TRUE(testsupport::answerLinkNotOpened(QUrl(localized("Lang_News_Url"))));
+    EXPECT_EQ(presented(), nullptr);
+}
+
+// The rate link is a web link on systems below version 11 and a software-centre link from 11 on; the
+// Improve page's is always the latter. Every link the bundle ships opens on either.
+TEST(ShippedLinks, OpenOnOlderAndNewerSystems) {
+    const char* keys[] = {"Lang_Rate_App_url", "Lang_Rate_App_url_IOS11", "Lang_Improve_Url",
+                          "Lang_News_Url",     "Lang_Misc_Btn1_Url",      "Lang_Misc_Btn2_Url"};
+    for (const char* version : {"9.3", "12"}) {
+        SCOPED_TRACE(version);
+        platform::Device::setSystemVersion(QString(version));
+        Utility::saveInDefault("IMPROVE_APP_VESRION", ImproveDisplayChecker::getCurrentVersion());
+        Utility::saveInDefault("IMPROVE_APP_STATUS", "READY");
+        Utility::saveInDefault("NEWS_APP_STATUS3", QString());
+        testsupport::urlOpener().opened.clear();
+        testsupport::clearLog();
+        testsupport::LaunchedTrainer launch;
+        for (const char* key : keys) {
+            EXPECT_TRUE(platform::Application::shared()->isOpenableLink(QUrl(localized(key)))) << key;
+        }
+        QWidget* window = launch.delegate().window.get();
+        for (const auto& [page, link] : {std::pair{"Lang_Improve", "Lang_Improve_Write_Review"},
+                                         std::pair{"Lang_News", "Lang_News_Open"}}) {
+            ASSERT_TRUE(tap(localized(page), window)) << page;
+            advance(1);
+            platform::ViewController* shown =
+                launch.delegate().navigationController->presentedViewController();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(tap(localized(link), shown->view()));
+            advance(1);
+        }
+        EXPECT_EQ(testsupport::urlOpener().opened,
+                  (QList<QUrl>{QUrl(localized("Lang_Improve_Url")), QUrl(localized("Lang_News_Url"))}));
+        EXPECT_EQ(testsupport::logCount("Opened url"), 2);
+        EXPECT_EQ(
+            Utility::getRateAppUrl(),
+            QUrl(localized(QString(version) == "9.3" ? "Lang_Rate_App_url" : "Lang_Rate_App_url_IOS11")));
+    }
 }
 
 bool improveShown(testsupport::LaunchedTrainer& launch) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 class QAbstractButton;
@@ -55,5 +56,7 @@ QLabel* findLabel(const QString& text, QWidget* root = nullptr);
 // Taps the button with `text` as a user would; fails the test when it is not visible and enabled.
 bool tap(const QString& text, QWidget* root = nullptr);
 bool tap(QAbstractButton* button);
+// The alert that says no program opened `url` is up; answers it with OK.
+bool answerLinkNotOpened(const QUrl& url);
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/Format.h"
 #include "platform/InputBlocker.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -69,6 +70,7 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         mediaLibrary();
         musicPlayer();
         platform::Device::setIdiom(platform::UserInterfaceIdiom::Phone);
+        platform::Device::setSystemVersion(std::nullopt);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         setFileSizeLimit(-1);
@@ -206,6 +208,20 @@ bool tap(const QString& text, QWidget* root) {
         return false;
     }
     return tap(button);
+}
+
+bool answerLinkNotOpened(const QUrl& url) {
+    // As a user answers it: once it has come in.
+    advance(1);
+    const QString told =
+        platform::format(platform::localized(QStringLiteral("Lang_CannotOpenLink_Alert")), {url.toString()});
+    if (!findLabel(told)) {
+        ADD_FAILURE() << "no alert saying " << told.toStdString();
+        return false;
+    }
+    const bool answered = tap(platform::localized(QStringLiteral("Lang_OK")));
+    advance(1);
+    return answered && !findLabel(told);
 }
 
 } // namespace testsupport

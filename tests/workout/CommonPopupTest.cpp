@@ -278,6 +278,8 @@ TEST_F(CommonPopup, LinkThatCannotBeOpenedStillSlidesAway) {
     advance(1);
     EXPECT_EQ(testsupport::logCount("Opened url"), 0);
     EXPECT_FALSE(popup()->isVisible());
+    // The home screen says that nothing opened it.
+    EXPECT_TRUE(testsupport::answerLinkNotOpened(QUrl("https://example.org/")));
 }
 
 TEST_F(CommonPopup, EmailBodyIsTheHtmlFileOrElseThePlainBody) {

@@ -564,6 +564,9 @@ TEST_F(RestAndSessionEnd, SupportOpensTheRateLinkAndLogsWhenItOpened) {
         ASSERT_EQ(testsupport::urlOpener().opened.size(), 1);
         EXPECT_EQ(testsupport::urlOpener().opened[0], Utility::getRateAppUrl());
         EXPECT_EQ(testsupport::logCount("Opened url"), opens ? 1 : 0);
+        if (!opens) {
+            EXPECT_TRUE(testsupport::answerLinkNotOpened(Utility::getRateAppUrl()));
+        }
         // The screen stays.
         EXPECT_EQ(navigation().visibleViewController(), end);
         navigation().dismissViewController(false);
