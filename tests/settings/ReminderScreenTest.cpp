@@ -232,3 +232,24 @@ TEST_F(ReminderScreen, OnTabletsTheBackButtonIsHidden) {
     advance(1);
     EXPECT_FALSE(screen->backButton->isVisible());
 }
+
+TEST_F(ReminderScreen, LeavingWritesTheScheduleInOneWriteAndThePendingSetInOneChange) {
+    store(nullptr, 0, 0, 0);
+    ReminderViewCtrler* screen = open();
+    ASSERT_NE(screen, nullptr);
+    tap(screen->m_ctrlIsNotify);
+    advance(1);
+    screen->m_ctrlPickerNotifyEvery->selectRow(2, 0, false);
+    screen->m_ctrlPickerNotifyTime->selectRow(7, 0, false);
+    screen->m_ctrlPickerNotifyTime->selectRow(6, 1, false);
+    const int writes = platform::UserDefaults::standard().writeCount();
+    center().storeChanges = 0;
+    leave();
+    EXPECT_EQ(platform::UserDefaults::standard().writeCount() - writes, 1);
+    EXPECT_EQ(center().storeChanges, 1);
+    EXPECT_EQ(stored("IS_NOTIFY"), "YES");
+    EXPECT_EQ(stored("NOTIFY_PART1"), "2");
+    EXPECT_EQ(stored("NOTIFY_PART3"), "7");
+    EXPECT_EQ(stored("NOTIFY_PART4"), "6");
+    EXPECT_EQ(center().pending.size(), 10);
+}
