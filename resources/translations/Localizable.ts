@@ -597,7 +597,7 @@ here is my suggestion for Workout Trainer:
     </message>
     <message>
         <source>Lang_Notification_Disabled_Warning_Body</source>
-        <translation>Workout Trainer may not show notifications. Allow its notifications in your desktop settings to get workout reminders.</translation>
+        <translation>No notification service answers on this desktop session, so Workout Trainer cannot show reminders. Start your desktop&apos;s notification service (it comes with most desktops), then switch reminders on again.</translation>
     </message>
     <message>
         <source>Lang_MusicHelp</source>

@@ -415,6 +415,8 @@ void ExercisesAppDelegate::Set_Local_Notifications() {
         platform::log(QStringLiteral("Local Notification failed"));
         return;
     }
+    // One change of the pending set: a kill leaves the old reminders or the new ones.
+    const platform::LocalNotificationService::Batch batch(*center);
     center->removeAllPendingRequests();
     if (!Get_NOTIFY_State_Value(kIsNotify)) {
         return;
@@ -495,4 +497,37 @@ void ExercisesAppDelegate::willPresentNotification(
     platform::PresentationOptions options;
     options.alert = true;
     completion(options);
+}
+
+bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
+    auto& center = platform::Services::instance().localNotifications;
+    if (!center) {
+        return true;
+    }
+    QList<QDateTime> dates;
+    for (const platform::NotificationRequest& request : center->pendingRequests()) {
+        if (request.identifier.startsWith(QStringLiteral("Alarm_"))) {
+            dates.append(request.fireDate);
+        }
+    }
+    if (!Get_NOTIFY_State_Value(kIsNotify)) {
+        return dates.isEmpty();
+    }
+    if (dates.isEmpty() || dates.size() > kRemindersPerRebuild) {
+        return false;
+    }
+    std::sort(dates.begin(), dates.end());
+    const int every = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1"))) + 1;
+    const QTime time(storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3"))),
+                     storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4"))) * 5);
+    QDate previous;
+    for (const QDateTime& date : dates) {
+        const QDate day = date.toLocalTime().date();
+        if (date != platform::localDateTime(day, time) ||
+            (previous.isValid() && previous.daysTo(day) % std::max(1, every) != 0)) {
+            return false;
+        }
+        previous = day;
+    }
+    return dates.constLast() > platform::Clock::now();
 }

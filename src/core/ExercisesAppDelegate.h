@@ -89,6 +89,10 @@ public:
     void willPresentNotification(const platform::NotificationRequest& request,
                                  std::function<void(platform::PresentationOptions)> completion) override;
     // The date's text in reminder identifiers: universal time with its offset.
+    // Whether the pending reminders are those the stored schedule makes: none while off, else a series
+    // at the stored time and interval with one still to come. A kill between the writes of a rebuild
+    // leaves them apart.
+    bool pendingRemindersMatchSchedule();
     static QString notificationDateText(const QDateTime& date);
 
     QString databasePath;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -86,6 +87,12 @@ DesktopNotificationService::DesktopNotificationService(Mode mode, Config config)
         m_activate = raiseTrainerWindows;
         holdRunningLock();
         scheduleCheck();
+        // Units that a kill left behind the pending set are put right soon after the launch; unchanged
+        // ones are only read.
+        m_launchFlush = Clock::current().schedule(Seconds(1), [this] {
+            m_launchFlush = 0;
+            flushTimer();
+        });
     } else {
         const QString executable = m_config.executable;
         m_activate = [executable] { startTrainer(executable); };
@@ -94,6 +101,7 @@ DesktopNotificationService::DesktopNotificationService(Mode mode, Config config)
 
 DesktopNotificationService::~DesktopNotificationService() {
     Clock::current().cancel(m_check);
+    Clock::current().cancel(m_launchFlush);
     if (m_timerFlush != 0 && QCoreApplication::instance()) {
         flushTimer();
     }
@@ -166,9 +174,41 @@ void DesktopNotificationService::getAuthorizationStatus(
     });
 }
 
+void DesktopNotificationService::change(std::function<void(PendingNotificationStore::Contents&)> change,
+                                        std::function<void(bool)> stored) {
+    m_batchChanges.append(std::move(change));
+    if (stored) {
+        m_batchStored.append(std::move(stored));
+    }
+    if (m_batches == 0) {
+        commitChanges();
+    }
+}
+
+void DesktopNotificationService::commitChanges() {
+    if (m_batches > 0 && --m_batches > 0) {
+        return;
+    }
+    const auto changes = std::exchange(m_batchChanges, {});
+    const auto told = std::exchange(m_batchStored, {});
+    if (changes.isEmpty()) {
+        return;
+    }
+    const bool stored = m_store.update([&changes](PendingNotificationStore::Contents& contents) {
+        for (const auto& each : changes) {
+            each(contents);
+        }
+    });
+    if (stored) {
+        pendingChanged();
+    }
+    for (const auto& tell : told) {
+        tell(stored);
+    }
+}
+
 void DesktopNotificationService::setCategories(const QList<NotificationCategory>& categories) {
-    m_store.update(
-        [&categories](PendingNotificationStore::Contents& contents) { contents.categories = categories; });
+    change([categories](PendingNotificationStore::Contents& contents) { contents.categories = categories; });
 }
 
 QList<NotificationCategory> DesktopNotificationService::categories() const {
@@ -177,26 +217,30 @@ QList<NotificationCategory> DesktopNotificationService::categories() const {
 
 void DesktopNotificationService::add(const NotificationRequest& request,
                                      std::function<void(const QString&)> completion) {
-    QString error;
     if (request.identifier.isEmpty() || !request.fireDate.isValid()) {
-        error = QStringLiteral("A request needs an identifier and a valid date");
-    } else {
-        const QDateTime added = Clock::now();
-        const bool stored = m_store.update([&request, &added](PendingNotificationStore::Contents& contents) {
+        if (completion) {
+            later([completion = std::move(completion)] {
+                completion(QStringLiteral("A request needs an identifier and a valid date"));
+            });
+        }
+        return;
+    }
+    const QDateTime added = Clock::now();
+    change(
+        [request, added](PendingNotificationStore::Contents& contents) {
             contents.requests.removeIf([&request](const PendingNotificationStore::Entry& entry) {
                 return entry.request.identifier == request.identifier;
             });
             contents.requests.append({request, added});
+        },
+        [this, completion = std::move(completion)](bool stored) {
+            if (completion) {
+                later([completion, stored] {
+                    completion(stored ? QString()
+                                      : QStringLiteral("The pending notifications could not be stored"));
+                });
+            }
         });
-        if (stored) {
-            pendingChanged();
-        } else {
-            error = QStringLiteral("The pending notifications could not be stored");
-        }
-    }
-    if (completion) {
-        later([completion = std::move(completion), error] { completion(error); });
-    }
 }
 
 QList<NotificationRequest> DesktopNotificationService::pendingRequests() const {
@@ -208,9 +252,7 @@ QList<NotificationRequest> DesktopNotificationService::pendingRequests() const {
 }
 
 void DesktopNotificationService::removeAllPendingRequests() {
-    if (m_store.update([](PendingNotificationStore::Contents& contents) { contents.requests.clear(); })) {
-        pendingChanged();
-    }
+    change([](PendingNotificationStore::Contents& contents) { contents.requests.clear(); });
 }
 
 void DesktopNotificationService::pendingChanged() {

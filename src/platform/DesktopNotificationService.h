@@ -61,7 +61,14 @@ public:
     // Whether a running trainer delivers (the headless delivery then leaves it to that one).
     bool trainerDelivers() const;
 
+protected:
+    void beginChanges() override { ++m_batches; }
+    void commitChanges() override;
+
 private:
+    // Stores `change` now, or with the open batch; `stored(ok)` follows on a later turn.
+    void change(std::function<void(PendingNotificationStore::Contents&)> change,
+                std::function<void(bool stored)> stored = {});
     void pendingChanged();
     void scheduleCheck();
     void send(const PendingNotificationStore::Entry& entry, const QList<NotificationCategory>& categories,
@@ -86,12 +93,17 @@ private:
     std::function<void()> m_allClosed;
     // Notification id -> the request's category, for the chosen action.
     QHash<uint, QString> m_shown;
+    // Open batches and the changes they hold, in order, with what to tell once they are stored.
+    int m_batches = 0;
+    QList<std::function<void(PendingNotificationStore::Contents&)>> m_batchChanges;
+    QList<std::function<void(bool)>> m_batchStored;
     Clock::TaskId m_check = 0;
     // A send is on its way; the next waits for its answer.
     bool m_sending = false;
     // After a failed send, when to try again.
     QDateTime m_retryAt;
     Clock::TaskId m_timerFlush = 0;
+    Clock::TaskId m_launchFlush = 0;
     // Answers on later turns of the run loop hold this weakly and are dropped once the service is gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     // Ends the aboutToQuit connection with the service.

@@ -80,6 +80,24 @@ public:
                      std::function<void(const QString& error)> completion) = 0;
     virtual QList<NotificationRequest> pendingRequests() const = 0;
     virtual void removeAllPendingRequests() = 0;
+
+    // While one lives, the changes above are kept and stored together when the outermost ends: one change
+    // of the pending set, so a kill leaves the old set or the new one, never a part. Additions answer
+    // once stored.
+    class Batch {
+    public:
+        explicit Batch(LocalNotificationService& service) : m_service(service) { m_service.beginChanges(); }
+        ~Batch() { m_service.commitChanges(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        LocalNotificationService& m_service;
+    };
+
+protected:
+    virtual void beginChanges() = 0;
+    virtual void commitChanges() = 0;
 };
 
 // The desktop's local notifications (DesktopNotificationService), delivering from this run loop.

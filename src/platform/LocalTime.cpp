@@ -1,6 +1,5 @@
 #include "platform/LocalTime.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace platform {

@@ -191,6 +191,11 @@ void Window::changeEvent(QEvent* event) {
 
 void Window::closeEvent(QCloseEvent* event) {
     event->accept();
+    // Closing the window is leaving the screens it shows: they store what they store when left.
+    if (m_root && isVisible()) {
+        m_root->beginAppearanceTransition(false, false);
+        m_root->endAppearanceTransition();
+    }
     if (Application* app = Application::shared()) {
         app->terminate(0);
     }

@@ -147,18 +147,26 @@ void ReminderViewCtrler::Add_Notify_Dates() {
     if (!delegate) {
         return;
     }
-    if (m_ctrlIsNotify->isOn()) {
-        delegate->Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), QStringLiteral("YES"));
-        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART1"),
-                                    QString::number(m_ctrlPickerNotifyEvery->selectedRow(0)));
-        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART3"),
-                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(0)));
-        delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_PART4"),
-                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(1)));
-    } else {
-        delegate->Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), std::nullopt);
+    {
+        // One write: a kill never leaves half a schedule.
+        const platform::UserDefaults::Batch schedule(platform::UserDefaults::standard());
+        saveSchedule(*delegate);
     }
     delegate->Set_Local_Notifications();
+}
+
+void ReminderViewCtrler::saveSchedule(ExercisesAppDelegate& delegate) {
+    if (m_ctrlIsNotify->isOn()) {
+        delegate.Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), QStringLiteral("YES"));
+        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART1"),
+                                   QString::number(m_ctrlPickerNotifyEvery->selectedRow(0)));
+        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART3"),
+                                   QString::number(m_ctrlPickerNotifyTime->selectedRow(0)));
+        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART4"),
+                                   QString::number(m_ctrlPickerNotifyTime->selectedRow(1)));
+    } else {
+        delegate.Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), std::nullopt);
+    }
 }
 
 void ReminderViewCtrler::back() {

@@ -11,6 +11,7 @@ class ReminderViewCtrler;
 namespace platform {
 class Switch;
 }
+class ExercisesAppDelegate;
 class QLabel;
 class QPushButton;
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     void setPickersEnabled(bool enabled);
+    void saveSchedule(ExercisesAppDelegate& delegate);
 
     std::unique_ptr<Ui::ReminderViewCtrler> ui;
 };

@@ -380,6 +380,12 @@ void RootViewController::Check_Assign_Notifications() {
                       .arg(today, stored.value_or(QStringLiteral("(null)"))));
     if (stored == today) {
         platform::log(QStringLiteral("Check_Assign_Notifications value equal"));
+        if (delegate->pendingRemindersMatchSchedule()) {
+            return;
+        }
+        platform::log(
+            QStringLiteral("Check_Assign_Notifications pending reminders do not match the schedule"));
+        delegate->Set_Local_Notifications();
         return;
     }
     platform::log(stored ? QStringLiteral("Check_Assign_Notifications value not equal")

@@ -221,3 +221,18 @@ TEST(Reminders, ATimeInADaylightSavingGapMovesPastItAndADoubledTimeTakesTheFirst
         }
     }
 }
+
+TEST(Reminders, ARebuildIsOneChangeOfThePendingSet) {
+    LaunchedApp app;
+    storeSchedule(app.delegate(), 2, 7, 6);
+    auto& center = testsupport::localNotifications();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        app.delegate().Save_NOTIFY_State("IS_NOTIFY", on ? std::optional<QString>("YES") : std::nullopt);
+        center.storeChanges = 0;
+        app.delegate().Set_Local_Notifications();
+        testsupport::clock().runPending();
+        EXPECT_EQ(center.storeChanges, 1);
+        EXPECT_EQ(center.pending.size(), on ? 10 : 0);
+    }
+}

@@ -136,6 +136,33 @@ TEST_F(DesktopNotifications, PendingRequestsAndCategoriesSurviveARestart) {
     EXPECT_TRUE(makeService()->pendingRequests().isEmpty());
 }
 
+TEST_F(DesktopNotifications, ABatchReachesTheDiskAsOneChangeWhenItEnds) {
+    auto service = makeService();
+    service->add(reminder("Alarm_old", now().addDays(1)), {});
+    const QString path = PendingNotificationStore::standardPath();
+    const QString before = readAll(path);
+    ASSERT_TRUE(before.contains("Alarm_old"));
+    QStringList answers;
+    {
+        platform::LocalNotificationService::Batch batch(*service);
+        service->removeAllPendingRequests();
+        service->setCategories({kCategory});
+        for (int k = 1; k <= 10; ++k) {
+            service->add(reminder(QStringLiteral("Alarm_%1").arg(k), now().addDays(k)),
+                         [&answers, k](const QString& error) { answers.append(QString::number(k) + error); });
+            EXPECT_EQ(readAll(path), before);
+        }
+    }
+    EXPECT_TRUE(answers.isEmpty());
+    testsupport::clock().runPending();
+    EXPECT_EQ(answers.size(), 10);
+    EXPECT_EQ(answers.constFirst(), "1");
+    const QList<NotificationRequest> pending = service->pendingRequests();
+    ASSERT_EQ(pending.size(), 10);
+    EXPECT_EQ(pending.constFirst().identifier, "Alarm_1");
+    EXPECT_EQ(service->categories(), QList<NotificationCategory>{kCategory});
+}
+
 TEST_F(DesktopNotifications, DamagedFileIsSetAsideAndTheListStartsEmpty) {
     const QString path = PendingNotificationStore::standardPath();
     QDir().mkpath(QFileInfo(path).path());

@@ -143,6 +143,10 @@ TEST_F(ReminderScreen, SwitchingOnWithoutPermissionSwitchesOffAgainWithAWarning)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), localized("Lang_Notification_Disabled_Warning_Title"));
     EXPECT_EQ(alert->message(), localized("Lang_Notification_Disabled_Warning_Body"));
+    // The cause as it is: no notification service answers, not a setting the user could change.
+    EXPECT_TRUE(alert->message().contains("No notification service answers"))
+        << alert->message().toStdString();
+    EXPECT_FALSE(alert->message().contains("settings")) << alert->message().toStdString();
     ASSERT_TRUE(tap(localized("Lang_OK"), window()));
     advance(1);
     EXPECT_EQ(navigation().presentedViewController(), nullptr);
@@ -231,4 +235,42 @@ TEST_F(ReminderScreen, OnTabletsTheBackButtonIsHidden) {
     navigation().pushViewController(screen, false);
     advance(1);
     EXPECT_FALSE(screen->backButton->isVisible());
+}
+
+TEST_F(ReminderScreen, LeavingWritesTheScheduleInOneWriteAndThePendingSetInOneChange) {
+    store(nullptr, 0, 0, 0);
+    ReminderViewCtrler* screen = open();
+    ASSERT_NE(screen, nullptr);
+    tap(screen->m_ctrlIsNotify);
+    advance(1);
+    screen->m_ctrlPickerNotifyEvery->selectRow(2, 0, false);
+    screen->m_ctrlPickerNotifyTime->selectRow(7, 0, false);
+    screen->m_ctrlPickerNotifyTime->selectRow(6, 1, false);
+    const int writes = platform::UserDefaults::standard().writeCount();
+    center().storeChanges = 0;
+    leave();
+    EXPECT_EQ(platform::UserDefaults::standard().writeCount() - writes, 1);
+    EXPECT_EQ(center().storeChanges, 1);
+    EXPECT_EQ(stored("IS_NOTIFY"), "YES");
+    EXPECT_EQ(stored("NOTIFY_PART1"), "2");
+    EXPECT_EQ(stored("NOTIFY_PART3"), "7");
+    EXPECT_EQ(stored("NOTIFY_PART4"), "6");
+    EXPECT_EQ(center().pending.size(), 10);
+}
+
+TEST_F(ReminderScreen, ClosingTheWindowSavesAsBackDoes) {
+    store(nullptr, 0, 0, 0);
+    ReminderViewCtrler* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(screen->m_ctrlIsNotify));
+    advance(1);
+    screen->m_ctrlPickerNotifyTime->selectRow(7, 0, false);
+    screen->m_ctrlPickerNotifyTime->selectRow(6, 1, false);
+    ASSERT_TRUE(window()->close());
+    EXPECT_EQ(stored("IS_NOTIFY"), "YES");
+    EXPECT_EQ(stored("NOTIFY_PART3"), "7");
+    EXPECT_EQ(stored("NOTIFY_PART4"), "6");
+    testsupport::clock().runPending();
+    EXPECT_EQ(center().pending.size(), 10);
+    EXPECT_EQ(testsupport::logCount("viewDidDisappear"), 1);
 }

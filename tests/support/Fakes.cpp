@@ -4,6 +4,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace testsupport {
 
@@ -24,6 +25,20 @@ void FakeLocalNotifications::later(std::function<void()> fn) {
                                         });
 }
 
+void FakeLocalNotifications::changed() {
+    if (m_batches > 0) {
+        m_batchChanged = true;
+    } else {
+        ++storeChanges;
+    }
+}
+
+void FakeLocalNotifications::commitChanges() {
+    if (--m_batches == 0 && std::exchange(m_batchChanged, false)) {
+        ++storeChanges;
+    }
+}
+
 void FakeLocalNotifications::requestAuthorization(std::function<void(bool)> completion) {
     ++authorizationRequests;
     const bool granted = authorization == platform::NotificationAuthorization::Authorized;
@@ -40,6 +55,7 @@ void FakeLocalNotifications::getAuthorizationStatus(
 void FakeLocalNotifications::setCategories(const QList<platform::NotificationCategory>& categories) {
     ++categorySets;
     m_categories = categories;
+    changed();
 }
 
 void FakeLocalNotifications::add(const platform::NotificationRequest& request,
@@ -50,6 +66,7 @@ void FakeLocalNotifications::add(const platform::NotificationRequest& request,
             return r.identifier == request.identifier;
         });
         pending.append(request);
+        changed();
     }
     if (completion) {
         later([completion = std::move(completion), error] { completion(error); });
@@ -59,6 +76,7 @@ void FakeLocalNotifications::add(const platform::NotificationRequest& request,
 void FakeLocalNotifications::removeAllPendingRequests() {
     ++removals;
     pending.clear();
+    changed();
 }
 
 std::optional<platform::PresentationOptions>

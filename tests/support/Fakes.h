@@ -97,9 +97,18 @@ public:
     int statusQueries = 0;
     int categorySets = 0;
     int removals = 0;
+    // Changes of the pending set as a store would make them: one per call, or one per batch.
+    int storeChanges = 0;
+
+protected:
+    void beginChanges() override { ++m_batches; }
+    void commitChanges() override;
 
 private:
     void later(std::function<void()> fn);
+    void changed();
+    int m_batches = 0;
+    bool m_batchChanged = false;
     platform::LocalNotificationDelegate* m_delegate = nullptr;
     QList<platform::NotificationCategory> m_categories;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -159,10 +159,13 @@ TEST_F(HomeScreen, RemindersAreRebuiltOnceADayAndTheBadgeClearedOnEveryAppearanc
         int pending;
     };
     const Step steps[] = {
-        {"later the same day", QDateTime(QDate(2024, 3, 5), QTime(21, 0)), 1, "value equal", 0},
-        {"the next day", QDateTime(QDate(2024, 3, 6), QTime(8, 0)), 2, "value not equal", 10},
+        // Reminders went on after the first appearance without a rebuild (a kill between the two writes):
+        // the pending set does not match the schedule, so the same day rebuilds all the same.
+        {"later the same day", QDateTime(QDate(2024, 3, 5), QTime(21, 0)), 2, "value equal", 10},
+        {"later still the same day", QDateTime(QDate(2024, 3, 5), QTime(22, 0)), 2, "value equal", 10},
+        {"the next day", QDateTime(QDate(2024, 3, 6), QTime(8, 0)), 3, "value not equal", 10},
         // The same day of the next month: the day alone would not rebuild, and the series would run out.
-        {"the same day of the next month", QDateTime(QDate(2024, 4, 6), QTime(8, 0)), 3, "value not equal",
+        {"the same day of the next month", QDateTime(QDate(2024, 4, 6), QTime(8, 0)), 4, "value not equal",
          10},
     };
     for (const Step& step : steps) {
@@ -178,7 +181,7 @@ TEST_F(HomeScreen, RemindersAreRebuiltOnceADayAndTheBadgeClearedOnEveryAppearanc
                   step.at.date().toString("yyyy-MM-dd"));
         ASSERT_EQ(center.pending.size(), step.pending);
         if (step.pending > 0) {
-            // Each rebuild starts the series again at today.
+            // Each rebuild starts the series again at the day it was made.
             EXPECT_EQ(center.pending.first().fireDate.date(), step.at.date());
         }
     }
