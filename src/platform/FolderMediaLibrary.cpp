@@ -1,5 +1,6 @@
 #include "platform/FolderMediaLibrary.h"
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/SongTagsModule.h"
 #include "platform/Timer.h"
@@ -214,7 +215,7 @@ bool FolderMediaLibrary::isReady() const {
 }
 
 void FolderMediaLibrary::rescan() {
-    if (!m_started) {
+    if (!m_started || m_deferred) {
         start();
         return;
     }
@@ -228,8 +229,23 @@ void FolderMediaLibrary::rescan() {
 }
 
 void FolderMediaLibrary::start() {
-    if (!m_started) {
-        m_started = true;
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    Application* application = Application::shared();
+    if (application && !application->hasPainted()) {
+        // The launch keeps the machine to itself until its window shows.
+        m_deferred = true;
+        application->performAfterFirstPaint(this, [this] { startDeferred(); });
+        return;
+    }
+    startScan();
+}
+
+void FolderMediaLibrary::startDeferred() {
+    if (m_deferred) {
+        m_deferred = false;
         startScan();
     }
 }
@@ -237,16 +253,30 @@ void FolderMediaLibrary::start() {
 const FolderMediaLibrary::Index& FolderMediaLibrary::index() {
     start();
     if (!m_index) {
-        // Until the cache or the first scan is read there is nothing to answer with.
-        std::unique_lock lock(m_shared->mutex);
-        m_shared->settled.wait(lock, [this] { return m_shared->known; });
+        // Until the cache or the first scan is read there is nothing to answer with; nobody waits for it.
+        static const Index nothing;
+        std::lock_guard lock(m_shared->mutex);
+        if (!m_shared->known) {
+            return nothing;
+        }
         m_index = m_shared->latest;
     }
     return *m_index;
 }
 
+void FolderMediaLibrary::waitUntilReady() {
+    start();
+    startDeferred();
+    {
+        std::unique_lock lock(m_shared->mutex);
+        m_shared->settled.wait(lock, [this] { return m_shared->known; });
+    }
+    publish();
+}
+
 void FolderMediaLibrary::waitUntilScanned() {
     start();
+    startDeferred();
     for (;;) {
         {
             std::unique_lock lock(m_shared->mutex);
@@ -399,10 +429,15 @@ void FolderMediaLibrary::startScan() {
                 auto fromCache = std::make_shared<Index>();
                 fromCache->entries = known;
                 fromCache->build();
-                std::lock_guard lock(shared->mutex);
-                shared->latest = std::move(fromCache);
-                shared->known = true;
-                shared->settled.notify_all();
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->latest = std::move(fromCache);
+                    shared->known = true;
+                    shared->settled.notify_all();
+                }
+                // Announced at once: the scan behind it may take long on a large or slow folder.
+                QMetaObject::invokeMethod(
+                    this, [this] { publish(); }, Qt::QueuedConnection);
             }
 
             QString tagsError;
