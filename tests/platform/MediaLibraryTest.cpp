@@ -3,11 +3,15 @@
 #include "platform/Application.h"
 #include "platform/FolderMediaLibrary.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -314,6 +318,76 @@ TEST_F(MediaLibraryTest, ACacheThatCannotBeWrittenCostsOnlyTheSpeedOfTheNextLaun
     EXPECT_EQ(
         testsupport::logCount("Media library: cannot write the cache '" + blocked + "/MediaLibrary.cache'"),
         1);
+}
+
+TEST_F(MediaLibraryTest, ACacheThatDoesNotFitOnAFullDiskKeepsTheOldOneAndSaysSo) {
+    QFile cached(cache);
+    open();
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    const QByteArray before = cached.readAll();
+    cached.close();
+    ASSERT_GT(before.size(), 16);
+    ASSERT_LT(before.size(), 16 * 1024);
+
+    ASSERT_TRUE(testsupport::writeWaveSong(music + "/New.wav", 0.25, {"New", "Someone", "Later"}));
+    auto library = std::make_unique<FolderMediaLibrary>(QStringList{music}, cache);
+    testsupport::setFileSizeLimit(16);
+    library->waitUntilScanned();
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(library->songs().size(), 4u);
+    EXPECT_EQ(testsupport::logLines().filter("Media library: cannot write the cache '" + cache + "'").size(),
+              1);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), before);
+    cached.close();
+    // No half-written file is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(cache).path()).entryList(QDir::Files), QStringList{"MediaLibrary.cache"});
+}
+
+// What an older version kept of a song whose tags hold megabytes: its cache file, by hand.
+void writeOldCache(const QString& path, const QStringList& folders, const QString& songPath, qint64 size,
+                   qint64 modified, const QString& title) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(0x57544d4c) << quint32(1) << quint32(folders.size());
+    for (const QString& folder : folders) {
+        out << folder;
+    }
+    out << quint32(1) << songPath << size << modified << true << quint64(77) << title << title << title
+        << 60.0;
+}
+
+TEST_F(MediaLibraryTest, TagTextsAreCutToAKilobyteBeforeTheyAreKept) {
+    const QString huge(200'000, QLatin1Char('x'));
+    const QString song = music + "/Huge.wav";
+    ASSERT_TRUE(testsupport::writeWaveSong(song, 0.25, {huge, huge, huge}));
+    {
+        auto library = open();
+        const MediaItem* found = find(library->songs(), QString(1024, QLatin1Char('x')));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->artist.size(), 1024);
+        EXPECT_EQ(found->albumTitle.size(), 1024);
+    }
+    EXPECT_LT(QFileInfo(cache).size(), 32 * 1024);
+
+    // A cache that kept such texts whole has them cut on reading, and is written again small.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(song).constData(), &info), 0);
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    writeOldCache(cache, {music}, song, info.st_size, modified, huge);
+    {
+        SCOPED_TRACE("without the tags module, the cache is all there is");
+        FolderMediaLibrary library({music}, cache, &noTagsModule);
+        library.waitUntilScanned();
+        ASSERT_EQ(library.songs().size(), 1u);
+        EXPECT_EQ(library.songs()[0].title, QString(1024, QLatin1Char('x')));
+        EXPECT_EQ(library.songs()[0].artist.size(), 1024);
+    }
+    auto library = open();
+    EXPECT_EQ(library->songs().size(), 4u);
+    EXPECT_LT(QFileInfo(cache).size(), 32 * 1024);
 }
 
 TEST_F(MediaLibraryTest, AuthorizedExactlyWhenTheMusicFolderCanBeRead) {
