@@ -115,6 +115,7 @@ void BM_LibraryFirstScanWithoutCache(benchmark::State& state) {
         QFile::remove(g_world->cache);
         timer.restart();
         platform::FolderMediaLibrary library({g_world->music}, g_world->cache);
+        library.waitUntilReady();
         songs = library.songs().size();
         trainerMs.push_back(msSince(timer));
         state.SetIterationTime(trainerMs.back() / 1e3);
@@ -139,6 +140,7 @@ void BM_LibraryFromCache(benchmark::State& state) {
 
         timer.restart();
         platform::FolderMediaLibrary library({g_world->music}, g_world->cache);
+        library.waitUntilReady();
         songs = library.songs().size();
         trainerMs.push_back(msSince(timer));
         state.SetIterationTime(trainerMs.back() / 1e3);
@@ -216,11 +218,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto& services = platform::Services::instance();
-    services.mediaLibrary =
-        std::make_unique<platform::FolderMediaLibrary>(QStringList{world.music}, world.cache);
+    auto library = std::make_unique<platform::FolderMediaLibrary>(QStringList{world.music}, world.cache);
+    platform::FolderMediaLibrary& folder = *library;
+    services.mediaLibrary = std::move(library);
     services.musicPlayer = platform::makeQtMusicPlayer();
     trainer.launch();
     trainer.delegate->musicOn = true;
+    folder.waitUntilScanned();
     std::vector<platform::MediaItem> songs = services.mediaLibrary->songs();
     songs.resize(std::min<std::size_t>(songs.size(), kPicked));
     trainer.delegate->StoreSongsInFile(songs);

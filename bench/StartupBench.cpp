@@ -4,12 +4,17 @@
 // turn (reference, trainer, reference, ...) so that a busy machine slows both alike; each case reports the
 // medians of both, their ratio, and the medians of the children's peak resident memory until their first
 // paint.
+#include "AudioFiles.h"
 #include "BenchSupport.h"
 #include "FirstPaint.h"
 #include "UserHistory.h"
 
 #include "core/ExercisesAppDelegate.h"
 
+#include "platform/FolderMediaLibrary.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSize>
@@ -159,6 +164,8 @@ public:
         }
         return copyTree(m_home.path(), home);
     }
+    bool ok() const { return m_ok; }
+    QString path() const { return m_home.path(); }
 
 private:
     static bool copyTree(const QString& from, const QString& to) {
@@ -200,6 +207,95 @@ void BM_FirstLaunchAfterUpgrade1000000Results(benchmark::State& state) {
     measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
 }
 
+// The music cases: "Music On" with 50 picked songs of a music folder of 10,000 small tagged songs, which
+// all their launches share (the XDG music folder of every home points to it). Made once, when first asked.
+constexpr int kSongs = 10000;
+constexpr int kPicked = 50;
+
+const QString& musicFolder() {
+    static QTemporaryDir folder;
+    static const QString music = [] {
+        const QString path = folder.filePath(QStringLiteral("Music"));
+        for (int i = 0; i < kSongs; ++i) {
+            const int album = i / 100;
+            const QString song = QStringLiteral("%1/Artist %2/Album %3/%4 Track.wav")
+                                     .arg(path)
+                                     .arg(album % 17)
+                                     .arg(album)
+                                     .arg(i, 5, 10, QLatin1Char('0'));
+            const testsupport::SongTags tags{QStringLiteral("Song %1").arg(i),
+                                             QStringLiteral("Artist %1").arg(album % 17),
+                                             QStringLiteral("Album %1").arg(album)};
+            if (!testsupport::writeWaveSong(song, 0.05, tags)) {
+                return QString();
+            }
+        }
+        return path;
+    }();
+    return music;
+}
+
+// A returning user's home with music on and songs picked; with `cached` the library's cache a launch left.
+class MusicTemplate {
+public:
+    explicit MusicTemplate(bool cached) : m_home(0, false) {
+        const QString music = musicFolder();
+        if (!m_home.ok() || music.isEmpty()) {
+            return;
+        }
+        const QString home = m_home.path();
+        QFile dirs(home + QStringLiteral("/config/user-dirs.dirs"));
+        if (!dirs.open(QIODevice::WriteOnly) ||
+            dirs.write(QStringLiteral("XDG_MUSIC_DIR=\"%1\"\n").arg(music).toUtf8()) < 0) {
+            return;
+        }
+        dirs.close();
+        // The library's cache and the settings where the trainer keeps them in that home.
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+        const QString cache = platform::FolderMediaLibrary::standardCachePath();
+        const QString settingsPath = platform::UserDefaults::standardFilePath();
+        qputenv("XDG_CACHE_HOME", savedCache);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        std::vector<platform::MediaItem> songs;
+        {
+            platform::FolderMediaLibrary library({music}, cache);
+            library.waitUntilScanned();
+            songs = library.songs();
+        }
+        if (songs.size() != static_cast<std::size_t>(kSongs) || (!cached && !QFile::remove(cache))) {
+            return;
+        }
+        QVariantList picked;
+        for (int i = 0; i < kPicked; ++i) {
+            // Spread over the library, as a user picks.
+            const auto& song = songs[static_cast<std::size_t>(i) * songs.size() / kPicked];
+            picked.append(QVariant::fromValue(static_cast<qlonglong>(song.persistentID)));
+        }
+        platform::UserDefaults settings(settingsPath);
+        settings.setBool(QStringLiteral("Music On"), true);
+        settings.setArray(QStringLiteral("Selected Songs"), picked);
+        m_ok = settings.synchronize();
+    }
+    bool copyTo(const QString& home) const { return m_ok && m_home.copyTo(home); }
+
+private:
+    Template m_home;
+    bool m_ok = false;
+};
+
+void BM_MusicOn10000SongsCached(benchmark::State& state) {
+    const MusicTemplate home(true);
+    measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
+}
+
+void BM_MusicOn10000SongsNoCache(benchmark::State& state) {
+    const MusicTemplate home(false);
+    measure(state, [&](const QString& fresh) { return home.copyTo(fresh); });
+}
+
 BENCHMARK(BM_FirstLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_ReturningUserEmptyHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_ReturningUser100000Results)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
@@ -207,10 +303,15 @@ BENCHMARK(BM_FirstLaunchAfterUpgrade1000000Results)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
+BENCHMARK(BM_MusicOn10000SongsCached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_MusicOn10000SongsNoCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // For the music cases' library, which loads the song tags module from beside the program.
+    int qtArgc = 1;
+    QCoreApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -166,6 +166,10 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     if (auto& center = platform::Services::instance().localNotifications) {
         center->setDelegate(this);
     }
+    if (platform::MediaLibrary* library = platform::Services::instance().mediaLibrary.get()) {
+        QObject::connect(library, &platform::MediaLibrary::libraryDidChange, window.get(),
+                         [this] { songLibraryDidChange(); });
+    }
 
     m_arrSessionResult.clear();
 
@@ -343,9 +347,13 @@ void ExercisesAppDelegate::ReadSongsFromFile() {
     selectedSongs.reserve(kSongsCapacity);
     std::vector<platform::MediaItem> items;
     items.reserve(kSongsCapacity);
+    m_songsAwaitLibrary = false;
     if (!musicOn) {
         return;
     }
+    // A library not read yet finds nothing, at once; this runs again when it announces itself.
+    const platform::MediaLibrary* library = platform::Services::instance().mediaLibrary.get();
+    m_songsAwaitLibrary = library && !library->isReady();
     for (const QVariant& value : platform::UserDefaults::standard().array(kSelectedSongs)) {
         const auto persistentID = static_cast<quint64>(platform::UserDefaults::integerOf(value));
         // A song gone from the library drops out here but stays stored.
@@ -364,6 +372,26 @@ void ExercisesAppDelegate::ReadSongsFromFile() {
     player->setRepeatMode(platform::MusicRepeatMode::All);
     player->setShuffleMode(shuffleOn ? platform::MusicShuffleMode::Songs : platform::MusicShuffleMode::Off);
     player->prepareToPlay();
+}
+
+void ExercisesAppDelegate::songLibraryDidChange() {
+    if (m_songsAwaitLibrary) {
+        ReadSongsFromFile();
+        return;
+    }
+    std::erase_if(selectedSongs, [this](quint64 persistentID) { return !getSong(persistentID); });
+    // With music off the player is never touched: it may be playing for someone else.
+    platform::MusicPlayer* player = musicPlayer();
+    if (!musicOn || !player) {
+        return;
+    }
+    std::vector<platform::MediaItem> queue = player->queue();
+    const std::size_t before = queue.size();
+    std::erase_if(queue, [this](const platform::MediaItem& song) { return !getSong(song.persistentID); });
+    // As in a rebuild, a queue with nothing left is not replaced.
+    if (queue.size() != before && !queue.empty()) {
+        player->setQueue(queue);
+    }
 }
 
 void ExercisesAppDelegate::Music_Play() {

@@ -76,6 +76,9 @@ public:
     // Stops the player and drops the delayed plays still pending, so that a stop is not undone seconds
     // later.
     void Music_Stop();
+    // The library announced itself or changed: the rebuild it could not do yet, or the picks it no
+    // longer holds dropped from the list and the queue.
+    void songLibraryDidChange();
 
     // Reminders: rebuilt from the stored schedule, ten dated requests from today on.
     void Set_Local_Notifications();
@@ -115,4 +118,6 @@ private:
     std::optional<std::map<int, ExerciseProperties>> m_exercises;
     // The target of the delayed plays, so that a stop cancels exactly those.
     char m_delayedPlays = 0;
+    // The last rebuild found the library not read yet.
+    bool m_songsAwaitLibrary = false;
 };

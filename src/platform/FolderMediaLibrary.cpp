@@ -1,5 +1,7 @@
 #include "platform/FolderMediaLibrary.h"
 
+#include "platform/Application.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/SongTagsModule.h"
 #include "platform/Timer.h"
@@ -11,15 +13,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -69,6 +73,32 @@ quint64 identifierFor(const QString& path, int salt) {
     return id != 0 ? id : 1;
 }
 
+// Each character case-folded on its own, as a case-insensitive comparison folds it.
+QString foldedCase(const QString& text) {
+    QString folded;
+    folded.reserve(text.size());
+    const auto append = [&folded](char32_t c) {
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            folded.append(QChar(QChar::highSurrogate(f)));
+            folded.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            folded.append(QChar(static_cast<char16_t>(f)));
+        }
+    };
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    for (; at != end; ++at) {
+        if (at->isHighSurrogate() && at + 1 != end && (at + 1)->isLowSurrogate()) {
+            append(QChar::surrogateToUcs4(*at, *(at + 1)));
+            ++at;
+        } else {
+            append(at->unicode());
+        }
+    }
+    return folded;
+}
+
 // Reads one file's tags and length.
 void readTags(Entry& entry, const SongTagsModule::Functions& tags) {
     SongTags read;
@@ -84,18 +114,16 @@ void readTags(Entry& entry, const SongTagsModule::Functions& tags) {
     if (entry.item.title.isEmpty()) {
         entry.item.title = QFileInfo(entry.item.path).completeBaseName();
     }
+    // Whatever reader filled them.
+    cutTagText(entry.item.title);
+    cutTagText(entry.item.artist);
+    cutTagText(entry.item.albumTitle);
 }
 
 QDataStream& operator<<(QDataStream& out, const Entry& entry) {
     return out << entry.item.path << entry.size << entry.modified << entry.playable << entry.item.persistentID
                << entry.item.title << entry.item.artist << entry.item.albumTitle
                << entry.item.playbackDuration;
-}
-
-QDataStream& operator>>(QDataStream& in, Entry& entry) {
-    return in >> entry.item.path >> entry.size >> entry.modified >> entry.playable >>
-           entry.item.persistentID >> entry.item.title >> entry.item.artist >> entry.item.albumTitle >>
-           entry.item.playbackDuration;
 }
 
 } // namespace
@@ -106,36 +134,55 @@ struct FolderMediaLibrary::Index {
     std::vector<MediaItem> songs;
     QHash<quint64, std::size_t> byId;
 
+    // Entries read from the cache or kept from the last scan come with their identifier; only new ones
+    // (0) get one made from their path.
     void build() {
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.item.path < b.item.path; });
+        const auto byPath = [](const Entry& a, const Entry& b) { return a.item.path < b.item.path; };
+        if (!std::is_sorted(entries.begin(), entries.end(), byPath)) {
+            std::sort(entries.begin(), entries.end(), byPath);
+        }
         songs.clear();
         byId.clear();
         QSet<quint64> taken;
+        taken.reserve(static_cast<qsizetype>(entries.size()));
+        std::size_t playable = 0;
         for (Entry& entry : entries) {
             // Two paths with one identifier are as good as impossible; the later one gets another.
             int salt = 0;
-            entry.item.persistentID = identifierFor(entry.item.path, salt);
-            while (taken.contains(entry.item.persistentID)) {
-                entry.item.persistentID = identifierFor(entry.item.path, ++salt);
+            while (entry.item.persistentID == 0 || taken.contains(entry.item.persistentID)) {
+                entry.item.persistentID = identifierFor(entry.item.path, salt++);
             }
             taken.insert(entry.item.persistentID);
+            playable += entry.playable ? 1 : 0;
+        }
+
+        // Ordered by title, then artist, without case; each key folded once instead of in every comparison.
+        struct Keyed {
+            QString title;
+            QString artist;
+            const MediaItem* item;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(playable);
+        for (const Entry& entry : entries) {
             if (entry.playable) {
-                songs.push_back(entry.item);
+                keyed.push_back({foldedCase(entry.item.title), foldedCase(entry.item.artist), &entry.item});
             }
         }
-        std::sort(songs.begin(), songs.end(), [](const MediaItem& a, const MediaItem& b) {
-            if (const int byTitle = a.title.compare(b.title, Qt::CaseInsensitive)) {
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (const int byTitle = a.title.compare(b.title)) {
                 return byTitle < 0;
             }
-            if (const int byArtist = a.artist.compare(b.artist, Qt::CaseInsensitive)) {
+            if (const int byArtist = a.artist.compare(b.artist)) {
                 return byArtist < 0;
             }
-            return a.path < b.path;
+            return a.item->path < b.item->path;
         });
-        byId.reserve(static_cast<qsizetype>(songs.size()));
-        for (std::size_t i = 0; i < songs.size(); ++i) {
-            byId.insert(songs[i].persistentID, i);
+        songs.reserve(keyed.size());
+        byId.reserve(static_cast<qsizetype>(keyed.size()));
+        for (const Keyed& key : keyed) {
+            byId.insert(key.item->persistentID, songs.size());
+            songs.push_back(*key.item);
         }
     }
 };
@@ -214,7 +261,7 @@ bool FolderMediaLibrary::isReady() const {
 }
 
 void FolderMediaLibrary::rescan() {
-    if (!m_started) {
+    if (!m_started || m_deferred) {
         start();
         return;
     }
@@ -228,8 +275,23 @@ void FolderMediaLibrary::rescan() {
 }
 
 void FolderMediaLibrary::start() {
-    if (!m_started) {
-        m_started = true;
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    Application* application = Application::shared();
+    if (application && !application->hasPainted()) {
+        // The launch keeps the machine to itself until its window shows.
+        m_deferred = true;
+        application->performAfterFirstPaint(this, [this] { startDeferred(); });
+        return;
+    }
+    startScan();
+}
+
+void FolderMediaLibrary::startDeferred() {
+    if (m_deferred) {
+        m_deferred = false;
         startScan();
     }
 }
@@ -237,16 +299,30 @@ void FolderMediaLibrary::start() {
 const FolderMediaLibrary::Index& FolderMediaLibrary::index() {
     start();
     if (!m_index) {
-        // Until the cache or the first scan is read there is nothing to answer with.
-        std::unique_lock lock(m_shared->mutex);
-        m_shared->settled.wait(lock, [this] { return m_shared->known; });
+        // Until the cache or the first scan is read there is nothing to answer with; nobody waits for it.
+        static const Index nothing;
+        std::lock_guard lock(m_shared->mutex);
+        if (!m_shared->known) {
+            return nothing;
+        }
         m_index = m_shared->latest;
     }
     return *m_index;
 }
 
+void FolderMediaLibrary::waitUntilReady() {
+    start();
+    startDeferred();
+    {
+        std::unique_lock lock(m_shared->mutex);
+        m_shared->settled.wait(lock, [this] { return m_shared->known; });
+    }
+    publish();
+}
+
 void FolderMediaLibrary::waitUntilScanned() {
     start();
+    startDeferred();
     for (;;) {
         {
             std::unique_lock lock(m_shared->mutex);
@@ -267,88 +343,169 @@ int FolderMediaLibrary::lastScanReadCount() const {
 
 namespace {
 
-// Counts are read and checked by hand: a container read trusts its count and reserves for it.
-std::optional<QStringList> readFolders(QDataStream& in) {
-    quint32 count = 0;
-    in >> count;
-    if (in.status() != QDataStream::Ok || count > 1000) {
-        return std::nullopt;
-    }
-    QStringList folders;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString folder;
-        in >> folder;
-        folders.append(folder);
-    }
-    return in.status() == QDataStream::Ok ? std::optional<QStringList>(folders) : std::nullopt;
-}
+// Reads the cache as QDataStream (version 6.4) wrote it, straight from the mapped file. Every count and
+// length is checked against what is left before anything is allocated for it, and a text longer than is
+// kept is cut without reading the rest of it.
+class CacheReader {
+public:
+    CacheReader(const uchar* data, qint64 size) : m_at(data), m_end(data + size) {}
 
-std::optional<std::vector<Entry>> readCache(const QString& path, const QStringList& folders,
-                                            QStringList& log) {
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_end; }
+    // A text was cut: the file is worth writing again.
+    bool cut() const { return m_cut; }
+
+    quint32 u32() { return number<quint32>(); }
+    qint64 i64() { return static_cast<qint64>(number<quint64>()); }
+    quint64 u64() { return number<quint64>(); }
+    bool boolean() { return take(1) && m_at[-1] != 0; }
+    double real() {
+        const quint64 bits = number<quint64>();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    // A text, of which at most `limit` characters are read.
+    QString text(qsizetype limit = std::numeric_limits<qsizetype>::max()) {
+        const quint32 bytes = u32();
+        if (!m_ok || bytes == 0xffffffffu) {
+            return {};
+        }
+        if (bytes % 2 != 0 || bytes > left()) {
+            m_ok = false;
+            return {};
+        }
+        QString value(std::min<qsizetype>(bytes / 2, limit), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_at, value.size(), value.data());
+        m_at += bytes;
+        return value;
+    }
+
+    // A tag text, cut to the length that is kept.
+    QString tagText() {
+        QString value = text(kMaxTagTextLength + 1);
+        if (value.size() > kMaxTagTextLength) {
+            cutTagText(value);
+            m_cut = true;
+        }
+        return value;
+    }
+
+private:
+    qint64 left() const { return m_end - m_at; }
+
+    bool take(qint64 bytes) {
+        if (!m_ok || left() < bytes) {
+            m_ok = false;
+            return false;
+        }
+        m_at += bytes;
+        return true;
+    }
+
+    template <typename T> T number() {
+        if (!take(sizeof(T))) {
+            return 0;
+        }
+        return qFromBigEndian<T>(m_at - sizeof(T));
+    }
+
+    const uchar* m_at;
+    const uchar* m_end;
+    bool m_ok = true;
+    bool m_cut = false;
+};
+
+struct CachedEntries {
+    std::vector<Entry> entries;
+    // Read with texts cut: the file is to be written again.
+    bool stale = false;
+};
+
+std::optional<CachedEntries> readCache(const QString& path, const QStringList& folders, QStringList& log) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     const QString damaged =
         QStringLiteral("Media library: the cache '%1' is damaged; scanning again").arg(path);
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint32 version = 0;
-    in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != kCacheMagic) {
+    qint64 size = file.size();
+    const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+    QByteArray copy;
+    if (!data) {
+        // Not every file system maps files.
+        copy = file.readAll();
+        data = reinterpret_cast<const uchar*>(copy.constData());
+        size = copy.size();
+    }
+    CacheReader in(data, size);
+    const quint32 magic = in.u32();
+    const quint32 version = in.u32();
+    if (!in.ok() || magic != kCacheMagic) {
         log.append(damaged);
         return std::nullopt;
     }
     if (version != kCacheVersion) {
         return std::nullopt;
     }
-    const std::optional<QStringList> cachedFolders = readFolders(in);
-    quint32 count = 0;
-    in >> count;
-    if (!cachedFolders || in.status() != QDataStream::Ok || count > kMaxCachedFiles) {
+    const quint32 folderCount = in.u32();
+    QStringList cachedFolders;
+    for (quint32 i = 0; i < folderCount && i <= 1000 && in.ok(); ++i) {
+        cachedFolders.append(in.text());
+    }
+    const quint32 count = in.u32();
+    if (!in.ok() || folderCount > 1000 || count > kMaxCachedFiles) {
         log.append(damaged);
         return std::nullopt;
     }
-    if (*cachedFolders != folders) {
+    if (cachedFolders != folders) {
         return std::nullopt;
     }
-    std::vector<Entry> entries;
+    CachedEntries cached;
     // An entry takes well over 32 bytes, so the file's size bounds what is worth reserving.
-    entries.reserve(std::min<std::size_t>(count, static_cast<std::size_t>(file.size() / 32)));
+    cached.entries.reserve(std::min<std::size_t>(count, static_cast<std::size_t>(size / 32)));
     for (quint32 i = 0; i < count; ++i) {
         Entry entry;
-        in >> entry;
-        if (in.status() != QDataStream::Ok) {
+        entry.item.path = in.text();
+        entry.size = in.i64();
+        entry.modified = in.i64();
+        entry.playable = in.boolean();
+        entry.item.persistentID = in.u64();
+        entry.item.title = in.tagText();
+        entry.item.artist = in.tagText();
+        entry.item.albumTitle = in.tagText();
+        entry.item.playbackDuration = in.real();
+        if (!in.ok()) {
             log.append(damaged);
             return std::nullopt;
         }
-        entries.push_back(std::move(entry));
+        cached.entries.push_back(std::move(entry));
     }
-    return entries;
+    cached.stale = in.cut();
+    return cached;
 }
 
 bool writeCache(const QString& path, const QStringList& folders, const std::vector<Entry>& entries) {
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << kCacheMagic << kCacheVersion << static_cast<quint32>(folders.size());
+        for (const QString& folder : folders) {
+            out << folder;
+        }
+        out << static_cast<quint32>(entries.size());
+        for (const Entry& entry : entries) {
+            out << entry;
+        }
+        if (out.status() != QDataStream::Ok) {
+            return false;
+        }
+    }
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kCacheMagic << kCacheVersion << static_cast<quint32>(folders.size());
-    for (const QString& folder : folders) {
-        out << folder;
-    }
-    out << static_cast<quint32>(entries.size());
-    for (const Entry& entry : entries) {
-        out << entry;
-    }
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Checked write by write: a buffered one on a full disk would leave an empty cache and say nothing.
+    return FileRecovery::writeAtomically(path, bytes);
 }
 
 // Reads the tags of the entries in `pending` on a few threads.
@@ -388,22 +545,29 @@ void FolderMediaLibrary::startScan() {
     shared->worker = std::thread(
         [this, shared, previous, folders = m_folders, cachePath = m_cachePath, loadTags = m_loadTags] {
             QStringList log;
-            std::vector<Entry> known;
-            bool cacheCurrent = false;
-            if (previous) {
-                known = previous->entries;
-                cacheCurrent = true;
-            } else if (auto cached = readCache(cachePath, folders, log)) {
-                known = std::move(*cached);
-                cacheCurrent = true;
-                auto fromCache = std::make_shared<Index>();
-                fromCache->entries = known;
-                fromCache->build();
-                std::lock_guard lock(shared->mutex);
-                shared->latest = std::move(fromCache);
-                shared->known = true;
-                shared->settled.notify_all();
+            // What the last scan or the cache found, by path.
+            std::shared_ptr<const Index> base = previous;
+            bool cacheCurrent = previous != nullptr;
+            if (!base) {
+                if (auto cached = readCache(cachePath, folders, log)) {
+                    auto fromCache = std::make_shared<Index>();
+                    fromCache->entries = std::move(cached->entries);
+                    fromCache->build();
+                    cacheCurrent = !cached->stale;
+                    base = fromCache;
+                    {
+                        std::lock_guard lock(shared->mutex);
+                        shared->latest = std::move(fromCache);
+                        shared->known = true;
+                        shared->settled.notify_all();
+                    }
+                    // Announced at once: the scan behind it may take long on a large or slow folder.
+                    QMetaObject::invokeMethod(
+                        this, [this] { publish(); }, Qt::QueuedConnection);
+                }
             }
+            static const std::vector<Entry> none;
+            const std::vector<Entry>& known = base ? base->entries : none;
 
             QString tagsError;
             const SongTagsModule::Functions* tags = loadTags(&tagsError);

@@ -14,6 +14,8 @@ namespace platform {
 // folders and reads the tags; what it found is kept in a cache file, so a later launch answers from the cache
 // and a rescan reads only files whose size or modification time changed. A song's identifier is derived from
 // its path, so the same file keeps it even when the cache is lost or the file comes back after a rename.
+// The first query starts the library, after the launch's first paint when it comes before; queries never
+// wait: they find nothing until the cache or the first scan is read, which libraryDidChange announces.
 class FolderMediaLibrary final : public MediaLibrary {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     void rescan() override;
 
     QStringList folders() const { return m_folders; }
+    // Starts the library now and waits until it is ready; for tests and benchmarks.
+    void waitUntilReady();
     // Waits for the scan in progress (and one asked for during it) and takes its result; for tests and
     // benchmarks.
     void waitUntilScanned();
@@ -47,6 +51,7 @@ private:
     struct Shared;
 
     void start();
+    void startDeferred();
     void startScan();
     void publish();
     const Index& index();
@@ -58,6 +63,8 @@ private:
     std::shared_ptr<const Index> m_index;
     std::shared_ptr<const Index> m_announced;
     bool m_started = false;
+    // Started, but waiting for the launch's first paint.
+    bool m_deferred = false;
     bool m_rescanAsked = false;
 };
 

@@ -47,7 +47,8 @@ public:
     // The song with that identifier, or none when the library no longer holds it.
     virtual std::optional<MediaItem> songWithPersistentID(quint64 persistentID) = 0;
 
-    // Whether the two queries above answer at once (the library has been read at least once).
+    // Whether the library has been read at least once. The two queries above answer at once in any case:
+    // before, they find nothing, and libraryDidChange follows when the library has been read.
     virtual bool isReady() const = 0;
     // Looks at the music folders again in the background; libraryDidChange follows when songs changed.
     virtual void rescan() = 0;

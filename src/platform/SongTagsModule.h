@@ -14,6 +14,19 @@ struct SongTags {
     QString album;
 };
 
+// Tag texts are kept to their first 1,024 characters. No real title, artist or album comes near it, and
+// a file whose tags hold megabytes then costs no more than any other in the scan, the cache and the
+// screens.
+inline constexpr qsizetype kMaxTagTextLength = 1024;
+
+// `text` cut to kMaxTagTextLength, never between the two halves of a character.
+inline void cutTagText(QString& text) {
+    if (text.size() > kMaxTagTextLength) {
+        const bool splitsPair = text.at(kMaxTagTextLength - 1).isHighSurrogate();
+        text.truncate(splitsPair ? kMaxTagTextLength - 1 : kMaxTagTextLength);
+    }
+}
+
 // TagLib, which reads the songs' tags, is a large library with thousands of symbols to bind: it lives in a
 // module that is loaded when the music folders are first scanned, so that the trainer's start does not
 // wait for it.

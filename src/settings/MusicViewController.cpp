@@ -69,6 +69,11 @@ QWidget* MusicViewController::loadView() {
     connect(m_ctrlIsShuffle, &platform::Switch::valueChanged, this, [this] { shuffleSwitched(); });
     connect(m_ctrlBtnSelectSongs, &QPushButton::clicked, this, [this] { BtnClickedSelectSongs(); });
     connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
+    // The application delegate hears of it first and brings the picks up to date.
+    if (platform::MediaLibrary* library = platform::Services::instance().mediaLibrary.get()) {
+        connect(library, &platform::MediaLibrary::libraryDidChange, this,
+                [this] { m_ctrlTable->reloadData(); });
+    }
     return view;
 }
 

@@ -103,6 +103,61 @@ TEST_F(MusicTest, ActivationQueuesThePicksTheLibraryStillHolds) {
     }
 }
 
+TEST_F(MusicTest, AnActivationBeforeTheLibraryIsReadWaitsForNothingAndQueuesWhenItIsAnnounced) {
+    storeFlags(true, false);
+    platform::UserDefaults::standard().setArray("Selected Songs",
+                                                numbers({third.persistentID, first.persistentID}));
+    library.ready = false;
+    LaunchedApp app;
+    app.application().becomeActive();
+    EXPECT_TRUE(app.delegate().selectedSongs.empty());
+    EXPECT_EQ(player.calls, (QStringList{"repeat 3", "shuffle 1", "prepare"}));
+
+    player.calls.clear();
+    library.ready = true;
+    library.setSongs(library.allSongs());
+    EXPECT_EQ(app.delegate().selectedSongs, (std::vector<quint64>{third.persistentID, first.persistentID}));
+    EXPECT_EQ(player.calls, (QStringList{"queue 3,1", "repeat 3", "shuffle 1", "prepare"}));
+
+    // Announced again with nothing gone: the queue stays as it is.
+    player.calls.clear();
+    library.setSongs(library.allSongs());
+    EXPECT_TRUE(player.calls.isEmpty());
+}
+
+TEST_F(MusicTest, ASongGoneFromTheLibraryLeavesTheListAndTheQueueButStaysStored) {
+    storeFlags(true, false);
+    const QVariantList picks = numbers({first.persistentID, second.persistentID, third.persistentID});
+    platform::UserDefaults::standard().setArray("Selected Songs", picks);
+    LaunchedApp app;
+    app.application().becomeActive();
+    ASSERT_EQ(player.queueIds(), (std::vector<quint64>{1, 2, 3}));
+
+    player.calls.clear();
+    library.removeSong(second.persistentID);
+    EXPECT_EQ(app.delegate().selectedSongs, (std::vector<quint64>{1, 3}));
+    EXPECT_EQ(player.calls, QStringList{"queue 1,3"});
+    EXPECT_EQ(storedSongs(), picks);
+
+    // Every pick gone: the list is empty and the player keeps its queue, as after an activation.
+    player.calls.clear();
+    library.removeSong(first.persistentID);
+    library.removeSong(third.persistentID);
+    EXPECT_TRUE(app.delegate().selectedSongs.empty());
+    EXPECT_EQ(player.calls, QStringList{"queue 3"});
+
+    // With music off the list still drops what is gone, and the player is not touched.
+    library.addSong("Fourth");
+    platform::UserDefaults::standard().setArray("Selected Songs", numbers({4, 5}));
+    library.addSong("Fifth");
+    app.delegate().ReadSongsFromFile();
+    app.delegate().musicOn = false;
+    player.calls.clear();
+    library.removeSong(4);
+    EXPECT_EQ(app.delegate().selectedSongs, std::vector<quint64>{5});
+    EXPECT_TRUE(player.calls.isEmpty());
+}
+
 TEST_F(MusicTest, PicksReplaceTheSelectionAndKeepTheFullSixtyFourBits) {
     MediaItem wide = first;
     wide.persistentID = 0xF000'0000'0000'0001ull;

@@ -1,15 +1,24 @@
 #include "AudioFiles.h"
 #include "TestSupport.h"
+#include "platform/Application.h"
 #include "platform/FolderMediaLibrary.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -57,7 +66,7 @@ protected:
 
 TEST_F(MediaLibraryTest, ReadsTagsOfBothFormatsAndNamesUntaggedSongsByFile) {
     FolderMediaLibrary library({music}, cache);
-    // The first query waits for the first scan: there is no cache yet.
+    library.waitUntilScanned();
     const std::vector<MediaItem> songs = library.songs();
     ASSERT_EQ(songs.size(), 3u);
     // Ordered by title.
@@ -148,6 +157,7 @@ TEST_F(MediaLibraryTest, WithoutTheTagsModuleTheSongsKnownBeforeStayAndTheCacheI
     ASSERT_TRUE(testsupport::writeWaveSong(music + "/New.wav", 0.25, {"New", "Someone", "Later"}));
     {
         FolderMediaLibrary library({music}, cache, &noTagsModule);
+        library.waitUntilScanned();
         EXPECT_EQ(library.songs(), known);
         library.rescan();
         library.waitUntilScanned();
@@ -160,6 +170,105 @@ TEST_F(MediaLibraryTest, WithoutTheTagsModuleTheSongsKnownBeforeStayAndTheCacheI
 
     // With the module back, the new song is found.
     EXPECT_EQ(open()->songs().size(), 4u);
+}
+
+// The tag reader held until the test lets it go, so that a scan stays in progress; it gives up after a
+// while, so that a query that waits for the scan shows as a failure instead of a hang.
+struct HeldTags {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool gaveUp = false;
+    std::atomic<int> loads{0};
+};
+HeldTags* g_held = nullptr;
+
+const platform::SongTagsModule::Functions* heldTagsModule(QString* error) {
+    ++g_held->loads;
+    {
+        std::unique_lock lock(g_held->mutex);
+        if (!g_held->changed.wait_for(lock, std::chrono::seconds(20), [] { return g_held->released; })) {
+            g_held->gaveUp = true;
+        }
+    }
+    return platform::SongTagsModule::load(error);
+}
+
+// Holds the tag reader while it lives; declared after the libraries it holds, so it lets go first.
+class HoldTags {
+public:
+    HoldTags() { g_held = &m_held; }
+    ~HoldTags() {
+        release();
+        g_held = nullptr;
+    }
+    void release() {
+        std::lock_guard lock(m_held.mutex);
+        m_held.released = true;
+        m_held.changed.notify_all();
+    }
+    bool gaveUp() {
+        std::lock_guard lock(m_held.mutex);
+        return m_held.gaveUp;
+    }
+    int loads() const { return m_held.loads; }
+
+private:
+    HeldTags m_held;
+};
+
+TEST_F(MediaLibraryTest, QueriesNeverWaitForTheScanAndTheCacheIsAnnouncedBeforeItEnds) {
+    const std::vector<MediaItem> known = open()->songs();
+    ASSERT_EQ(known.size(), 3u);
+    {
+        SCOPED_TRACE("no cache: nothing is known until the scan has read the folder");
+        ASSERT_TRUE(QFile::remove(cache));
+        FolderMediaLibrary library({music}, cache, &heldTagsModule);
+        HoldTags hold;
+        EXPECT_TRUE(library.songs().empty());
+        EXPECT_FALSE(library.songWithPersistentID(known[0].persistentID).has_value());
+        EXPECT_FALSE(library.isReady());
+        hold.release();
+        library.waitUntilScanned();
+        EXPECT_FALSE(hold.gaveUp());
+        EXPECT_EQ(library.songs(), known);
+    }
+    {
+        SCOPED_TRACE("a cache: the library announces what it holds while the scan is still going on");
+        FolderMediaLibrary library({music}, cache, &heldTagsModule);
+        HoldTags hold;
+        QSignalSpy changed(&library, &platform::MediaLibrary::libraryDidChange);
+        EXPECT_TRUE(library.songs().empty() || library.isReady());
+        EXPECT_TRUE(changed.wait(10000));
+        EXPECT_TRUE(library.isReady());
+        EXPECT_EQ(library.songs(), known);
+        EXPECT_FALSE(hold.gaveUp());
+        hold.release();
+        library.waitUntilScanned();
+        // The scan found what the cache said: nobody is told again.
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+TEST_F(MediaLibraryTest, TheScanStartsOnlyOnceTheLaunchHasPainted) {
+    platform::Application application(nullptr);
+    HoldTags hold;
+    hold.release();
+    {
+        FolderMediaLibrary library({music}, cache, &heldTagsModule);
+        EXPECT_TRUE(library.songs().empty());
+    }
+    // Gone before the window painted: it never scanned.
+    EXPECT_EQ(hold.loads(), 0);
+
+    FolderMediaLibrary library({music}, cache, &heldTagsModule);
+    QSignalSpy changed(&library, &platform::MediaLibrary::libraryDidChange);
+    EXPECT_TRUE(library.songs().empty());
+    application.windowDidPaint();
+    testsupport::advance(0.0);
+    EXPECT_TRUE(changed.wait(10000));
+    EXPECT_EQ(library.songs().size(), 3u);
+    EXPECT_EQ(hold.loads(), 1);
 }
 
 TEST_F(MediaLibraryTest, ARescanReadsOnlyTheFilesThatChanged) {
@@ -204,11 +313,81 @@ TEST_F(MediaLibraryTest, ACacheThatCannotBeWrittenCostsOnlyTheSpeedOfTheNextLaun
     const QString blocked = testsupport::homePath() + "/blocked";
     writeBytes(blocked, "a file, not a folder");
     FolderMediaLibrary library({music}, blocked + "/MediaLibrary.cache");
-    EXPECT_EQ(library.songs().size(), 3u);
     library.waitUntilScanned();
+    EXPECT_EQ(library.songs().size(), 3u);
     EXPECT_EQ(
         testsupport::logCount("Media library: cannot write the cache '" + blocked + "/MediaLibrary.cache'"),
         1);
+}
+
+TEST_F(MediaLibraryTest, ACacheThatDoesNotFitOnAFullDiskKeepsTheOldOneAndSaysSo) {
+    QFile cached(cache);
+    open();
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    const QByteArray before = cached.readAll();
+    cached.close();
+    ASSERT_GT(before.size(), 16);
+    ASSERT_LT(before.size(), 16 * 1024);
+
+    ASSERT_TRUE(testsupport::writeWaveSong(music + "/New.wav", 0.25, {"New", "Someone", "Later"}));
+    auto library = std::make_unique<FolderMediaLibrary>(QStringList{music}, cache);
+    testsupport::setFileSizeLimit(16);
+    library->waitUntilScanned();
+    testsupport::setFileSizeLimit(-1);
+    EXPECT_EQ(library->songs().size(), 4u);
+    EXPECT_EQ(testsupport::logLines().filter("Media library: cannot write the cache '" + cache + "'").size(),
+              1);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), before);
+    cached.close();
+    // No half-written file is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(cache).path()).entryList(QDir::Files), QStringList{"MediaLibrary.cache"});
+}
+
+// What an older version kept of a song whose tags hold megabytes: its cache file, by hand.
+void writeOldCache(const QString& path, const QStringList& folders, const QString& songPath, qint64 size,
+                   qint64 modified, const QString& title) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(0x57544d4c) << quint32(1) << quint32(folders.size());
+    for (const QString& folder : folders) {
+        out << folder;
+    }
+    out << quint32(1) << songPath << size << modified << true << quint64(77) << title << title << title
+        << 60.0;
+}
+
+TEST_F(MediaLibraryTest, TagTextsAreCutToAKilobyteBeforeTheyAreKept) {
+    const QString huge(200'000, QLatin1Char('x'));
+    const QString song = music + "/Huge.wav";
+    ASSERT_TRUE(testsupport::writeWaveSong(song, 0.25, {huge, huge, huge}));
+    {
+        auto library = open();
+        const MediaItem* found = find(library->songs(), QString(1024, QLatin1Char('x')));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->artist.size(), 1024);
+        EXPECT_EQ(found->albumTitle.size(), 1024);
+    }
+    EXPECT_LT(QFileInfo(cache).size(), 32 * 1024);
+
+    // A cache that kept such texts whole has them cut on reading, and is written again small.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(song).constData(), &info), 0);
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    writeOldCache(cache, {music}, song, info.st_size, modified, huge);
+    {
+        SCOPED_TRACE("without the tags module, the cache is all there is");
+        FolderMediaLibrary library({music}, cache, &noTagsModule);
+        library.waitUntilScanned();
+        ASSERT_EQ(library.songs().size(), 1u);
+        EXPECT_EQ(library.songs()[0].title, QString(1024, QLatin1Char('x')));
+        EXPECT_EQ(library.songs()[0].artist.size(), 1024);
+    }
+    auto library = open();
+    EXPECT_EQ(library->songs().size(), 4u);
+    EXPECT_LT(QFileInfo(cache).size(), 32 * 1024);
 }
 
 TEST_F(MediaLibraryTest, AuthorizedExactlyWhenTheMusicFolderCanBeRead) {

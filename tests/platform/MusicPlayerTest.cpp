@@ -96,4 +96,30 @@ TEST(MusicPlayerTest, AMissingSongSkipsOnlyItselfAndThePlayerGoesOn) {
     player->stop();
 }
 
+// A new queue that still holds the song playing (a song gone from the library was dropped) goes on
+// with it instead of starting over.
+TEST(MusicPlayerTest, ANewQueueWithTheSongPlayingGoesOnWithIt) {
+    const QString first = testsupport::homePath() + "/first.wav";
+    const QString second = testsupport::homePath() + "/second.wav";
+    const QString third = testsupport::homePath() + "/third.wav";
+    ASSERT_TRUE(testsupport::writeWaveSong(first, 0.2, {"First", "", ""}));
+    ASSERT_TRUE(testsupport::writeWaveSong(second, 5.0, {"Second", "", ""}));
+    ASSERT_TRUE(testsupport::writeWaveSong(third, 0.2, {"Third", "", ""}));
+    auto player = platform::makeQtMusicPlayer();
+    player->setQueue({song(1, first), song(2, second), song(3, third)});
+    player->setRepeatMode(MusicRepeatMode::All);
+    player->setShuffleMode(MusicShuffleMode::Off);
+    player->play();
+    ASSERT_TRUE(settle([&] {
+        const auto now = player->nowPlayingItem();
+        return now && now->persistentID == 2;
+    }));
+    player->setQueue({song(1, first), song(2, second)});
+    const auto now = player->nowPlayingItem();
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->persistentID, 2u);
+    EXPECT_EQ(player->playbackState(), MusicPlaybackState::Playing);
+    player->stop();
+}
+
 } // namespace

@@ -194,6 +194,18 @@ TEST_F(MusicScreen, PicksReplaceTheSelectionAndCancellingChangesNothing) {
     EXPECT_EQ(listed(screen), (QStringList{"Cool Down", "Morning Run"}));
 }
 
+TEST_F(MusicScreen, ASongGoneFromTheLibraryLeavesTheListAtOnceWithoutABlankRow) {
+    MusicViewController* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    flip(screen->m_ctrlIsMusic);
+    pick(screen, {"Jump Around", "Morning Run", "Cool Down"}, localized("Lang_MusicPicker_Done"));
+    ASSERT_EQ(listed(screen), (QStringList{"Jump Around", "Morning Run", "Cool Down"}));
+
+    library.removeSong(run.persistentID);
+    EXPECT_EQ(listed(screen), (QStringList{"Jump Around", "Cool Down"}));
+    EXPECT_EQ(player.queueIds(), (std::vector<quint64>{jump.persistentID, cool.persistentID}));
+}
+
 TEST_F(MusicScreen, SwitchingOnFillsAnEmptyPlayerFromThePicks) {
     // Music was off at the last activation, so the player holds nothing.
     auto& defaults = platform::UserDefaults::standard();

@@ -112,7 +112,10 @@ void FakeMediaLibrary::answerAuthorization(Status answer) {
 }
 
 std::vector<platform::MediaItem> FakeMediaLibrary::songs() {
-    // Ordered by title, as the real library answers.
+    // Nothing until it is ready, and then ordered by title, as the real library answers.
+    if (!ready) {
+        return {};
+    }
     std::vector<platform::MediaItem> sorted = m_songs;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
@@ -122,6 +125,9 @@ std::vector<platform::MediaItem> FakeMediaLibrary::songs() {
 
 std::optional<platform::MediaItem> FakeMediaLibrary::songWithPersistentID(quint64 persistentID) {
     lookups.push_back(persistentID);
+    if (!ready) {
+        return std::nullopt;
+    }
     for (const auto& song : m_songs) {
         if (song.persistentID == persistentID) {
             return song;

@@ -114,8 +114,9 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-// A music library held in memory. Authorization answers come on the next turn of the run loop when an
-// answer is set ahead, or when the test gives one with answerAuthorization.
+// A music library held in memory; until it is ready its queries find nothing. Authorization answers come
+// on the next turn of the run loop when an answer is set ahead, or when the test gives one with
+// answerAuthorization.
 class FakeMediaLibrary : public platform::MediaLibrary {
 public:
     using Status = platform::MediaLibraryAuthorizationStatus;

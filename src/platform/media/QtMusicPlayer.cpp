@@ -65,6 +65,21 @@ public:
 
     void setQueue(const std::vector<MediaItem>& items) override {
         const bool wasPlaying = m_playing;
+        if (const auto playing = wasPlaying ? currentSong() : std::nullopt; playing && !m_skipPending) {
+            // The song playing goes on when it is still queued; the rest follow in the new queue's order.
+            const MediaItem& now = m_queue[*playing];
+            const auto kept = std::find_if(items.begin(), items.end(), [&](const MediaItem& item) {
+                return item.persistentID == now.persistentID && item.path == now.path;
+            });
+            if (kept != items.end()) {
+                const auto at = static_cast<std::size_t>(kept - items.begin());
+                m_queue = items;
+                m_failures = 0;
+                drawOrder(at);
+                m_loaded = static_cast<long>(at);
+                return;
+            }
+        }
         m_player->stop();
         m_queue = items;
         m_failures = 0;

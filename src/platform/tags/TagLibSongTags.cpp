@@ -10,7 +10,13 @@
 namespace {
 
 QString fromTag(const TagLib::String& text) {
-    return QString::fromUtf8(text.toCString(true)).trimmed();
+    // Only the part that is kept is converted (a character more, for a pair cut at the end).
+    const TagLib::String kept = text.size() > static_cast<unsigned>(platform::kMaxTagTextLength)
+                                    ? text.substr(0, static_cast<unsigned>(platform::kMaxTagTextLength) + 1)
+                                    : text;
+    QString converted = QString::fromUtf8(kept.toCString(true)).trimmed();
+    platform::cutTagText(converted);
+    return converted;
 }
 
 } // namespace
