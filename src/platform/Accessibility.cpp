@@ -3,8 +3,13 @@
 #include "platform/PickerView.h"
 #include "platform/TableView.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace platform {
@@ -46,6 +51,70 @@ public:
     }
 };
 
+QAccessible::Role buttonRole(const QAbstractButton* button) {
+    if (qobject_cast<const QCheckBox*>(button)) {
+        return QAccessible::CheckBox;
+    }
+    if (qobject_cast<const QRadioButton*>(button)) {
+        return QAccessible::RadioButton;
+    }
+    return QAccessible::Button;
+}
+
+// Every button: a screen reader's press or toggle is a tap. Qt's own toggle only flips the checked state,
+// which the button's owner never hears of (a switch, a segment, a choice among pictures), and its press
+// waits on a timer of its own; here both are a tap, so the state, the drawing and what the owner stores
+// change together. Whether a button is checkable is asked each time: a form may set it after the
+// button was first reported.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, buttonRole(button)) {}
+
+    QString text(QAccessible::Text t) const override {
+        QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty()) {
+            own = button()->text();
+            own.remove(QLatin1Char('&'));
+        }
+        return own;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        QAbstractButton* b = button();
+        state.checkable = b->isCheckable();
+        state.checked = b->isChecked();
+        state.pressed = b->isDown();
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            state.defaultButton = push->isDefault();
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button()->isEnabled()) {
+            names.prepend(button()->isCheckable() ? toggleAction() : pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction() || name == pressAction()) {
+            if (button()->isEnabled()) {
+                button()->click();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return name == toggleAction() || name == pressAction()
+                   ? QStringList{QStringLiteral("Space")}
+                   : QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
@@ -68,6 +137,11 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     }
     if (marks.contains(kDecorative) && object->property(kDecorative).toBool()) {
         return new RoleAccessible(widget, QAccessible::Graphic);
+    }
+    // A tool button keeps Qt's, which knows its menu.
+    if (auto* button = qobject_cast<QAbstractButton*>(object);
+        button && !qobject_cast<QToolButton*>(object)) {
+        return new ButtonAccessible(button);
     }
     return nullptr;
 }

@@ -26,8 +26,18 @@ private:
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent), m_check(new EditCheck(this)) {
     setValidator(m_check);
-    // Keeps the accepted text in step also with what the validator was not asked about.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_accepted = text; });
+    // Keeps the accepted text in step also with what the validator was not asked about. A text the check
+    // refused that shows all the same came from QLineEdit::setText behind this class's back (a screen
+    // reader's text): it is undone, as a refused typed edit is.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_refused && text == *m_refused && text != m_accepted) {
+            m_refused.reset();
+            setText(m_accepted);
+            return;
+        }
+        m_refused.reset();
+        m_accepted = text;
+    });
 }
 
 TextField::~TextField() = default;
@@ -74,6 +84,7 @@ bool TextField::allowsChange(const QString& candidate) {
         const bool allowed = checker->shouldChangeCharactersInRange(*this, start, length, replacement);
         m_checking = false;
         if (!allowed) {
+            m_refused = candidate;
             return false;
         }
     }

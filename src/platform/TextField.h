@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace platform {
 
 class TextField;
@@ -64,6 +66,8 @@ private:
     WeakDelegate<TextFieldDelegate> m_delegate;
     // The text as last accepted; a proposed text is compared with it to find the edit.
     QString m_accepted;
+    // The last text the delegate refused, until the next change.
+    std::optional<QString> m_refused;
     bool m_settingText = false;
     bool m_checking = false;
     bool m_focusWhenShown = false;

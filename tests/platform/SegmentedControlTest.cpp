@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Accessibility.h"
+
+#include <QAccessible>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSignalSpy>
@@ -17,6 +21,8 @@ namespace {
 class SegmentedControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The platform's accessible interfaces, as the window installs them before anything shows.
+        platform::Accessibility::install();
         control = std::make_unique<SegmentedControl>(QStringList{"Kilograms", "Pounds"});
         control->resize(control->sizeHint());
         control->show();
@@ -75,6 +81,25 @@ TEST_F(SegmentedControlTest, InsertKeepsTheSelectedSegment) {
     EXPECT_EQ(control->titleForSegment(2), "Pounds");
     control->setTitleForSegment("lb", 2);
     EXPECT_EQ(control->titleForSegment(2), "lb");
+}
+
+// A screen reader's toggle on a segment selects it as a tap does; on the selected one it stays selected.
+TEST_F(SegmentedControlTest, AScreenReadersToggleSelectsAsATapDoes) {
+    control->setSelectedSegmentIndex(1);
+    QSignalSpy changes(control.get(), &SegmentedControl::valueChanged);
+    auto toggle = [](QAbstractButton* segment) {
+        QAccessible::queryAccessibleInterface(segment)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+    };
+    toggle(control->segmentButton(0));
+    EXPECT_EQ(control->selectedSegmentIndex(), 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(control->segmentButton(0))->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control->segmentButton(1))->state().checked);
+    toggle(control->segmentButton(0));
+    EXPECT_EQ(control->selectedSegmentIndex(), 0);
+    EXPECT_TRUE(control->segmentButton(0)->isChecked());
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toInt(), 0);
 }
 
 } // namespace

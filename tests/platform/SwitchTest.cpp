@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Accessibility.h"
+
+#include <QAccessible>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +19,8 @@ namespace {
 class SwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The platform's accessible interfaces, as the window installs them before anything shows.
+        platform::Accessibility::install();
         control = std::make_unique<Switch>();
         control->resize(control->sizeHint());
         control->show();
@@ -66,6 +72,29 @@ TEST_F(SwitchTest, DisabledIgnoresTaps) {
     control->setEnabled(false);
     QTest::mouseClick(control.get(), Qt::LeftButton);
     EXPECT_FALSE(control->isOn());
+}
+
+// A screen reader's toggle is a tap: the owner hears of it and the knob follows.
+TEST_F(SwitchTest, AScreenReadersToggleIsATap) {
+    QSignalSpy changes(control.get(), &Switch::valueChanged);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.get());
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(
+        accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    testsupport::advance(Switch::slideDuration());
+    EXPECT_TRUE(control->isOn());
+    EXPECT_TRUE(accessible->state().checked);
+    EXPECT_DOUBLE_EQ(control->knobPosition(), 1.0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_TRUE(changes.at(0).at(0).toBool());
+
+    control->setEnabled(false);
+    EXPECT_FALSE(
+        accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(control->isOn());
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QSignalSpy>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -130,6 +133,29 @@ TEST_F(TextFieldTest, FirstResponderTakesFocusOnceShown) {
     hidden.show();
     QApplication::setActiveWindow(&hidden);
     EXPECT_TRUE(hidden.isFirstResponder());
+}
+
+// A screen reader's text goes through the same check as typing: a refused one leaves the text.
+TEST_F(TextFieldTest, AScreenReadersTextIsCheckedAsTyping) {
+    field->setText("42");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field.get());
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    QSignalSpy changes(field.get(), &QLineEdit::textChanged);
+    for (const char* refused : {"abc", "-3", "72,5"}) {
+        editable->replaceText(0, static_cast<int>(field->QLineEdit::text().size()),
+                              QString::fromLatin1(refused));
+        EXPECT_EQ(field->text(), "42") << refused;
+    }
+    editable->insertText(1, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), "42");
+    editable->replaceText(0, 2, QStringLiteral("17"));
+    EXPECT_EQ(field->text(), "17");
+    // Whoever follows the text hears last of the text that shows.
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().at(0).toString(), "17");
+    editable->deleteText(1, 2);
+    EXPECT_EQ(field->text(), "1");
 }
 
 } // namespace
