@@ -113,6 +113,7 @@ void SessionSelectorViewController::viewDidLoad() {
 
     m_ctrlBtnSelect->setText(localized("Lang_Select_Session"));
     backButton->setText(localized("RETURN"));
+    setBackButton(backButton);
     m_ctrlLblTitle->setText(localized("Lang_Next_Session"));
 
     m_ctrlScrollView->setShowsHorizontalScrollIndicator(false);

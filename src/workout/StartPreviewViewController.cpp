@@ -79,6 +79,7 @@ void StartPreviewViewController::viewDidLoad() {
     setFirstFocus(m_ctrlBtnStart);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Settings_Sessions")));
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBtnBack);
     m_ctrlBtnStart->setText(localized(QStringLiteral("Lang_Start")));
 
     auto* footer = new QWidget;

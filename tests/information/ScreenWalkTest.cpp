@@ -5,6 +5,7 @@
 #include "information/InfoListViewController.h"
 #include "information/InfoViewController.h"
 #include "information/MiscellaneousViewController.h"
+#include "information/OtherAppListViewCtrler.h"
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
 #include "settings/GenderSelectViewController.h"
@@ -13,8 +14,13 @@
 #include "settings/ReminderViewCtrler.h"
 #include "workout/SessionSelectorViewController.h"
 
+#include "catalogue/CaloriesResultViewController.h"
+#include "catalogue/ExcerciseRecordViewController.h"
 #include "catalogue/ExerciseDetailViewController.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
+#include "catalogue/ResultsMenuViewController.h"
+#include "workout/StartPreviewViewController.h"
 
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -92,6 +98,30 @@ std::vector<Screen> screens() {
         {"gender", [](auto& navigation) { pushed<GenderSelectViewController>(navigation); }},
         {"difficulty", [](auto& navigation) { pushed<DifficultyViewController>(navigation); }},
         {"music", [](auto& navigation) { pushed<MusicViewController>(navigation); }},
+        {"results menu", [](auto& navigation) { pushed<ResultsMenuViewController>(navigation); }},
+        {"calories", [](auto& navigation) { pushed<CaloriesResultViewController>(navigation); }},
+        {"exercise results",
+         [](auto& navigation) {
+             auto results = std::make_shared<ExerciseResultDetailViewController>();
+             results->m_iExerciseId = 1;
+             navigation.pushViewController(results, false);
+             advance(1);
+         }},
+        {"records", [](auto& navigation) { pushed<ExcerciseRecordViewController>(navigation); }},
+        {"other apps", [](auto& navigation) { pushed<OtherAppListViewCtrler>(navigation); }},
+        {"other apps of a group",
+         [](auto& navigation) {
+             auto apps = std::make_shared<OtherAppListViewCtrler>();
+             apps->m_iGroupNumber = 0;
+             navigation.pushViewController(apps, false);
+             advance(1);
+         }},
+        {"start preview",
+         [](auto& navigation) {
+             ASSERT_TRUE(testsupport::tap(platform::localized("START"), navigation.view()));
+             advance(1);
+             ASSERT_NE(dynamic_cast<StartPreviewViewController*>(navigation.topViewController()), nullptr);
+         }},
     };
 }
 
@@ -210,6 +240,28 @@ TEST_P(ScreenWalk, TheBackButtonGoesBackByKeyboard) {
         EXPECT_TRUE(QApplication::focusWidget() && top()->view()->isAncestorOf(QApplication::focusWidget()))
             << screen.name;
     });
+}
+
+// Alt+Left and the mouse's back button go back wherever the screen shows its back button, and do
+// nothing where it does not.
+TEST_P(ScreenWalk, AltLeftAndTheMouseBackButtonGoBackWhereBackShows) {
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "Alt+Left");
+        forEachScreen([this, byMouse](const Screen& screen) {
+            platform::ViewController* shown = top();
+            QAbstractButton* back = testsupport::findButton(platform::localized("RETURN"), shown->view());
+            const bool showsBack = back && back->isVisible();
+            if (byMouse) {
+                QWidget* under = shown->view()->childAt(shown->view()->rect().center());
+                QTest::mouseClick(under ? under : shown->view(), Qt::BackButton);
+            } else {
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << screen.name;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+            }
+            advance(1);
+            EXPECT_EQ(top() != shown, showsBack) << screen.name;
+        });
+    }
 }
 
 TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
