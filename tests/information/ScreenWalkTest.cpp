@@ -264,6 +264,39 @@ TEST_P(ScreenWalk, AltLeftAndTheMouseBackButtonGoBackWhereBackShows) {
     }
 }
 
+// The Tab order runs as the screen reads: the back button first, then down the screen and along each
+// line.
+TEST_P(ScreenWalk, TabStartsAtBackAndFollowsTheScreen) {
+    forEachScreen([this](const Screen& screen) {
+        QWidget* view = top()->view();
+        QAbstractButton* back = testsupport::findButton(platform::localized("RETURN"), view);
+        std::vector<QWidget*> order;
+        const qsizetype bound = window()->findChildren<QWidget*>().size() + 2;
+        QWidget* w = view->nextInFocusChain();
+        for (qsizetype i = 0; w && w != view && i < bound; ++i, w = w->nextInFocusChain()) {
+            if (view->isAncestorOf(w) && takesTab(w)) {
+                order.push_back(w);
+            }
+        }
+        ASSERT_FALSE(order.empty()) << screen.name;
+        if (back && back->isVisible()) {
+            EXPECT_EQ(order.front(), back)
+                << screen.name << ": Tab starts at " << describe(order.front()).toStdString();
+        }
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const QRect before(order[i - 1]->mapTo(view, QPoint(0, 0)), order[i - 1]->size());
+            const QRect after(order[i]->mapTo(view, QPoint(0, 0)), order[i]->size());
+            // Wholly above, or beside on the same line and to the left.
+            const bool above = after.bottom() < before.top();
+            const bool sameLine = after.top() <= before.bottom() && after.bottom() >= before.top();
+            const bool leftOf = sameLine && after.right() < before.left();
+            EXPECT_FALSE(above || leftOf)
+                << screen.name << ": Tab goes back from " << describe(order[i - 1]).toStdString() << " to "
+                << describe(order[i]).toStdString();
+        }
+    });
+}
+
 TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
     forEachScreen([this](const Screen& screen) {
         EXPECT_EQ(testsupport::unnamedAccessibleControls(window()).join("; ").toStdString(), "")
