@@ -56,6 +56,7 @@ void CaloriesResultViewController::viewDidLoad() {
     m_ctrlLblSubTitle->setText(localized(QStringLiteral("Lang_Estimated_Calories_Burnt")));
     m_ctrlTable->setAccessibleName(m_ctrlLblSubTitle->text());
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBackBtn);
     m_ctrlBtnReset->setText(localized(QStringLiteral("RESET")));
     auto* footer = new QWidget;
     footer->resize(0, 0);
@@ -174,6 +175,9 @@ void CaloriesResultViewController::alertshow() {
                          }
                      });
     alert->addAction(localized(QStringLiteral("Lang_No")), platform::AlertController::ActionStyle::Default);
+    // It deletes every result: the keyboard starts on No, and Escape answers No.
+    alert->setCancelAction(1);
+    alert->setFirstFocusAction(1);
     presentViewController(alert, true);
 }
 

@@ -72,6 +72,7 @@ void ExcerciseRecordViewController::viewDidLoad() {
     totalButton->setText(localized(QStringLiteral("Total")));
     resetButton->setText(localized(QStringLiteral("RESET")));
     backButton->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(backButton);
     resultTableView->setAccessibleName(localized(QStringLiteral("Results")));
     setFirstFocus(backButton);
     resultTableView->reloadData();
@@ -139,6 +140,9 @@ void ExcerciseRecordViewController::alertshow() {
                          }
                      });
     alert->addAction(localized(QStringLiteral("Lang_No")), platform::AlertController::ActionStyle::Default);
+    // It deletes every result: the keyboard starts on No, and Escape answers No.
+    alert->setCancelAction(1);
+    alert->setFirstFocusAction(1);
     presentViewController(alert, true);
 }
 

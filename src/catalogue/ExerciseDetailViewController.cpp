@@ -41,6 +41,7 @@ QWidget* ExerciseDetailViewController::loadView() {
 void ExerciseDetailViewController::viewDidLoad() {
     setFirstFocus(m_ctrlBtnBack);
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBtnBack);
     m_ctrlLblDesc->setAccessibleName(localized(QStringLiteral("Lang_Access_Description")));
     setValues();
 }

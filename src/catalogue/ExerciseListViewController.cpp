@@ -52,6 +52,7 @@ void ExerciseListViewController::viewDidLoad() {
         backButton->hide();
     }
     backButton->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(backButton);
     m_arrRecords.clear();
     m_ImagePreloader = std::make_shared<ImagePreloader>();
     m_ImagePreloader->initCtrl();

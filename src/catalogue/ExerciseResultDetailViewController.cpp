@@ -50,6 +50,7 @@ void ExerciseResultDetailViewController::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
     setValues();
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBtnBack);
     m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Results")));
     // No empty rows below the nine.
     auto* footer = new QWidget;

@@ -190,6 +190,7 @@ void PlotViewController::viewDidLoad() {
                                             ? ExercisesAppDelegate::shared()->getExerciseName(exerciseId)
                                             : std::nullopt;
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBtnBack);
     m_title = name.value_or(QString());
     m_ctrlBtnTile->setText(m_title);
     m_ctrlBtnTile->setAccessibleName(m_title);

@@ -40,6 +40,7 @@ void ResultsMenuViewController::viewDidLoad() {
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Results")));
     m_ctrlTable->setAccessibleName(m_ctrlLblTitle->text());
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBackBtn);
     auto* footer = new QWidget;
     footer->resize(0, 0);
     m_ctrlTable->setTableFooterView(footer);

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "platform/ModalLayer.h"
 #include "platform/UserDefaults.h"
@@ -128,6 +129,7 @@ AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     // Up, the pop-up holds the keyboard and hides the home screen from touches and screen readers, which
     // announce it as a dialog with its title and description.
     platform::ModalLayer::attach(this);
+    platform::KeyboardFocus::setCancelButton(this, m_ctrlBtnNo);
     platform::Accessibility::setRole(this, QAccessible::Dialog);
 }
 

@@ -34,9 +34,11 @@ void FeedbackMail::start(platform::ViewController* presenter, Form form) {
     if (titled) {
         alert->addAction(localized(QStringLiteral("Lang_No")), Style::Default);
         alert->addAction(localized(QStringLiteral("Lang_Yes")), Style::Default, yes);
+        alert->setCancelAction(0);
     } else {
         alert->addAction(localized(QStringLiteral("Lang_Yes")), Style::Default, yes);
         alert->addAction(localized(QStringLiteral("Lang_No")), Style::Default);
+        alert->setCancelAction(1);
     }
     presenter->presentViewController(alert, true);
 }

@@ -45,6 +45,7 @@ void FeedbackViewController::viewDidLoad() {
     m_ctrlLblFeedback->setText(localized(QStringLiteral("Lang_FeedbackText_Email")));
     m_ctrlLblReview->setText(localized(QStringLiteral("Lang_FeedbackText_Review")));
     backButton->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(backButton);
     btnFeedback->setText(localized(QStringLiteral("Lang_FeedbackBtn_Email")));
     btnReview->setText(localized(QStringLiteral("Lang_FeedbackBtn_Review")));
 }

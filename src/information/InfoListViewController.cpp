@@ -42,6 +42,7 @@ void InfoListViewController::viewDidLoad() {
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Information")));
     m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Information")));
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBackBtn);
     auto* footer = new QWidget;
     footer->resize(0, 0);
     m_ctrlTable->setTableFooterView(footer);

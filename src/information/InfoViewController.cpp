@@ -93,6 +93,7 @@ void InfoViewController::viewDidLoad() {
         SetInformationText();
     }
     returnButton->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(returnButton);
     feedbackButton->setText(localized(QStringLiteral("FEEDBACK")));
     // A screen reader reads the page under its title and each text under the heading above it.
     infotext->setAccessibleName(m_ctrlTitle->text());

@@ -41,6 +41,7 @@ void MiscellaneousViewController::viewDidLoad() {
     setFirstFocus(Button1);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Misc")));
     backButton->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(backButton);
     if (platform::Device::isPad()) {
         backButton->hide();
     }

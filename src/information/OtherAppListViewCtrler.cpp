@@ -52,6 +52,7 @@ void OtherAppListViewCtrler::viewDidLoad() {
     m_ctrlTxtDesc->setFocusPolicy(Qt::NoFocus);
     m_ctrlBtnJoin->setText(localized(QStringLiteral("Lang_OtherAppList_JOIN")));
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBackBtn);
     // An empty footer: no separator lines below the last row.
     auto* footer = new QWidget;
     footer->setFixedSize(0, 0);

@@ -37,6 +37,7 @@ QWidget* OtherAppViewController::loadView() {
 void OtherAppViewController::viewDidLoad() {
     setFirstFocus(moreinfo_o);
     home_o->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(home_o);
     moreinfo_o->setText(localized(QStringLiteral("Lang_OtherAppView_MoreInfo")));
     m_ctrlTitle->setText(mAppDict.value(QStringLiteral("AppName")).toString());
     const QString background = mAppDict.value(QStringLiteral("Background")).toString();

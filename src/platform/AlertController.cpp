@@ -1,13 +1,13 @@
 #include "platform/AlertController.h"
 
 #include "platform/Accessibility.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ModalCard.h"
 #include "platform/Timer.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 
 namespace platform {
 
@@ -40,6 +40,51 @@ void AlertController::addAction(const QString& title, ActionStyle style, std::fu
     m_actions.push_back({title, style, std::move(handler)});
     if (m_buttonBox) {
         addButton(m_actions.size() - 1);
+    }
+}
+
+void AlertController::viewDidLoad() {
+    assignKeys();
+}
+
+void AlertController::setCancelAction(std::size_t index) {
+    m_cancelAction = index;
+    assignKeys();
+}
+
+std::optional<std::size_t> AlertController::cancelAction() const {
+    if (m_cancelAction && *m_cancelAction < m_actions.size()) {
+        return m_cancelAction;
+    }
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].style == ActionStyle::Cancel) {
+            return i;
+        }
+    }
+    // A lone button only acknowledges.
+    if (m_actions.size() == 1) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void AlertController::setFirstFocusAction(std::size_t index) {
+    m_firstFocusAction = index;
+    assignKeys();
+}
+
+QPushButton* AlertController::button(std::size_t index) const {
+    return index < m_buttons.size() ? m_buttons[index].data() : nullptr;
+}
+
+void AlertController::assignKeys() {
+    if (!isViewLoaded()) {
+        return;
+    }
+    const std::optional<std::size_t> cancel = cancelAction();
+    KeyboardFocus::setCancelButton(view(), cancel ? button(*cancel) : nullptr);
+    if (m_firstFocusAction) {
+        setFirstFocus(button(*m_firstFocusAction));
     }
 }
 
@@ -119,9 +164,16 @@ void AlertController::addButton(std::size_t index) {
     }
     connect(button, &QPushButton::clicked, this, [this, index] { tapAction(index); });
     layout->addWidget(button, 1);
+    if (m_buttons.size() <= index) {
+        m_buttons.resize(index + 1);
+    }
+    m_buttons[index] = button;
     // A layout shows late additions to a visible card only on a later turn; show them now.
     line->show();
     button->show();
+    if (isViewLoaded()) {
+        assignKeys();
+    }
 }
 
 void AlertController::tapAction(std::size_t index) {

@@ -2,7 +2,10 @@
 
 #include "platform/ViewController.h"
 
+#include <QPushButton>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -30,14 +33,24 @@ public:
     QString message() const { return m_message; }
     Style style() const { return m_style; }
 
+    // The action Escape answers with: by default the Cancel-style one, or the only one there is.
+    void setCancelAction(std::size_t index);
+    std::optional<std::size_t> cancelAction() const;
+    // The button that takes the keyboard when the alert shows (by default the first); an alert that
+    // deletes gives it to its cancel, so that no one Return deletes.
+    void setFirstFocusAction(std::size_t index);
+    QPushButton* button(std::size_t index) const;
+
     // What a tap on the button at `index` does.
     void tapAction(std::size_t index);
 
 protected:
     QWidget* loadView() override;
+    void viewDidLoad() override;
 
 private:
     void addButton(std::size_t index);
+    void assignKeys();
 
     QString m_title;
     QString m_message;
@@ -45,6 +58,9 @@ private:
     std::vector<Action> m_actions;
     bool m_tapped = false;
     QPointer<QWidget> m_buttonBox;
+    std::vector<QPointer<QPushButton>> m_buttons;
+    std::optional<std::size_t> m_cancelAction;
+    std::optional<std::size_t> m_firstFocusAction;
 };
 
 } // namespace platform

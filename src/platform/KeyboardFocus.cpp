@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,47 @@ namespace platform {
 namespace {
 
 const char* const kFirstFocus = "wtFirstFocus";
+const char* const kCancelButton = "wtCancelButton";
+const char* const kBackButton = "wtBackButton";
+
+QAbstractButton* registered(const QWidget* view, const char* name) {
+    return view ? view->property(name).value<QPointer<QAbstractButton>>().data() : nullptr;
+}
+
+bool canPress(const QAbstractButton* button) {
+    return button && button->isVisible() && button->isEnabled() && !ModalLayer::isCovered(button);
+}
+
+// The button registered under `name` on the nearest view around `widget` that can be pressed now. With
+// no control focused the window itself gets the keys: then the topmost such view of its front layer.
+QAbstractButton* nearestRegistered(QWidget* widget, const char* name) {
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (QAbstractButton* button = registered(w, name); canPress(button)) {
+            return button;
+        }
+    }
+    if (!widget->isWindow()) {
+        return nullptr;
+    }
+    QWidget* front = ModalLayer::top(widget) ? ModalLayer::top(widget) : widget;
+    QList<QWidget*> views = front->findChildren<QWidget*>();
+    views.prepend(front);
+    for (auto it = views.crbegin(); it != views.crend(); ++it) {
+        if (QAbstractButton* button = registered(*it, name); (*it)->isVisible() && canPress(button)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool pressRegistered(QWidget* widget, const char* name) {
+    QAbstractButton* button = nearestRegistered(widget, name);
+    if (!button) {
+        return false;
+    }
+    button->click();
+    return true;
+}
 
 bool canTakeFocus(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -48,9 +90,15 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return keyPress(widget, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+            if (ModalLayer::isCovered(widget)) {
+                return true;
+            }
+            // The mouse's back button, as in every desktop application.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::BackButton &&
+                   pressRegistered(widget, kBackButton);
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
@@ -79,6 +127,17 @@ private:
                 return true;
             }
             return false;
+        }
+        if (!key->isAutoRepeat()) {
+            if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier &&
+                pressRegistered(widget, kCancelButton)) {
+                return true;
+            }
+            const bool back = (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier) ||
+                              (key->key() == Qt::Key_Back && modifiers == Qt::NoModifier);
+            if (back && pressRegistered(widget, kBackButton)) {
+                return true;
+            }
         }
         const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                            key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
@@ -175,6 +234,28 @@ bool KeyboardFocus::focusTopmostFirst(QWidget* root) {
         }
     }
     return false;
+}
+
+void KeyboardFocus::setCancelButton(QWidget* view, QAbstractButton* button) {
+    if (view) {
+        install();
+        view->setProperty(kCancelButton, QVariant::fromValue(QPointer<QAbstractButton>(button)));
+    }
+}
+
+QAbstractButton* KeyboardFocus::cancelButton(const QWidget* view) {
+    return registered(view, kCancelButton);
+}
+
+void KeyboardFocus::setBackButton(QWidget* view, QAbstractButton* button) {
+    if (view) {
+        install();
+        view->setProperty(kBackButton, QVariant::fromValue(QPointer<QAbstractButton>(button)));
+    }
+}
+
+QAbstractButton* KeyboardFocus::backButton(const QWidget* view) {
+    return registered(view, kBackButton);
 }
 
 QWidget* KeyboardFocus::firstFocusable(QWidget* root) {

@@ -1,6 +1,7 @@
 #include "platform/MailComposeViewController.h"
 
 #include "platform/Bundle.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SheetBar.h"
@@ -127,6 +128,7 @@ QWidget* MailComposeViewController::loadView() {
 
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(m_sendButton, &QPushButton::clicked, this, [this] { send(); });
+    KeyboardFocus::setCancelButton(view, m_cancelButton);
     applyTint();
     showMessage();
     return view;

@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ModalCard.h"
 #include "platform/Services.h"
 #include "platform/Style.h"
@@ -101,6 +102,8 @@ QWidget* StoreReviewSheet::loadView() {
     column->addLayout(buttons);
     connect(m_notNow, &QPushButton::clicked, this, [this] { notNow(); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+
+    KeyboardFocus::setCancelButton(backdrop, m_notNow);
 
     placeModalCard(outer, card, true);
     showRating();

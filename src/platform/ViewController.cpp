@@ -216,6 +216,10 @@ void ViewController::setFirstFocus(QWidget* control) {
     KeyboardFocus::setFirstFocus(view(), control);
 }
 
+void ViewController::setBackButton(QAbstractButton* button) {
+    KeyboardFocus::setBackButton(view(), button);
+}
+
 QWidget* ViewController::firstFocus() const {
     return KeyboardFocus::firstFocus(m_view);
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
+
 namespace platform {
 
 class Animation;
@@ -73,6 +75,8 @@ public:
     // The control that takes the keyboard focus each time the screen appears (see KeyboardFocus).
     void setFirstFocus(QWidget* control);
     QWidget* firstFocus() const;
+    // The screen's Back button, which Alt+Left and the mouse's back button press while it shows.
+    void setBackButton(QAbstractButton* button);
 
     // Whether the view is in the window and has appeared.
     bool isVisible() const { return m_appearance == Appearance::Appeared; }

@@ -78,6 +78,7 @@ void BodyWeightViewController::viewDidLoad() {
     m_ctrlBtnSave->setText(localized("Lang_RestPage_Save"));
     m_ctrlLblTitle->setText(localized("Lang_Settings_BodyWeight"));
     m_ctrlBackBtn->setText(localized("RETURN"));
+    setBackButton(m_ctrlBackBtn);
     m_ctrlSegment->setTitleForSegment(localized("Lang_Kilograms"), kKilograms);
     m_ctrlSegment->setTitleForSegment(localized("Lang_Pounds"), kPounds);
     m_ctrlTxtValue->setAccessibleName(m_ctrlLblTitle->text());

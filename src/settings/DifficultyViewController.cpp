@@ -36,6 +36,7 @@ QWidget* DifficultyViewController::loadView() {
 void DifficultyViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     backButton->setText(localized("RETURN"));
+    setBackButton(backButton);
     titleLabel->setText(localized("Difficulty"));
     levelLabel->setText(localized("LevelLabel"));
     difficultyPicker->setAccessibleName(titleLabel->text());

@@ -53,6 +53,7 @@ void GenderSelectViewController::viewDidLoad() {
     }
     m_ctrlLblTitle->setText(localized("Lang_Gender"));
     m_ctrlBackBtn->setText(localized("RETURN"));
+    setBackButton(m_ctrlBackBtn);
     m_ctrlLblMale->setText(localized("Lang_Gender_Male"));
     m_ctrlLblFemale->setText(localized("Lang_Gender_Female"));
     // The pictures carry no text: a screen reader names them by their captions.

@@ -91,6 +91,7 @@ void MusicViewController::viewDidLoad() {
     m_ctrlLblCurSelected->setText(localized("Lang_Music_CurSelected"));
     m_ctrlBtnSelectSongs->setText(localized("Lang_Music_SelectNewSongs"));
     m_ctrlBtnBack->setText(localized("RETURN"));
+    setBackButton(m_ctrlBtnBack);
     // A switch is read out by the caption beside it.
     m_ctrlIsMusic->setAccessibleName(m_ctrlLblMusic->text());
     m_ctrlIsShuffle->setAccessibleName(m_ctrlLblShuffle->text());

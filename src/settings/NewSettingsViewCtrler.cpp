@@ -48,6 +48,7 @@ void NewSettingsViewCtrler::viewDidLoad() {
     ViewController::viewDidLoad();
     m_ctrlLblTitle->setText(localized("Lang_Settings_Title"));
     m_ctrlBackBtn->setText(localized("RETURN"));
+    setBackButton(m_ctrlBackBtn);
     // An empty footer: no separator lines below the last row.
     m_ctrlTable->setTableFooterView(new QWidget);
     m_ctrlTable->setAccessibleName(m_ctrlLblTitle->text());

@@ -65,6 +65,7 @@ void ReminderViewCtrler::viewDidLoad() {
     ViewController::viewDidLoad();
     setFirstFocus(m_ctrlIsNotify);
     backButton->setText(localized("RETURN"));
+    setBackButton(backButton);
     titleLabel->setText(localized("Lang_Settings_Reminder"));
     m_ctrlLblAt->setText(localized("Lang_Notify_AtTime"));
     m_ctrlLblEvery->setText(localized("Lang_Notify_Every"));

@@ -51,6 +51,7 @@ QWidget* SplitterViewController::loadView() {
 void SplitterViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBackBtn);
     // An empty footer: no separator lines below the last row.
     auto* footer = new QWidget;
     footer->setFixedSize(0, 0);

@@ -109,6 +109,7 @@ void ExerciseViewController::viewDidLoad() {
     setFirstFocus(startT_o);
     description->setAccessibleName(localized(QStringLiteral("Lang_Access_Description")));
     finish_o->setText(localized("RETURN"));
+    setBackButton(finish_o);
     setStartButton(false);
     next_o->setText(localized("Lang_NEXT"));
     databaseread();

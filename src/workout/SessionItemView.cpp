@@ -9,6 +9,7 @@
 #include "platform/Easing.h"
 #include "platform/Format.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ScrollView.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -128,6 +129,14 @@ void SessionItemView::keyPressEvent(QKeyEvent* event) {
 void SessionItemView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     m_ctrlContainer->update();
+    // The grid follows the keyboard: a tile reached by key scrolls into sight. A touch leaves the grid
+    // where the finger holds it.
+    for (QWidget* w = parentWidget(); w && event->reason() != Qt::MouseFocusReason; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<platform::ScrollView*>(w)) {
+            grid->scrollRectToVisible(QRect(mapTo(grid->contentView(), QPoint(0, 0)), size()), false);
+            break;
+        }
+    }
 }
 
 void SessionItemView::focusOutEvent(QFocusEvent* event) {

@@ -113,6 +113,7 @@ void SessionSelectorViewController::viewDidLoad() {
 
     m_ctrlBtnSelect->setText(localized("Lang_Select_Session"));
     backButton->setText(localized("RETURN"));
+    setBackButton(backButton);
     m_ctrlLblTitle->setText(localized("Lang_Next_Session"));
 
     m_ctrlScrollView->setShowsHorizontalScrollIndicator(false);
@@ -188,8 +189,14 @@ void SessionSelectorViewController::addSessions() {
         }
         tile->m_iIndex = i;
         tile->m_bCompleted = SessionSelectorUtility::isSessionCompleted(i + 1);
+        QWidget* before =
+            m_arrSessionViews.empty() ? static_cast<QWidget*>(backButton) : m_arrSessionViews.back().data();
         m_arrSessionViews.emplace_back(tile);
         m_ctrlScrollView->addSubview(tile);
+        // Tab reaches the grid where it shows: after Back, before the details and Select. Qt orders only
+        // widgets that take the focus; setValues settles which tile Tab stops at.
+        tile->setFocusPolicy(Qt::ClickFocus);
+        QWidget::setTabOrder(before, tile);
     }
 }
 
@@ -223,6 +230,10 @@ void SessionSelectorViewController::arrangeSessions() {
         x += side;
     }
     m_ctrlScrollView->setContentSize(QSize(gridWidth, static_cast<int>(std::lround(y + side + kGridMargin))));
+    // The grid opens on the current session.
+    if (SessionItemView* current = tileAt(m_iSelectedIndex)) {
+        m_ctrlScrollView->scrollRectToVisible(current->geometry(), false);
+    }
 }
 
 SessionItemView* SessionSelectorViewController::tileAt(int index) const {

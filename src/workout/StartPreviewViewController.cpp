@@ -79,6 +79,7 @@ void StartPreviewViewController::viewDidLoad() {
     setFirstFocus(m_ctrlBtnStart);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Settings_Sessions")));
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
+    setBackButton(m_ctrlBtnBack);
     m_ctrlBtnStart->setText(localized(QStringLiteral("Lang_Start")));
 
     auto* footer = new QWidget;
@@ -194,6 +195,8 @@ StartPreviewDayView* StartPreviewViewController::makeTile(int index) {
     connect(tile, &StartPreviewDayView::chosen, this, [this](int chosen) { showSession(chosen); });
     slot = tile;
     m_ctrlScrollView->addSubview(tile);
+    // Tab reaches the strip where it shows: after Back, before the exercises and Start.
+    QWidget::setTabOrder(m_ctrlBtnBack, tile);
     // Kept in session order among the strip's views, as if made in order.
     for (std::size_t later = static_cast<std::size_t>(index) + 1; later < m_arrSessionViews.size(); ++later) {
         if (m_arrSessionViews[later]) {
@@ -259,8 +262,10 @@ void StartPreviewViewController::updateDataWhenScrollChanged() {
         return;
     }
     const int page = pageForOffset(m_ctrlScrollView->contentOffset().x(), m_ctrlScrollView->width(), count);
+    bool focusLeaves = false;
     if (m_iSelectedIndex >= 0 && m_iSelectedIndex < count) {
         if (StartPreviewDayView* previous = m_arrSessionViews[static_cast<std::size_t>(m_iSelectedIndex)]) {
+            focusLeaves = page != m_iSelectedIndex && previous->hasFocus();
             previous->m_bSelected = false;
             previous->arrangeItems();
             previous->setValues();
@@ -275,6 +280,10 @@ void StartPreviewViewController::updateDataWhenScrollChanged() {
     current->arrangeItems();
     current->setValues();
     m_iSelectedIndex = page;
+    // Paged away by the wheel or a drag, the focus goes along rather than staying on a page out of view.
+    if (focusLeaves) {
+        current->setFocus(Qt::OtherFocusReason);
+    }
     m_ctrlTable->reloadData();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -154,6 +155,25 @@ TEST_F(RecordsTable, ResetAsksFirstAndOnlyYesDeletesEveryResult) {
     EXPECT_TRUE(rows(screen).isEmpty());
     EXPECT_EQ(testsupport::achievementRows(delegate().userDataDBPath), 0);
     EXPECT_EQ(header(screen), localized("Results") + " (" + localized("Total") + ")");
+}
+
+TEST_F(RecordsTable, TheResetQuestionStartsOnNoAndEscapeAnswersNo) {
+    record(1, "2021-03-01", 10);
+    auto* screen = open();
+    QApplication::setActiveWindow(window());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        ASSERT_TRUE(testsupport::tap(localized("RESET"), screen->view()));
+        advance(0.5);
+        ASSERT_NE(alert(), nullptr);
+        auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->text(), localized("Lang_No"));
+        QTest::keyClick(focus, key);
+        advance(0.5);
+        EXPECT_EQ(alert(), nullptr);
+        EXPECT_EQ(rows(screen), QStringList{row(1, 10)});
+        EXPECT_EQ(testsupport::achievementRows(delegate().userDataDBPath), 1);
+    }
 }
 
 TEST_F(RecordsTable, ATappedRowSlidesItsGraphInAndPeriodsAndResetRestUntilBack) {

@@ -395,6 +395,30 @@ TEST_F(Results, AnsweringNoKeepsEveryResultAndYesDeletesThemAll) {
     }
 }
 
+// The reset deletes everything: its question opens on No, so neither Return nor Escape deletes.
+TEST_F(Results, TheResetQuestionStartsOnNoAndEscapeAnswersNo) {
+    save({{1, day(0), "08:00", 10, 1.5}});
+    QApplication::setActiveWindow(window());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        CaloriesResultViewController* screen = openCalories();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(tap(screen->m_ctrlBtnReset));
+        advance(0.5);
+        ASSERT_NE(alert(), nullptr);
+        auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->text(), localized("Lang_No"));
+        QTest::keyClick(focus, key);
+        advance(1);
+        EXPECT_EQ(alert(), nullptr);
+        EXPECT_EQ(rowCount(database()), 1);
+        EXPECT_EQ(caloriesShown(screen), "1.5 | 1.5 | 1.5 | 1.5");
+        navigation().popToRootViewController(false);
+        advance(1);
+    }
+}
+
 TEST_F(Results, AResetThatCannotDeleteSaysSoAndKeepsTheResults) {
     const QString stored = database();
     const auto busyTimeout = db::Connection::busyTimeout();

@@ -5,6 +5,7 @@
 #include "information/InfoListViewController.h"
 #include "information/InfoViewController.h"
 #include "information/MiscellaneousViewController.h"
+#include "information/OtherAppListViewCtrler.h"
 #include "settings/BodyWeightViewController.h"
 #include "settings/DifficultyViewController.h"
 #include "settings/GenderSelectViewController.h"
@@ -13,8 +14,13 @@
 #include "settings/ReminderViewCtrler.h"
 #include "workout/SessionSelectorViewController.h"
 
+#include "catalogue/CaloriesResultViewController.h"
+#include "catalogue/ExcerciseRecordViewController.h"
 #include "catalogue/ExerciseDetailViewController.h"
 #include "catalogue/ExerciseListViewController.h"
+#include "catalogue/ExerciseResultDetailViewController.h"
+#include "catalogue/ResultsMenuViewController.h"
+#include "workout/StartPreviewViewController.h"
 
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -92,6 +98,30 @@ std::vector<Screen> screens() {
         {"gender", [](auto& navigation) { pushed<GenderSelectViewController>(navigation); }},
         {"difficulty", [](auto& navigation) { pushed<DifficultyViewController>(navigation); }},
         {"music", [](auto& navigation) { pushed<MusicViewController>(navigation); }},
+        {"results menu", [](auto& navigation) { pushed<ResultsMenuViewController>(navigation); }},
+        {"calories", [](auto& navigation) { pushed<CaloriesResultViewController>(navigation); }},
+        {"exercise results",
+         [](auto& navigation) {
+             auto results = std::make_shared<ExerciseResultDetailViewController>();
+             results->m_iExerciseId = 1;
+             navigation.pushViewController(results, false);
+             advance(1);
+         }},
+        {"records", [](auto& navigation) { pushed<ExcerciseRecordViewController>(navigation); }},
+        {"other apps", [](auto& navigation) { pushed<OtherAppListViewCtrler>(navigation); }},
+        {"other apps of a group",
+         [](auto& navigation) {
+             auto apps = std::make_shared<OtherAppListViewCtrler>();
+             apps->m_iGroupNumber = 0;
+             navigation.pushViewController(apps, false);
+             advance(1);
+         }},
+        {"start preview",
+         [](auto& navigation) {
+             ASSERT_TRUE(testsupport::tap(platform::localized("START"), navigation.view()));
+             advance(1);
+             ASSERT_NE(dynamic_cast<StartPreviewViewController*>(navigation.topViewController()), nullptr);
+         }},
     };
 }
 
@@ -209,6 +239,61 @@ TEST_P(ScreenWalk, TheBackButtonGoesBackByKeyboard) {
         // The focus comes back to the screen beneath.
         EXPECT_TRUE(QApplication::focusWidget() && top()->view()->isAncestorOf(QApplication::focusWidget()))
             << screen.name;
+    });
+}
+
+// Alt+Left and the mouse's back button go back wherever the screen shows its back button, and do
+// nothing where it does not.
+TEST_P(ScreenWalk, AltLeftAndTheMouseBackButtonGoBackWhereBackShows) {
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "Alt+Left");
+        forEachScreen([this, byMouse](const Screen& screen) {
+            platform::ViewController* shown = top();
+            QAbstractButton* back = testsupport::findButton(platform::localized("RETURN"), shown->view());
+            const bool showsBack = back && back->isVisible();
+            if (byMouse) {
+                QWidget* under = shown->view()->childAt(shown->view()->rect().center());
+                QTest::mouseClick(under ? under : shown->view(), Qt::BackButton);
+            } else {
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << screen.name;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+            }
+            advance(1);
+            EXPECT_EQ(top() != shown, showsBack) << screen.name;
+        });
+    }
+}
+
+// The Tab order runs as the screen reads: the back button first, then down the screen and along each
+// line.
+TEST_P(ScreenWalk, TabStartsAtBackAndFollowsTheScreen) {
+    forEachScreen([this](const Screen& screen) {
+        QWidget* view = top()->view();
+        QAbstractButton* back = testsupport::findButton(platform::localized("RETURN"), view);
+        std::vector<QWidget*> order;
+        const qsizetype bound = window()->findChildren<QWidget*>().size() + 2;
+        QWidget* w = view->nextInFocusChain();
+        for (qsizetype i = 0; w && w != view && i < bound; ++i, w = w->nextInFocusChain()) {
+            if (view->isAncestorOf(w) && takesTab(w)) {
+                order.push_back(w);
+            }
+        }
+        ASSERT_FALSE(order.empty()) << screen.name;
+        if (back && back->isVisible()) {
+            EXPECT_EQ(order.front(), back)
+                << screen.name << ": Tab starts at " << describe(order.front()).toStdString();
+        }
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const QRect before(order[i - 1]->mapTo(view, QPoint(0, 0)), order[i - 1]->size());
+            const QRect after(order[i]->mapTo(view, QPoint(0, 0)), order[i]->size());
+            // Wholly above, or beside on the same line and to the left.
+            const bool above = after.bottom() < before.top();
+            const bool sameLine = after.top() <= before.bottom() && after.bottom() >= before.top();
+            const bool leftOf = sameLine && after.right() < before.left();
+            EXPECT_FALSE(above || leftOf)
+                << screen.name << ": Tab goes back from " << describe(order[i - 1]).toStdString() << " to "
+                << describe(order[i]).toStdString();
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using platform::AlertController;
@@ -151,6 +152,101 @@ TEST_F(KeyboardAndModal, NothingBeneathAnAlertCanBePressedReachedOrSeen) {
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().invisible);
     }
     EXPECT_EQ(focused(), buttons[0]);
+}
+
+// Escape answers an alert with its cancel: the Cancel-style action, the one named so, or a lone button;
+// an alert without one stays up. The first focus may be given to any button.
+TEST_F(KeyboardAndModal, EscapeAnswersAnAlertWithItsCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(AlertController&)> build;
+        Journal answered;
+        const char* firstFocus;
+    };
+    using Style = AlertController::ActionStyle;
+    const std::vector<Case> cases = {
+        {"cancel style",
+         [this](AlertController& a) {
+             a.addAction("Delete", Style::Destructive, [this] { journal.push_back("Delete"); });
+             a.addAction("Keep", Style::Cancel, [this] { journal.push_back("Keep"); });
+         },
+         {"Keep"},
+         "Delete"},
+        {"named cancel, focused first",
+         [this](AlertController& a) {
+             a.addAction("Yes", Style::Default, [this] { journal.push_back("Yes"); });
+             a.addAction("No", Style::Default, [this] { journal.push_back("No"); });
+             a.setCancelAction(1);
+             a.setFirstFocusAction(1);
+         },
+         {"No"},
+         "No"},
+        {"lone button",
+         [this](AlertController& a) {
+             a.addAction("OK", Style::Default, [this] { journal.push_back("OK"); });
+         },
+         {"OK"},
+         "OK"},
+        {"no cancel",
+         [this](AlertController& a) {
+             a.addAction("Male", Style::Default, [this] { journal.push_back("Male"); });
+             a.addAction("Female", Style::Default, [this] { journal.push_back("Female"); });
+         },
+         {},
+         "Male"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        auto alert = AlertController::create(QString(), "Sure?");
+        c.build(*alert);
+        home->presentViewController(alert, true);
+        testsupport::advance(kSlide);
+        EXPECT_EQ(focusedText(), c.firstFocus);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        testsupport::advance(kSlide);
+        EXPECT_EQ(journal, c.answered);
+        EXPECT_EQ(home->presentedViewController() != nullptr, c.answered.empty());
+        if (home->presentedViewController()) {
+            home->dismissViewController(false);
+            testsupport::advance(kSlide);
+        }
+    }
+    // Escape on a screen with no alert presses nothing.
+    journal.clear();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_TRUE(journal.empty());
+}
+
+// Alt+Left, the Back key and the mouse's back button press the Back button of the screen in front, not
+// that of a screen beneath an alert, and not a hidden one.
+TEST_F(KeyboardAndModal, AltLeftAndTheMouseBackButtonPressTheFrontScreensBack) {
+    home->setBackButton(buttons[1]);
+    const auto alt = [this] { QTest::keyClick(focused(), Qt::Key_Left, Qt::AltModifier); };
+    const auto key = [this] { QTest::keyClick(focused(), Qt::Key_Back); };
+    const auto mouse = [this] { QTest::mouseClick(buttons[2], Qt::BackButton); };
+    for (const auto& way : std::vector<std::function<void()>>{alt, key, mouse}) {
+        journal.clear();
+        way();
+        EXPECT_EQ(journal, Journal{"Back"});
+
+        journal.clear();
+        home->presentViewController(question(), true);
+        testsupport::advance(kSlide);
+        way();
+        QTest::mouseClick(focused(), Qt::BackButton);
+        EXPECT_TRUE(journal.empty());
+        home->dismissViewController(false);
+        testsupport::advance(kSlide);
+
+        buttons[1]->hide();
+        way();
+        EXPECT_TRUE(journal.empty());
+        buttons[1]->show();
+    }
+    // Left alone moves no screen back.
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(KeyboardAndModal, APopUpThatShowsItselfIsModalWhileShown) {

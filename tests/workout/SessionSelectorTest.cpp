@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/RootViewController.h"
@@ -17,7 +18,9 @@
 #include "platform/ScrollView.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
+#include "platform/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -171,6 +174,37 @@ TEST_F(SessionSelector, OpensOnTheCurrentSessionWithItsNameAndExercises) {
     EXPECT_FALSE(selector->m_ctrlScrollView->showsHorizontalScrollIndicator());
     EXPECT_TRUE(selector->m_ctrlScrollView->showsVerticalScrollIndicator());
     EXPECT_FALSE(selector->m_ctrlScrollView->scrollsToTop());
+}
+
+// At the smallest window the grid shows a few rows: it opens on the current session and follows the
+// keyboard, so the focused tile is always in sight.
+TEST_F(SessionSelector, TheGridOpensOnTheCurrentSessionAndFollowsTheKeyboard) {
+    platform::UserDefaults::standard().setBool("Male", true);
+    testsupport::resizeAndSettle(window(),
+                                 platform::Window::minimumSizeFor(platform::Device::userInterfaceIdiom()));
+    QApplication::setActiveWindow(window());
+    const int last = sessionCount() - 1;
+    ASSERT_GT(last, 20);
+    g_iStartSession = last;
+    auto* selector = open();
+    ASSERT_NE(selector, nullptr);
+    platform::ScrollView* grid = selector->m_ctrlScrollView;
+    const auto inSight = [grid](const SessionItemView* tile) {
+        return QRect(grid->contentOffset(), grid->size()).contains(cellFrame(tile));
+    };
+    ASSERT_LT(grid->height(), tile(selector, 0)->height() * 8) << "the grid shows every row";
+    EXPECT_TRUE(inSight(tile(selector, last)));
+    EXPECT_GT(grid->contentOffset().y(), 0);
+
+    grid->setContentOffset(QPoint(0, 0), false);
+    tile(selector, 2)->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                              Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        auto* focused = qobject_cast<SessionItemView*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(inSight(focused)) << "tile " << focused->m_iIndex;
+    }
 }
 
 TEST_F(SessionSelector, TouchingATileHighlightsItAndShowsItsSession) {

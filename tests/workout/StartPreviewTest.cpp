@@ -275,6 +275,20 @@ TEST_F(StartPreview, PagingChangesTheTableAndTheHighlightButNotTheCurrentSession
     EXPECT_EQ(g_iStartSession, 1);
 }
 
+// The keyboard stays on the page in view when the wheel pages the strip.
+TEST_F(StartPreview, PagingByTheWheelTakesTheFocusAlong) {
+    g_iStartSession = 1;
+    StartPreviewViewController* screen = open();
+    QApplication::setActiveWindow(window());
+    tiles(screen)[1]->setFocus(Qt::TabFocusReason);
+    wheelStrip(screen, 2);
+    ASSERT_EQ(pageInView(screen), 3);
+    EXPECT_EQ(QApplication::focusWidget(), tiles(screen)[3]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(pageInView(screen), 4);
+    EXPECT_EQ(QApplication::focusWidget(), tiles(screen)[4]);
+}
+
 TEST_F(StartPreview, ConnectorsLinkNeighboursOnlyAndCompletedSessionsShowTheirMark) {
     Utility::saveInDefault("COMPLETED_SESSION_2", QStringLiteral("YES"));
     Utility::saveInDefault("COMPLETED_SESSION_36", QStringLiteral("YES"));
