@@ -1,18 +1,121 @@
 #include "platform/Animation.h"
 
 #include "platform/Clock.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Easing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 constexpr double kFrameRate = 60.0;
+// A microsecond short of a due time counts as the time: the clock rounds due times.
+constexpr double kSlack = 1e-6;
 
 } // namespace
+
+// The one frame clock of the running animations. Frames are due at fixed offsets from the moment it
+// started ticking (clock uptime), so late frames do not add up; an animation that starts while it ticks
+// joins its frames. An animation's end is due exactly its duration after its start.
+struct FrameClock {
+    std::uint64_t clockSerial = 0;
+    Clock::TaskId task = 0;
+    double due = 0.0;
+    double origin = 0.0;
+    long frame = 0;
+    std::vector<std::shared_ptr<Animation>> running;
+
+    static FrameClock& shared() {
+        static FrameClock clock;
+        return clock;
+    }
+
+    void add(const std::shared_ptr<Animation>& animation) {
+        Clock& clock = Clock::current();
+        if (clockSerial != clock.serial()) {
+            // Another clock: what ran on the old one stays with it.
+            clockSerial = clock.serial();
+            task = 0;
+            running.clear();
+        }
+        if (running.empty()) {
+            cancel();
+            origin = animation->m_start;
+            frame = 0;
+        }
+        running.push_back(animation);
+        schedule();
+    }
+
+    void remove(const Animation* animation) {
+        auto it =
+            std::find_if(running.begin(), running.end(),
+                         [animation](const std::shared_ptr<Animation>& a) { return a.get() == animation; });
+        if (it == running.end()) {
+            return;
+        }
+        running.erase(it);
+        if (running.empty()) {
+            cancel();
+        }
+    }
+
+    void cancel() {
+        if (task != 0 && clockSerial == Clock::current().serial()) {
+            Clock::current().cancel(task);
+        }
+        task = 0;
+    }
+
+    double nextFrame() const { return origin + static_cast<double>(frame + 1) / kFrameRate; }
+
+    void schedule() {
+        if (running.empty()) {
+            return;
+        }
+        double next = nextFrame();
+        for (const auto& a : running) {
+            next = std::min(next, a->endTime());
+        }
+        if (task != 0 && std::abs(next - due) < kSlack) {
+            return;
+        }
+        cancel();
+        Clock& clock = Clock::current();
+        due = next;
+        task = clock.schedule(Seconds(std::max(0.0, next - clock.uptime().count())), [] { shared().tick(); });
+    }
+
+    void tick() {
+        task = 0;
+        const double now = Clock::current().uptime().count();
+        const bool isFrame = now >= nextFrame() - kSlack;
+        if (isFrame) {
+            ++frame;
+        }
+        // A copy: steps and completions start and stop animations.
+        const std::vector<std::shared_ptr<Animation>> these = running;
+        for (const auto& a : these) {
+            if (a->m_running && now >= a->endTime() - kSlack) {
+                a->end(true);
+            }
+        }
+        if (isFrame) {
+            for (const auto& a : these) {
+                if (a->m_running && a->m_start < now - kSlack) {
+                    a->frame(now);
+                }
+            }
+        }
+        if (clockSerial == Clock::current().serial()) {
+            schedule();
+        }
+    }
+};
 
 Animation::Animation(Seconds duration, Step step, Completion completion)
     : m_duration(std::isfinite(duration.count()) && duration.count() > 0.0 ? duration.count() : 0.0),
@@ -23,36 +126,19 @@ Animation::~Animation() = default;
 std::shared_ptr<Animation> Animation::start(Seconds duration, Step step, Completion completion) {
     std::shared_ptr<Animation> animation(new Animation(duration, std::move(step), std::move(completion)));
     animation->m_start = Clock::current().uptime().count();
-    animation->scheduleFrame();
+    FrameClock::shared().add(animation);
     return animation;
 }
 
-void Animation::scheduleFrame() {
-    Clock& clock = Clock::current();
-    const double due = m_start + std::min((m_frame + 1) / kFrameRate, m_duration);
-    const double delay = std::max(0.0, due - clock.uptime().count());
-    m_task = clock.schedule(Seconds(delay), [self = shared_from_this()] { self->tick(); });
-}
-
-void Animation::tick() {
-    m_task = 0;
-    if (!m_running) {
-        return;
-    }
-    ++m_frame;
-    m_elapsed = Clock::current().uptime().count() - m_start;
-    // A microsecond short of the end counts as the end: the clock rounds due times.
-    if (m_elapsed >= m_duration - 1e-6) {
-        end(true);
-        return;
-    }
+void Animation::frame(double now) {
+    m_elapsed = now - m_start;
     auto keep = shared_from_this();
     if (m_step) {
+        if (!m_changesReported) {
+            DisplayChanges::note();
+        }
         Step step = m_step;
         step(std::clamp(m_elapsed / m_duration, 0.0, 1.0));
-    }
-    if (m_running && m_task == 0) {
-        scheduleFrame();
     }
 }
 
@@ -70,11 +156,7 @@ void Animation::end(bool finished) {
     }
     auto keep = weak_from_this().lock();
     m_running = false;
-    if (m_task != 0) {
-        const std::uint64_t task = m_task;
-        m_task = 0;
-        Clock::current().cancel(task);
-    }
+    FrameClock::shared().remove(this);
     Step step = std::move(m_step);
     m_step = nullptr;
     Completion completion = std::move(m_completion);
@@ -82,6 +164,9 @@ void Animation::end(bool finished) {
     if (finished) {
         m_elapsed = m_duration;
         if (step) {
+            if (!m_changesReported) {
+                DisplayChanges::note();
+            }
             step(1.0);
         }
     }

@@ -24,6 +24,11 @@ SystemClock& systemClock() {
 
 } // namespace
 
+Clock::Clock() {
+    static std::atomic<std::uint64_t> next{1};
+    m_serial = next++;
+}
+
 Clock::~Clock() = default;
 
 QDateTime Clock::now() {

@@ -32,9 +32,17 @@ public:
     // keep their pace on it.
     virtual Seconds uptime() const;
 
+    // Unique to this clock among all clocks made, also when a new one takes a freed one's address.
+    std::uint64_t serial() const { return m_serial; }
+
 protected:
+    Clock();
+
     // Task ids are unique across all clocks, so cancelling on the wrong clock never hits another task.
     static TaskId nextTaskId();
+
+private:
+    std::uint64_t m_serial;
 };
 
 class SystemClock final : public Clock {

@@ -1,5 +1,7 @@
 #include "platform/ImageDecodePool.h"
 
+#include "platform/DisplayChanges.h"
+
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QMetaObject>
@@ -40,6 +42,7 @@ void ImageDecodePool::deliver(const std::shared_ptr<Shared>& state) {
         Completion run = std::move(it->second);
         state->completions.erase(it);
         if (run) {
+            DisplayChanges::note();
             run(image);
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/ModalLayer.h"
 
 #include "platform/KeyboardFocus.h"
+#include "platform/NavigationController.h"
 #include "platform/Timer.h"
 
 #include <QAccessible>
@@ -207,6 +208,19 @@ Scope* scopeOf(const QWidget* layer) {
     return nullptr;
 }
 
+// Over screens still sliding, the picture is taken once they have come to rest: taken now, it would
+// keep them where they stood mid-slide.
+void coverWhenAtRest(Scope& scope) {
+    const bool later = NavigationController::afterSlide(scope.layer, [layer = scope.layer] {
+        if (Scope* waiting = layer ? scopeOf(layer) : nullptr) {
+            coverBeneath(*waiting);
+        }
+    });
+    if (!later) {
+        coverBeneath(scope);
+    }
+}
+
 // The layer's first focus, else its first focusable control, else the layer itself.
 void focusInto(QWidget* layer) {
     if (KeyboardFocus::focusFirst(layer)) {
@@ -301,7 +315,7 @@ bool Guard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched == m_layer) {
         Scope* scope = scopeOf(m_layer);
         if (scope) {
-            coverBeneath(*scope);
+            coverWhenAtRest(*scope);
         }
         if (scope && !scope->focused) {
             scope->focused = true;
@@ -341,7 +355,7 @@ void ModalLayer::begin(QWidget* layer) {
     // A layer begun on a screen that has not shown yet covers it once it shows: what lies beneath
     // has been laid out by then, and its picture is the screen as it will be.
     if (layer->parentWidget()->isVisible()) {
-        coverBeneath(*scope);
+        coverWhenAtRest(*scope);
     }
     scope->guard = new Guard(layer);
     Scope* raw = scope.get();

@@ -1,6 +1,7 @@
 #include "platform/NavigationController.h"
 
 #include "platform/Animation.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Easing.h"
 #include "platform/InputBlocker.h"
 #include "platform/KeyboardFocus.h"
@@ -9,9 +10,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -19,6 +25,9 @@ namespace {
 
 // The screen beneath moves a third of the way, as on the phone.
 constexpr double kParallax = 0.3;
+// A frame reaches the screen about one frame after it is worked out: each shows where the slide is due
+// by then, so the first frame after the tap already shows the new screen coming.
+constexpr double kFrameLead = 1.0 / 60.0;
 
 void placeAt(ViewController* controller, QWidget* container, double offset) {
     if (!controller || !controller->isViewLoaded() || !container) {
@@ -27,6 +36,114 @@ void placeAt(ViewController* controller, QWidget* container, double offset) {
     const QRect full = container->rect();
     controller->view()->setGeometry(full.translated(static_cast<int>(std::lround(full.width() * offset)), 0));
 }
+
+// Stands in for the two screens while they slide. Each is drawn once into a picture, and again only
+// after something may have changed what it shows, so a frame moves two pictures instead of painting
+// every widget of both screens. The screens still move beneath it, where it covers them from painting.
+class SlidePictures : public QWidget {
+public:
+    SlidePictures(QWidget* container, QWidget* below, QWidget* above) : QWidget(container) {
+        setObjectName(QStringLiteral("slidePictures"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        m_pictures[0].view = below;
+        m_pictures[1].view = above;
+        setGeometry(container->rect());
+        drawAll();
+        raise();
+        show();
+        DisplayChanges::setRectListener(
+            [self = QPointer<SlidePictures>(this)](QWidget* widget, const QRect& rect) {
+                if (self) {
+                    self->drawPart(widget, rect);
+                }
+            });
+    }
+    ~SlidePictures() override { DisplayChanges::setRectListener({}); }
+
+    void drawAll() {
+        m_seen = DisplayChanges::count();
+        // What the first paint would lay out first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const qreal ratio = devicePixelRatioF();
+        m_backdrop = QPixmap(size() * ratio);
+        m_backdrop.setDevicePixelRatio(ratio);
+        m_backdrop.fill(Qt::transparent);
+        {
+            QPainter painter(&m_backdrop);
+            QWidget* container = parentWidget();
+            QWidget* window = container->window();
+            const QPoint origin = container->mapTo(window, QPoint(0, 0));
+            std::vector<QWidget*> chain;
+            for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                chain.insert(chain.begin(), w);
+            }
+            for (QWidget* ancestor : chain) {
+                const QPoint at = ancestor->mapTo(window, QPoint(0, 0)) - origin;
+                ancestor->render(&painter, at, QRegion(QRect(-at, size())), QWidget::DrawWindowBackground);
+            }
+        }
+        for (Picture& picture : m_pictures) {
+            if (!picture.view) {
+                continue;
+            }
+            picture.pixmap = QPixmap(picture.view->size() * ratio);
+            picture.pixmap.setDevicePixelRatio(ratio);
+            picture.pixmap.fill(Qt::transparent);
+            picture.view->render(&picture.pixmap, QPoint(), QRegion(),
+                                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (DisplayChanges::count() != m_seen) {
+            drawAll();
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_backdrop);
+        for (const Picture& picture : m_pictures) {
+            if (picture.view && !picture.pixmap.isNull()) {
+                painter.drawPixmap(picture.view->pos(), picture.pixmap);
+            }
+        }
+    }
+
+private:
+    struct Picture {
+        QPointer<QWidget> view;
+        QPixmap pixmap;
+    };
+
+    // Only the part that changed is drawn again, on what the picture shows already.
+    void drawPart(QWidget* widget, const QRect& rect) {
+        for (Picture& picture : m_pictures) {
+            QWidget* view = picture.view;
+            if (!view || picture.pixmap.isNull() || (widget != view && !view->isAncestorOf(widget))) {
+                continue;
+            }
+            const QRect part = QRect(widget->mapTo(view, rect.topLeft()), rect.size()) & view->rect();
+            if (part.isEmpty()) {
+                return;
+            }
+            {
+                QPainter painter(&picture.pixmap);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(part, Qt::transparent);
+            }
+            view->render(&picture.pixmap, part.topLeft(), QRegion(part),
+                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            update();
+            return;
+        }
+    }
+
+    std::array<Picture, 2> m_pictures;
+    QPixmap m_backdrop;
+    std::uint64_t m_seen = 0;
+};
 
 } // namespace
 
@@ -38,7 +155,41 @@ struct NavigationController::Transition {
     std::vector<std::shared_ptr<ViewController>> released;
     std::shared_ptr<Animation> animation;
     InputBlocker::Hold input;
+    QPointer<SlidePictures> pictures;
+    std::vector<std::function<void()>> afterSlide;
 };
+
+namespace {
+
+// The navigation stacks whose screens slide now.
+std::vector<QPointer<NavigationController>>& sliding() {
+    static std::vector<QPointer<NavigationController>> all;
+    return all;
+}
+
+void stopSliding(NavigationController* navigation) {
+    auto& all = sliding();
+    all.erase(std::remove_if(
+                  all.begin(), all.end(),
+                  [navigation](const QPointer<NavigationController>& n) { return !n || n == navigation; }),
+              all.end());
+}
+
+} // namespace
+
+bool NavigationController::afterSlide(const QWidget* widget, std::function<void()> fn) {
+    if (!widget) {
+        return false;
+    }
+    for (const auto& navigation : sliding()) {
+        if (navigation && navigation->m_transition && navigation->m_view &&
+            navigation->m_view->window() == widget->window()) {
+            navigation->m_transition->afterSlide.push_back(std::move(fn));
+            return true;
+        }
+    }
+    return false;
+}
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
     if (!root) {
@@ -51,8 +202,10 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 }
 
 NavigationController::~NavigationController() {
+    stopSliding(this);
     if (m_transition) {
         std::unique_ptr<Transition> running = std::move(m_transition);
+        delete running->pictures.data();
         if (running->animation) {
             running->animation->stop();
         }
@@ -104,8 +257,13 @@ QWidget* NavigationController::loadView() {
 }
 
 bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && event->type() == QEvent::Resize && !m_transition) {
-        layoutTop();
+    if (watched == m_view && event->type() == QEvent::Resize) {
+        if (!m_transition) {
+            layoutTop();
+        } else if (m_transition->pictures) {
+            m_transition->pictures->setGeometry(m_view->rect());
+            m_transition->pictures->drawAll();
+        }
     }
     return ViewController::eventFilter(watched, event);
 }
@@ -303,11 +461,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QPointer<QWidget> box(container);
     ViewController* fromVc = from.get();
     ViewController* toVc = to.get();
-    auto step = [box, fromVc, toVc, push, t, self = QPointer<NavigationController>(this)](double p) {
+    const double lead = kFrameLead / transitionDuration().count();
+    auto step = [box, fromVc, toVc, push, t, lead, self = QPointer<NavigationController>(this)](double p) {
         if (!self || self->m_transition.get() != t || !box) {
             return;
         }
-        const double e = Easing::at(Easing::Change, p);
+        const double e = Easing::at(Easing::Change, std::min(1.0, p + lead));
         if (push) {
             placeAt(toVc, box, 1.0 - e);
             placeAt(fromVc, box, -kParallax * e);
@@ -315,8 +474,15 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             placeAt(fromVc, box, e);
             placeAt(toVc, box, -kParallax * (1.0 - e));
         }
+        if (t->pictures) {
+            t->pictures->update();
+        }
     };
     step(0.0);
+    QWidget* below = push ? (from->isViewLoaded() ? from->m_view.data() : nullptr) : toView;
+    QWidget* above = push ? toView : (from->isViewLoaded() ? from->m_view.data() : nullptr);
+    t->pictures = new SlidePictures(container, below, above);
+    sliding().emplace_back(this);
     t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
@@ -324,6 +490,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
                                             self->completeTransition();
                                         }
                                     });
+    // Moving the screens changes nothing the pictures show.
+    t->animation->setChangesReported(true);
 }
 
 void NavigationController::finishTransition() {
@@ -345,6 +513,8 @@ void NavigationController::completeTransition() {
     }
     std::unique_ptr<Transition> t = std::move(m_transition);
     QPointer<NavigationController> self(this);
+    stopSliding(this);
+    delete t->pictures.data();
     layoutTop();
     if (t->visible) {
         if (t->from) {
@@ -367,6 +537,9 @@ void NavigationController::completeTransition() {
             vc->m_view->setParent(nullptr);
         }
         releaseLater(vc);
+    }
+    for (const auto& fn : t->afterSlide) {
+        fn();
     }
 }
 

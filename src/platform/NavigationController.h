@@ -3,6 +3,7 @@
 #include "platform/Duration.h"
 #include "platform/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     ViewController* topViewController() const;
     // The top screen, or what it presents.
     ViewController* visibleViewController() const;
+
+    // Runs `fn` once the push or pop sliding in `widget`'s window has come to rest; false, and `fn` is
+    // dropped, when nothing slides there.
+    static bool afterSlide(const QWidget* widget, std::function<void()> fn);
 
     void setNavigationBarHidden(bool hidden, bool animated);
     bool isNavigationBarHidden() const { return m_barHidden; }

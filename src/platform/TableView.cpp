@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
@@ -132,8 +133,10 @@ void TableViewCell::setSelected(bool selected, bool animated) {
         if (self) {
             self->m_highlight = from * (1.0 - progress);
             self->update();
+            DisplayChanges::noteRect(self, self->rect());
         }
     });
+    m_fade->setChangesReported(true);
 }
 
 void TableViewCell::setAccessoryType(AccessoryType type) {

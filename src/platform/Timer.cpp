@@ -1,5 +1,7 @@
 #include "platform/Timer.h"
 
+#include "platform/DisplayChanges.h"
+
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +46,7 @@ void Timer::due() {
     if (!m_valid) {
         return;
     }
+    DisplayChanges::note();
     auto keep = shared_from_this();
     if (m_repeats) {
         // Re-arm before the callback so that invalidating inside it cancels the next firing.
@@ -143,6 +146,7 @@ void performAfterDelay(const void* target, Seconds delay, std::function<void()> 
     const Clock::TaskId task = Clock::current().schedule(delay, [token, fn = std::move(fn)] {
         forgetPerform(token->target, token->key);
         if (fn) {
+            DisplayChanges::note();
             fn();
         }
     });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,4 +153,28 @@ TEST(AnimateFrameTest, WidgetDestroyedOnTheWay) {
                            [&](bool finished) { completions.push_back(finished); });
     testsupport::advance(0.1);
     EXPECT_EQ(completions, (std::vector<bool>{true, true}));
+}
+
+TEST(AnimationTest, AnimationsRunningTogetherStepOnTheSameFrames) {
+    std::vector<double> firstAt;
+    std::vector<double> laterAt;
+    auto now = [] { return platform::Clock::current().uptime().count(); };
+    auto first = Animation::start(platform::Seconds(0.3), [&](double) { firstAt.push_back(now()); });
+    testsupport::advance(0.005);
+    bool laterEnded = false;
+    auto later = Animation::start(
+        platform::Seconds(0.35), [&](double) { laterAt.push_back(now()); }, [&](bool) { laterEnded = true; });
+    const double laterStart = now();
+    testsupport::advance(0.29);
+    ASSERT_GT(laterAt.size(), 10u);
+    for (double at : laterAt) {
+        if (at < firstAt.back()) {
+            EXPECT_NE(std::find(firstAt.begin(), firstAt.end(), at), firstAt.end()) << at;
+        }
+    }
+    // Each still ends exactly its duration after its start.
+    testsupport::advance(laterStart + 0.35 - now() - 1e-4);
+    EXPECT_FALSE(laterEnded);
+    testsupport::advance(2e-4);
+    EXPECT_TRUE(laterEnded);
 }

@@ -1,11 +1,21 @@
 #include "platform/NavigationController.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
+#include "platform/AlertController.h"
+#include "platform/ModalLayer.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -163,7 +173,9 @@ TEST_F(NavigationControllerEdgeTest, PushSlidesInFromTheRightAndPopSlidesOutToTh
     const int width = nav->view()->width();
     auto second = RecordingController::make("Second", &journal);
     nav->pushViewController(second, true);
-    EXPECT_EQ(second->view()->x(), width);
+    // The first frame after the tap already shows the new screen coming.
+    EXPECT_LT(second->view()->x(), width);
+    EXPECT_GT(second->view()->x(), width * 0.95);
     testsupport::advance(NavigationController::transitionDuration() / 2);
     EXPECT_GT(second->view()->x(), 0);
     EXPECT_LT(second->view()->x(), width);
@@ -241,3 +253,158 @@ TEST_F(NavigationControllerEdgeTest, VisibleScreenIsTheTopOrWhatItPresents) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen of a few labels on a background of its own.
+class LabelledScreen : public ViewController {
+public:
+    explicit LabelledScreen(QString color) : m_color(std::move(color)) {}
+    QLabel* label = nullptr;
+
+protected:
+    QWidget* loadView() override {
+        auto* view = new QWidget;
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, QColor(m_color));
+        view->setPalette(palette);
+        auto* layout = new QVBoxLayout(view);
+        for (int i = 0; i < 6; ++i) {
+            auto* line = new QLabel(QStringLiteral("Line %1 of %2").arg(i).arg(m_color), view);
+            layout->addWidget(line);
+            label = line;
+        }
+        return view;
+    }
+
+private:
+    QString m_color;
+};
+
+// Counts the paint events each widget gets.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int most(const QWidget* within) const {
+        int top = 0;
+        for (const auto& [object, count] : counts) {
+            const auto* widget = qobject_cast<const QWidget*>(object);
+            if (widget && (widget == within || within->isAncestorOf(widget))) {
+                top = std::max(top, count);
+            }
+        }
+        return top;
+    }
+    std::map<const QObject*, int> counts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++counts[watched];
+        }
+        return false;
+    }
+};
+
+class SlidePicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::make_shared<LabelledScreen>(QStringLiteral("#e0f0ff"));
+        nav = std::make_shared<NavigationController>(root);
+        window = std::make_unique<Window>();
+        window->setRootViewController(nav);
+        window->resize(320, 480);
+        window->show();
+        paint();
+    }
+    // Paints what has changed on screen, as the run loop does between frames.
+    void paint() {
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+    // The window as it shows now.
+    QImage shown() { return window->grab().toImage(); }
+    // The window as its screens paint it where they stand, without the slide's pictures.
+    QImage painted() {
+        QWidget* pictures = nav->view()->findChild<QWidget*>(QStringLiteral("slidePictures"));
+        if (pictures) {
+            pictures->hide();
+        }
+        QImage image = window->grab().toImage();
+        if (pictures) {
+            pictures->show();
+        }
+        return image;
+    }
+
+    std::shared_ptr<LabelledScreen> root;
+    std::shared_ptr<NavigationController> nav;
+    std::unique_ptr<Window> window;
+};
+
+} // namespace
+
+TEST_F(SlidePicturesTest, EachScreenIsDrawnOnceWhileItSlides) {
+    for (bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pop");
+        auto second = std::make_shared<LabelledScreen>(QStringLiteral("#fff0e0"));
+        if (!push) {
+            nav->pushViewController(second, false);
+            paint();
+        }
+        PaintCounter paints;
+        if (push) {
+            nav->pushViewController(second, true);
+        } else {
+            nav->popViewController(true);
+        }
+        for (int frame = 0; frame < 18; ++frame) {
+            paint();
+            testsupport::advance(1.0 / 60);
+        }
+        ASSERT_TRUE(testsupport::sliding());
+        // Drawn into its picture at the start, and again at most once, after a delayed call of the
+        // window that ran meanwhile: not at every frame.
+        EXPECT_LE(paints.most(root->view()), 2);
+        EXPECT_LE(paints.most(second->view()), 2);
+        testsupport::advance(NavigationController::transitionDuration());
+        if (push) {
+            nav->popViewController(false);
+        }
+    }
+}
+
+TEST_F(SlidePicturesTest, TheSlideShowsWhatTheScreensPaintAlsoWhenOneChanges) {
+    auto second = std::make_shared<LabelledScreen>(QStringLiteral("#fff0e0"));
+    nav->pushViewController(second, true);
+    testsupport::advance(0.1);
+    EXPECT_EQ(shown(), painted());
+
+    platform::performAfterDelay(this, platform::Seconds(0.02), [&] { second->label->setText("Loaded"); });
+    testsupport::advance(0.05);
+    EXPECT_EQ(shown(), painted());
+
+    testsupport::advance(NavigationController::transitionDuration());
+    EXPECT_EQ(nav->view()->findChild<QWidget*>(QStringLiteral("slidePictures")), nullptr);
+    nav->popViewController(true);
+    testsupport::advance(0.2);
+    EXPECT_EQ(shown(), painted());
+}
+
+TEST_F(SlidePicturesTest, AnAlertOverAScreenSlidingInCoversItOnceItHasComeToRest) {
+    auto second = std::make_shared<LabelledScreen>(QStringLiteral("#fff0e0"));
+    nav->pushViewController(second, true);
+    auto alert = platform::AlertController::create(QString(), QStringLiteral("Press Start"));
+    alert->addAction(QStringLiteral("OK"), platform::AlertController::ActionStyle::Default, [] {});
+    second->presentViewController(alert, true);
+    testsupport::advance(NavigationController::transitionDuration() / 2);
+    // Still sliding: what lies beneath is not yet taken into the alert's picture.
+    EXPECT_TRUE(nav->view()->isVisible());
+    testsupport::advance(NavigationController::transitionDuration());
+    EXPECT_TRUE(platform::ModalLayer::isCovered(second->label));
+    EXPECT_FALSE(nav->view()->isVisible());
+    EXPECT_EQ(second->view()->geometry(), nav->view()->rect());
+    EXPECT_EQ(shown(), painted());
+}
