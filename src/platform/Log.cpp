@@ -13,10 +13,12 @@ Log::Sink& sink() {
 
 } // namespace
 
-QString Log::escaped(const QString& text) {
+QString Log::escaped(const QString& text, Breaks breaks) {
     qsizetype i = 0;
-    const auto isControl = [](char16_t c) {
-        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+    const bool keepBreaks = breaks == Breaks::Kept;
+    const auto isControl = [keepBreaks](char16_t c) {
+        return (c < 0x20 && !(keepBreaks && c == u'\n')) || (c >= 0x7f && c <= 0x9f) || c == 0x2028 ||
+               c == 0x2029;
     };
     while (i < text.size() && !isControl(text.at(i).unicode())) {
         ++i;
@@ -43,10 +45,10 @@ QString Log::escaped(const QString& text) {
     return out;
 }
 
-void Log::write(const QString& raw) {
+void Log::write(const QString& raw, Breaks breaks) {
     // Lines carry names and values from outside (file names, stored identifiers and settings): a control
     // character in one must not forge a line of its own, or move the cursor of the terminal reading it.
-    const QString line = escaped(raw);
+    const QString line = escaped(raw, breaks);
     if (sink()) {
         // A copy, so a sink that replaces itself while writing stays intact for this line.
         Sink current = sink();

@@ -26,3 +26,9 @@ TEST(Log, ControlCharactersInALineAreWrittenEscaped) {
         EXPECT_EQ(testsupport::logLines(), QStringList{c.written}) << c.written.toStdString();
     }
 }
+
+// A block whose own format spans lines keeps its breaks, and only those.
+TEST(Log, ABlockKeepsItsLineBreaksAndEscapesTheRest) {
+    platform::logBlock(QStringLiteral("{\n    Title = \"a\x1b[2Jb\";\n}\r"));
+    EXPECT_EQ(testsupport::logLines(), QStringList{QStringLiteral("{\n    Title = \"a\\x1b[2Jb\";\n}\\r")});
+}
