@@ -28,6 +28,7 @@
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -35,6 +36,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
+#include <QDir>
 #include <QResizeEvent>
 
 using platform::localized;
@@ -165,10 +167,39 @@ void RootViewController::viewDidAppear(bool animated) {
         application->performAfterFirstPaint(this, [this] {
             m_notificationsCheckPending = false;
             Check_Assign_Notifications();
+            tellSetAsideFiles();
         });
         return;
     }
     Check_Assign_Notifications();
+    tellSetAsideFiles();
+}
+
+void RootViewController::tellSetAsideFiles() {
+    // Not over another alert or page; the next appearance tells it then.
+    const platform::ViewController* presenter = navigationController();
+    if (!presenter) {
+        presenter = this;
+    }
+    if (presenter->presentedViewController()) {
+        return;
+    }
+    const QList<platform::FileRecovery::SetAside> files = platform::FileRecovery::takeSetAside();
+    if (files.isEmpty()) {
+        return;
+    }
+    QStringList lines;
+    for (const platform::FileRecovery::SetAside& file : files) {
+        const QString what = file.original == platform::UserDefaults::standardFilePath()
+                                 ? QStringLiteral("Lang_SetAside_Settings")
+                             : file.original == Utility::getUserDataPath()
+                                 ? QStringLiteral("Lang_SetAside_Results")
+                                 : QStringLiteral("Lang_SetAside_File");
+        lines << localized(what).arg(QDir::toNativeSeparators(file.aside),
+                                     QDir::toNativeSeparators(file.original));
+    }
+    Utility::displayAlertView(localized("Lang_SetAside_Title"), lines.join(QStringLiteral("\n\n")),
+                              localized("Lang_OK"), this);
 }
 
 void RootViewController::start_a() {
