@@ -188,15 +188,27 @@ void RootViewController::tellSetAsideFiles() {
     if (files.isEmpty()) {
         return;
     }
+    // A path is one long word; a zero-width space after each separator lets it wrap in the alert.
+    const auto breakable = [](const QString& path) {
+        QString out;
+        for (const QChar c : QDir::toNativeSeparators(path)) {
+            out += c;
+            if (c == u'/' || c == u'.' || c == u'-') {
+                out += QChar(0x200B);
+            }
+        }
+        return out;
+    };
     QStringList lines;
     for (const platform::FileRecovery::SetAside& file : files) {
-        const QString what = file.original == platform::UserDefaults::standardFilePath()
-                                 ? QStringLiteral("Lang_SetAside_Settings")
-                             : file.original == Utility::getUserDataPath()
-                                 ? QStringLiteral("Lang_SetAside_Results")
-                                 : QStringLiteral("Lang_SetAside_File");
-        lines << localized(what).arg(QDir::toNativeSeparators(file.aside),
-                                     QDir::toNativeSeparators(file.original));
+        const QString aside = breakable(file.aside);
+        if (file.original == platform::UserDefaults::standardFilePath()) {
+            lines << localized("Lang_SetAside_Settings").arg(aside);
+        } else if (file.original == Utility::getUserDataPath()) {
+            lines << localized("Lang_SetAside_Results").arg(aside);
+        } else {
+            lines << localized("Lang_SetAside_File").arg(aside, breakable(file.original));
+        }
     }
     Utility::displayAlertView(localized("Lang_SetAside_Title"), lines.join(QStringLiteral("\n\n")),
                               localized("Lang_OK"), this);

@@ -271,7 +271,8 @@ TEST(HomeScreenLaunch, WhatWasSetAsideIsToldOnceAtTheHomeScreen) {
             auto* alert = dynamic_cast<platform::AlertController*>(navigation.presentedViewController());
             ASSERT_NE(alert, nullptr);
             EXPECT_EQ(alert->title(), localized("Lang_SetAside_Title"));
-            shown = alert->message();
+            // Without the zero-width spaces that let the paths wrap.
+            shown = alert->message().remove(QChar(0x200B));
             EXPECT_EQ(
                 shown.contains(localized("Lang_SetAside_Settings").arg(settingsPath + ".damaged-" + stamp)),
                 c.settings)
