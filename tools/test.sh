@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds everything and runs every test: first the core and platform tests and the
-# fuzz targets' corpus replay under AddressSanitizer and UndefinedBehaviorSanitizer (tools/sanitize.sh),
-# then the whole suite; the output ends with CTest's summary. Only the core and platform tests run
-# sanitized: a sanitized build of every screen folder would double the time of a run.
+# Checks the formatting, builds everything and runs every test: first every test program and the fuzz
+# targets' corpus replay under AddressSanitizer and UndefinedBehaviorSanitizer (tools/sanitize.sh), then
+# the whole suite; the output ends with CTest's summary. The sanitized build of every screen folder about
+# doubles the time of a run, which is worth it: screen code is where a use after free hid.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"

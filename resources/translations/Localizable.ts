@@ -384,6 +384,22 @@ here is my suggestion for Workout Trainer:
 </translation>
     </message>
     <message>
+        <source>Lang_SetAside_Title</source>
+        <translation>Some of your data could not be read</translation>
+    </message>
+    <message>
+        <source>Lang_SetAside_Settings</source>
+        <translation>Your settings file could not be read. It was set aside unchanged, as %1, and the trainer started with its default settings.</translation>
+    </message>
+    <message>
+        <source>Lang_SetAside_Results</source>
+        <translation>Your saved results could not be read. The file was set aside unchanged, as %1, and new results are saved in a fresh history.</translation>
+    </message>
+    <message>
+        <source>Lang_SetAside_File</source>
+        <translation>%2 could not be read. It was set aside unchanged, as %1.</translation>
+    </message>
+    <message>
         <source>Lang_BodyWeight_NotSaved_Alert</source>
         <translation>Your body weight could not be saved, because the settings file cannot be written (is the disk full?). Free some space and press Save again.</translation>
     </message>

@@ -35,6 +35,11 @@ ExcerciseRecordViewController::ExcerciseRecordViewController()
 
 ExcerciseRecordViewController::~ExcerciseRecordViewController() {
     platform::cancelPreviousPerformRequests(this);
+    // The graph's view goes with the members, before the base's widgets: its removal from the area must
+    // not reach eventFilter, which reads the form.
+    if (ui) {
+        ui->recordsArea->removeEventFilter(this);
+    }
 }
 
 QWidget* ExcerciseRecordViewController::loadView() {

@@ -215,7 +215,8 @@ void PlotViewController::viewDidLoad() {
 
     const int days = static_cast<int>(dataForPlot.size());
     graph->setXRange({0.0, static_cast<double>(days)});
-    graph->setYRange({0.0, static_cast<double>((maxDaySum / 10) * 10 + 14)});
+    // In 64 bits: the largest day sums would pass an int's range.
+    graph->setYRange({0.0, static_cast<double>((qint64(maxDaySum) / 10) * 10 + 14)});
 
     const platform::LineStyle axisLine{1.0, platform::chartOrange()};
     for (platform::XYAxis* axis : {&graph->xAxis(), &graph->yAxis()}) {

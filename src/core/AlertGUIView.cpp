@@ -139,7 +139,8 @@ QVariantMap AlertGUIView::popupEntry(int popupId) {
     const QVariantList entries =
         platform::Bundle::main().propertyList(QStringLiteral("Popup.plist")).toList();
     for (const QVariant& entry : entries) {
-        platform::log(QStringLiteral("oDictTemp '%1'").arg(describe(entry)));
+        // The description's own format spans lines; its texts are quoted with their breaks escaped.
+        platform::logBlock(QStringLiteral("oDictTemp '%1'").arg(describe(entry)));
         const QVariantMap dict = entry.toMap();
         if (dict.contains(QStringLiteral("Id")) &&
             platform::UserDefaults::integerOf(dict.value(QStringLiteral("Id"))) == popupId) {

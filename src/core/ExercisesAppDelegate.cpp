@@ -429,8 +429,11 @@ const QString kCategoryId = QStringLiteral("OPEN_CATEGORY");
 constexpr int kRemindersPerRebuild = 10;
 constexpr int kSecondsPerDay = 86400;
 
-int storedInteger(const std::optional<QString>& text) {
-    return text ? static_cast<int>(platform::UserDefaults::integerOf(*text)) : 0;
+// A stored part read as its picker shows it: clamped to the picker's rows, so no hostile value reaches
+// the arithmetic below.
+int storedRow(const std::optional<QString>& text, int rows) {
+    const qint64 row = text ? platform::UserDefaults::integerOf(*text) : 0;
+    return static_cast<int>(std::clamp<qint64>(row, 0, rows - 1));
 }
 } // namespace
 
@@ -449,20 +452,21 @@ void ExercisesAppDelegate::Set_Local_Notifications() {
     if (!Get_NOTIFY_State_Value(kIsNotify)) {
         return;
     }
-    const int every = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")));
-    const int hour = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")));
-    const int minuteRow = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")));
-    Add_Local_Notifications(hour, minuteRow * 5, (every + 1) * kSecondsPerDay);
+    // The pickers' rows: every 1 to 7 days, hours 0 to 23, minutes 0 to 55 by 5.
+    const int every = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")), 7);
+    const int hour = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")), 24);
+    const int minuteRow = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")), 12);
+    Add_Local_Notifications(hour, minuteRow * 5, (qint64(every) + 1) * kSecondsPerDay);
 }
 
-void ExercisesAppDelegate::Add_Local_Notifications(int hour, int minute, int interval) {
+void ExercisesAppDelegate::Add_Local_Notifications(int hour, int minute, qint64 interval) {
     const QTime time(hour, minute, 0);
     if (!time.isValid()) {
         platform::log(QStringLiteral("Local Notification failed"));
         return;
     }
     // Calendar days in the local zone, so each reminder keeps its clock time across a daylight-saving change.
-    const int days = std::max(1, interval / kSecondsPerDay);
+    const qint64 days = std::max<qint64>(1, interval / kSecondsPerDay);
     const QDate today = platform::Clock::now().date();
     for (int k = 0; k < kRemindersPerRebuild; ++k) {
         scheduleNotificationForDate(platform::localDateTime(today.addDays(qint64(k) * days), time));
@@ -545,9 +549,10 @@ bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
         return false;
     }
     std::sort(dates.begin(), dates.end());
-    const int every = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1"))) + 1;
-    const QTime time(storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3"))),
-                     storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4"))) * 5);
+    // Read as the rebuild reads them, so a clamped hostile value does not make every launch rebuild.
+    const int every = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")), 7) + 1;
+    const QTime time(storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")), 24),
+                     storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")), 12) * 5);
     QDate previous;
     for (const QDateTime& date : dates) {
         const QDate day = date.toLocalTime().date();

@@ -83,7 +83,7 @@ public:
     // Reminders: rebuilt from the stored schedule, ten dated requests from today on.
     void Set_Local_Notifications();
     // interval in seconds, a whole number of days; the series steps by calendar days.
-    void Add_Local_Notifications(int hour, int minute, int interval);
+    void Add_Local_Notifications(int hour, int minute, qint64 interval);
     void scheduleNotificationForDate(const QDateTime& date);
     // The stored text; nullopt when absent.
     std::optional<QString> Get_NOTIFY_State_Value(const QString& key);

@@ -9,12 +9,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::FileRecovery {
+
+namespace {
+
+struct Untold {
+    QMutex mutex;
+    QList<SetAside> files;
+};
+
+Untold& untold() {
+    static Untold u;
+    return u;
+}
+
+} // namespace
+
+QList<SetAside> takeSetAside() {
+    Untold& u = untold();
+    const QMutexLocker locker(&u.mutex);
+    return std::exchange(u.files, {});
+}
 
 QString moveAside(const QString& path) {
     QDateTime now = Clock::now();
@@ -26,7 +48,13 @@ QString moveAside(const QString& path) {
     for (int n = 2; QFileInfo::exists(aside); ++n) {
         aside = base + QLatin1Char('-') + QString::number(n);
     }
-    return QFile::rename(path, aside) ? aside : QString();
+    if (!QFile::rename(path, aside)) {
+        return {};
+    }
+    Untold& u = untold();
+    const QMutexLocker locker(&u.mutex);
+    u.files.append({path, aside});
+    return aside;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,14 @@ namespace platform::FileRecovery {
 // Renames a file that cannot be used to "<path>.damaged-<date>-<time>" (numbered when taken), so that
 // a new one can start in its place and nothing in it is lost. The new name, or empty when it stays.
 QString moveAside(const QString& path);
+
+struct SetAside {
+    QString original;
+    QString aside;
+};
+// What moveAside set aside in this process and the user has not been told of yet; once taken, it is
+// gone, so the user is told once.
+QList<SetAside> takeSetAside();
 
 // Writes `bytes` as the whole new content of `path`, atomically: beside it, synced, then renamed over
 // it. Every write and the flush are checked first: a buffered write on a full disk reports success and

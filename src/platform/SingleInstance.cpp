@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -44,9 +45,79 @@ bool busUsable(SingleInstance::Transport transport) {
            QDBusConnection::sessionBus().interface();
 }
 
-// Where a local socket of that name lives, as Qt's local sockets place it.
-QString socketPath(const QString& name) {
-    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// `fd` is open on a folder of this user's own that nobody else may enter; else why not.
+QString privacyProblem(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errorText(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return QStringLiteral("not a folder");
+    }
+    if (info.st_uid != ::getuid()) {
+        return QStringLiteral("owned by uid %1").arg(info.st_uid);
+    }
+    if ((info.st_mode & 077) != 0) {
+        return QStringLiteral("open to others");
+    }
+    return {};
+}
+
+// Opens `path` as a folder, never through a link; -1 with errno set otherwise.
+int openFolder(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Where the lock and the socket live: a folder only this user can enter, so no other user can take
+// their names first or answer in the trainer's place. $XDG_RUNTIME_DIR is one; where it is unset, a
+// folder of this user's own in the temporary folder, made 0700. Empty, with `problem` set, when neither
+// can be trusted.
+QString privateFolder(QString* problem) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QStringList problems;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        const int fd = openFolder(runtime);
+        const QString why = fd < 0 ? errorText(errno) : privacyProblem(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (why.isEmpty()) {
+            return QDir::cleanPath(runtime);
+        }
+        problems << QStringLiteral("%1 (%2)").arg(runtime, why);
+    }
+    const QString own = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/" WT_BUNDLE_ID "-") +
+                        QString::number(::getuid());
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) {
+        problems << QStringLiteral("%1 (%2)").arg(own, errorText(errno));
+    } else {
+        const int fd = openFolder(own);
+        const QString why = fd < 0 ? errorText(errno) : privacyProblem(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (why.isEmpty()) {
+            return own;
+        }
+        problems << QStringLiteral("%1 (%2)").arg(own, why);
+    }
+    *problem = problems.join(QStringLiteral(", "));
+    return {};
+}
+
+// The uid at the other end of a connected local socket; -1 when unknown.
+qint64 peerUid(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof credentials) {
+        return -1;
+    }
+    return credentials.uid;
 }
 
 bool fillAddress(const QString& path, sockaddr_un& address) {
@@ -103,6 +174,14 @@ bool askOverSocket(const QString& path, bool retry) {
             return false;
         }
         ::poll(nullptr, 0, 10);
+    }
+    // Only this user's own trainer is asked, and believed.
+    const qint64 peer = peerUid(fd);
+    if (peer != ::getuid()) {
+        log(QStringLiteral("Single instance: %1 is served by uid %2, not this user; not asked")
+                .arg(path, QString::number(peer)));
+        ::close(fd);
+        return false;
     }
     bool answered = false;
     if (waitFor(fd, POLLOUT, deadline) &&
@@ -177,25 +256,41 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::socketName(const QString& applicationId) {
-    // Per user and per settings file: what one instance guards is that file (a test home has its own).
+    // Per settings file: what one instance guards is that file (a test home has its own). The folder is
+    // the user's own already.
     const QByteArray guarded =
         QCryptographicHash::hash(UserDefaults::standardFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return applicationId + QStringLiteral("-") + QString::number(::getuid()) + QLatin1Char('-') +
-           QString::fromLatin1(guarded.left(12));
+    return applicationId + QLatin1Char('-') + QString::fromLatin1(guarded.left(12));
+}
+
+QString SingleInstance::socketPath(const QString& applicationId) {
+    QString problem;
+    const QString folder = privateFolder(&problem);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + socketName(applicationId);
 }
 
 bool SingleInstance::claim(BusName busName) {
     if (m_primary) {
         return true;
     }
-    m_socketPath = socketPath(socketName(m_id));
+    QString problem;
+    const QString folder = privateFolder(&problem);
+    if (folder.isEmpty()) {
+        // Better a trainer that runs than none; the names another user could take are not used.
+        log(QStringLiteral("Single instance: no private folder for the lock: %1; running without the check")
+                .arg(problem));
+        m_primary = true;
+        return true;
+    }
+    m_socketPath = folder + QLatin1Char('/') + socketName(m_id);
     m_lock = std::make_unique<FileLock>(m_socketPath + QStringLiteral(".lock"));
     if (!m_lock->tryLock(0)) {
+        const int error = errno;
         if (!FileLock::isHeldElsewhere(m_lock->path())) {
-            // No lock file can be made here (a read-only or full temporary folder): better a trainer
-            // that runs than none.
-            log(QStringLiteral("Single instance: cannot lock %1; running without the check")
-                    .arg(m_lock->path()));
+            // No lock file can be made here (a read-only or full folder): better a trainer that runs
+            // than none.
+            log(QStringLiteral("Single instance: cannot lock %1 (%2); running without the check")
+                    .arg(m_lock->path(), errorText(error)));
             m_primary = true;
             return true;
         }
@@ -210,8 +305,7 @@ bool SingleInstance::claim(BusName busName) {
     }
     m_primary = true;
     if (!listen()) {
-        log(QStringLiteral("Single instance: cannot listen on %1: %2")
-                .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
+        log(QStringLiteral("Single instance: cannot listen on %1: %2").arg(m_socketPath, errorText(errno)));
     }
     if (busName == BusName::Now) {
         registerOnBus();
@@ -272,6 +366,12 @@ void SingleInstance::onLocalConnection() {
         if (client < 0) {
             return;
         }
+        // The folder keeps others out; should one still get in, it is not answered.
+        if (const qint64 peer = peerUid(client); peer != ::getuid()) {
+            log(QStringLiteral("Single instance: refused a connection from uid %1").arg(peer));
+            ::close(client);
+            continue;
+        }
         auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, client] { onClientReadable(client); });
     }
@@ -302,7 +402,8 @@ void SingleInstance::onClientReadable(int fd) {
 }
 
 bool SingleInstance::activateRunning(const QString& applicationId, Transport transport) {
-    if (askOverSocket(socketPath(socketName(applicationId)), false)) {
+    const QString path = socketPath(applicationId);
+    if (!path.isEmpty() && askOverSocket(path, false)) {
         return true;
     }
     return busUsable(transport) && activateOnBus(applicationId);

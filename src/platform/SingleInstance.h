@@ -40,8 +40,12 @@ public:
     // Brings every shown top-level window of this process to the front, out of minimised.
     static void raiseWindows();
 
-    // The socket's name (in the temporary folder), per user and settings file, so users never meet.
+    // The socket's name, per settings file.
     static QString socketName(const QString& applicationId);
+    // Where it lives: in $XDG_RUNTIME_DIR, or where that is unset in a folder of this user's own (mode
+    // 0700) in the temporary folder; beside it its lock, "<socket>.lock". Empty when no such folder can
+    // be had (then no lock is taken and nobody is asked).
+    static QString socketPath(const QString& applicationId);
 
 signals:
     // Another start, or a reminder's action, wants the trainer in front.

@@ -28,6 +28,7 @@
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/FileRecovery.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -35,6 +36,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
+#include <QDir>
 #include <QResizeEvent>
 
 using platform::localized;
@@ -165,10 +167,51 @@ void RootViewController::viewDidAppear(bool animated) {
         application->performAfterFirstPaint(this, [this] {
             m_notificationsCheckPending = false;
             Check_Assign_Notifications();
+            tellSetAsideFiles();
         });
         return;
     }
     Check_Assign_Notifications();
+    tellSetAsideFiles();
+}
+
+void RootViewController::tellSetAsideFiles() {
+    // Not over another alert or page; the next appearance tells it then.
+    const platform::ViewController* presenter = navigationController();
+    if (!presenter) {
+        presenter = this;
+    }
+    if (presenter->presentedViewController()) {
+        return;
+    }
+    const QList<platform::FileRecovery::SetAside> files = platform::FileRecovery::takeSetAside();
+    if (files.isEmpty()) {
+        return;
+    }
+    // A path is one long word; a zero-width space after each separator lets it wrap in the alert.
+    const auto breakable = [](const QString& path) {
+        QString out;
+        for (const QChar c : QDir::toNativeSeparators(path)) {
+            out += c;
+            if (c == u'/' || c == u'.' || c == u'-') {
+                out += QChar(0x200B);
+            }
+        }
+        return out;
+    };
+    QStringList lines;
+    for (const platform::FileRecovery::SetAside& file : files) {
+        const QString aside = breakable(file.aside);
+        if (file.original == platform::UserDefaults::standardFilePath()) {
+            lines << localized("Lang_SetAside_Settings").arg(aside);
+        } else if (file.original == Utility::getUserDataPath()) {
+            lines << localized("Lang_SetAside_Results").arg(aside);
+        } else {
+            lines << localized("Lang_SetAside_File").arg(aside, breakable(file.original));
+        }
+    }
+    Utility::displayAlertView(localized("Lang_SetAside_Title"), lines.join(QStringLiteral("\n\n")),
+                              localized("Lang_OK"), this);
 }
 
 void RootViewController::start_a() {

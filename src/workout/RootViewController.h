@@ -47,6 +47,9 @@ public:
     AlertGUIView* commonPopupView();
     // The daily rebuild of the reminders comes with the reminder settings.
     void Check_Assign_Notifications();
+    // Tells the user, once, of a settings file or user database that could not be read and was set
+    // aside, and where it is now.
+    void tellSetAsideFiles();
 
     QPushButton* start_o = nullptr;
     QPushButton* info_o = nullptr;

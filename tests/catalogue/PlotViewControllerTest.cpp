@@ -63,8 +63,16 @@ TEST_F(PlotScreen, YRangeAndIntervalFollowTheLargestDaySum) {
         double length;
         double interval;
     };
-    const Case cases[] = {{0, 14, 5},  {7, 14, 5},   {10, 24, 5},  {37, 44, 5},
-                          {49, 54, 5}, {50, 64, 10}, {99, 104, 10}};
+    // The largest day sum a stored result can give, too, past which the length does not fit an int.
+    const Case cases[] = {{0, 14, 5},
+                          {7, 14, 5},
+                          {10, 24, 5},
+                          {37, 44, 5},
+                          {49, 54, 5},
+                          {50, 64, 10},
+                          {99, 104, 10},
+                          {2147483634, 2147483644, 10},
+                          {2147483647, 2147483654, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxDaySum);
         testsupport::execSql(delegate().userDataDBPath, {"DELETE FROM Achievement"});

@@ -63,6 +63,11 @@ TEST(Reminders, TenRequestsFromTodayAtTheChosenTime) {
         {"every day at 07:30 saved at 08:00", 0, 7, 6, QTime(8, 0), QTime(7, 30), 1},
         {"every 7 days at 23:55 saved at 10:00", 6, 23, 11, QTime(10, 0), QTime(23, 55), 7},
         {"every 3 days at midnight", 2, 0, 0, QTime(12, 0), QTime(0, 0), 3},
+        // Stored values out of the pickers' rows read as the pickers show them.
+        {"an every row of 100000 is every 7 days", 100000, 7, 6, QTime(8, 0), QTime(7, 30), 7},
+        {"an every row of -3 is every day", -3, 7, 6, QTime(8, 0), QTime(7, 30), 1},
+        {"hour 99 and minute row 40 are 23:55", 0, 99, 40, QTime(10, 0), QTime(23, 55), 1},
+        {"hour -1 and minute row -1 are midnight", 0, -1, -1, QTime(12, 0), QTime(0, 0), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/FileRecovery.h"
 #include "platform/Format.h"
 #include "platform/InputBlocker.h"
 #include "platform/Log.h"
@@ -58,6 +59,8 @@ class FreshWorld : public ::testing::EmptyTestEventListener {
         platform::Log::setSink([](const QString& line) { state().log.append(line); });
         s.clock = std::make_unique<platform::VirtualClock>();
         platform::UserDefaults::resetStandard();
+        // What an earlier test set aside is not this one's to tell.
+        platform::FileRecovery::takeSetAside();
         platform::NotificationCenter::defaultCenter().reset();
         platform::Services::instance().reset();
         screenSaver();

@@ -12,12 +12,16 @@
 
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -230,4 +234,67 @@ TEST(HomeScreenLaunch, AWindowThatNeverPaintsStillGetsItsRemindersRebuilt) {
     EXPECT_FALSE(application.hasPainted());
     EXPECT_EQ(center.removals, 1);
     EXPECT_EQ(delegate->Get_NOTIFY_State_Value("NOTIFY_LAST_UPDATE"), "2024-03-05");
+}
+
+// A settings file or user database that cannot be read is set aside at the launch; the home screen
+// says what and where, once.
+TEST(HomeScreenLaunch, WhatWasSetAsideIsToldOnceAtTheHomeScreen) {
+    const struct {
+        const char* what;
+        bool settings;
+        bool results;
+    } cases[] = {
+        {"the settings file", true, false},
+        {"the user database", false, true},
+        {"both", true, true},
+    };
+    const QString settingsPath = platform::UserDefaults::standardFilePath();
+    const QString databasePath = Utility::getUserDataPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(1);
+        const QString stamp = platform::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const auto damage = [](const QString& path) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("not what it should be\n").repeated(100));
+        };
+        if (c.settings) {
+            damage(settingsPath);
+            platform::UserDefaults::resetStandard();
+        }
+        if (c.results) {
+            damage(databasePath);
+        }
+        QString shown;
+        {
+            testsupport::LaunchedTrainer launched;
+            auto& navigation = *launched.delegate().navigationController;
+            auto* alert = dynamic_cast<platform::AlertController*>(navigation.presentedViewController());
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->title(), localized("Lang_SetAside_Title"));
+            // Without the zero-width spaces that let the paths wrap.
+            shown = alert->message().remove(QChar(0x200B));
+            EXPECT_EQ(
+                shown.contains(localized("Lang_SetAside_Settings").arg(settingsPath + ".damaged-" + stamp)),
+                c.settings)
+                << shown.toStdString();
+            EXPECT_EQ(
+                shown.contains(localized("Lang_SetAside_Results").arg(databasePath + ".damaged-" + stamp)),
+                c.results)
+                << shown.toStdString();
+            ASSERT_TRUE(tap(localized("Lang_OK"), launched.delegate().window.get()));
+            advance(1);
+            EXPECT_EQ(navigation.presentedViewController(), nullptr);
+            // The next appearance of the home screen says nothing again.
+            navigation.pushViewController(std::make_shared<platform::ViewController>(), false);
+            advance(1);
+            navigation.popViewController(false);
+            advance(1);
+            EXPECT_EQ(navigation.presentedViewController(), nullptr);
+        }
+        testsupport::LaunchedTrainer again;
+        EXPECT_EQ(again.delegate().navigationController->presentedViewController(), nullptr);
+    }
 }
