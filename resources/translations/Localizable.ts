@@ -592,6 +592,14 @@ here is my suggestion for Workout Trainer:
         <translation>At (hour : minute)</translation>
     </message>
     <message>
+        <source>Lang_Notify_Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Lang_Notify_Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
         <source>Lang_Notify_Every</source>
         <translation>Every (days)</translation>
     </message>

@@ -70,6 +70,11 @@ class ButtonAccessible : public QAccessibleWidget {
 public:
     explicit ButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, buttonRole(button)) {}
 
+    // As Qt reports buttons: a checkable one as a check box.
+    QAccessible::Role role() const override {
+        const QAccessible::Role own = QAccessibleWidget::role();
+        return own == QAccessible::Button && button()->isCheckable() ? QAccessible::CheckBox : own;
+    }
     QString text(QAccessible::Text t) const override {
         QString own = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && own.isEmpty()) {

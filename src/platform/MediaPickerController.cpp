@@ -223,6 +223,61 @@ private:
     QString m_search;
 };
 
+// The song list tells the selections it makes itself (a click, a key) from those made around it: a screen
+// reader's toggle on a row selects or deselects it directly, and that is a tap on the row.
+class SongList final : public QListView {
+public:
+    // Held while the list or its controller change the selection themselves.
+    class Own {
+    public:
+        explicit Own(QListView* list) : m_list(static_cast<SongList*>(list)) {
+            if (m_list) {
+                ++m_list->m_own;
+            }
+        }
+        ~Own() {
+            if (m_list) {
+                --m_list->m_own;
+            }
+        }
+        Own(const Own&) = delete;
+        Own& operator=(const Own&) = delete;
+
+    private:
+        QPointer<SongList> m_list;
+    };
+    bool selectsItself() const { return m_own > 0; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const Own own(this);
+        QListView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const Own own(this);
+        QListView::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const Own own(this);
+        QListView::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const Own own(this);
+        QListView::mouseDoubleClickEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const Own own(this);
+        QListView::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        const Own own(this);
+        QListView::focusInEvent(event);
+    }
+
+private:
+    int m_own = 0;
+};
+
 std::shared_ptr<MediaPickerController> MediaPickerController::create(MediaType type) {
     if (!Services::instance().mediaLibrary) {
         return nullptr;
@@ -277,7 +332,7 @@ QWidget* MediaPickerController::loadView() {
     column->addLayout(searchRow);
 
     m_model = new MediaPickerModel(this);
-    m_list = new QListView;
+    m_list = new SongList;
     m_list->setObjectName(QStringLiteral("pickerList"));
     m_list->setAccessibleName(localized(QStringLiteral("Lang_MusicPicker_Title")));
     m_list->setModel(m_model);
@@ -301,6 +356,21 @@ QWidget* MediaPickerController::loadView() {
     connect(m_doneButton, &QPushButton::clicked, this, [this] { done(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchText(text); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { toggleRow(index.row()); });
+    // A screen reader's toggle selects the row (clearing the selection first); that is a tap on it. The
+    // row is left current but not selected, so the next toggle on it selects it again and unpicks it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                if (!m_list || static_cast<SongList*>(m_list.data())->selectsItself() || selected.isEmpty()) {
+                    return;
+                }
+                const QModelIndex index = selected.indexes().front();
+                {
+                    const SongList::Own own(m_list);
+                    m_list->selectionModel()->clearSelection();
+                    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+                }
+                toggleRow(index.row());
+            });
     m_search->installEventFilter(this);
     m_list->installEventFilter(this);
 
@@ -327,6 +397,7 @@ void MediaPickerController::reloadSongs() {
     }
     // Until the library has been read once, the sheet says so instead of waiting for it.
     if (library && library->isReady()) {
+        const SongList::Own own(m_list);
         m_model->setSongs(library->songs());
     }
     std::unordered_set<quint64> picked(m_picks.begin(), m_picks.end());
@@ -340,6 +411,7 @@ void MediaPickerController::setSearchText(const QString& text) {
         return;
     }
     if (m_model) {
+        const SongList::Own own(m_list);
         m_model->setSearch(text);
         showState();
     }
@@ -464,6 +536,7 @@ bool MediaPickerController::eventFilter(QObject* watched, QEvent* event) {
         m_model->rowCount() > 0) {
         m_list->setFocus(Qt::TabFocusReason);
         if (!m_list->currentIndex().isValid()) {
+            const SongList::Own own(m_list);
             m_list->setCurrentIndex(m_model->index(0));
         }
         return true;

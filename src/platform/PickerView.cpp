@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -191,7 +193,11 @@ void PickerView::setFocusedComponent(int component) {
     if (count == 0) {
         return;
     }
-    m_focusedComponent = std::clamp(component, 0, count - 1);
+    const int focused = std::clamp(component, 0, count - 1);
+    if (focused != m_focusedComponent) {
+        m_focusedComponent = focused;
+        announceFocusedPart();
+    }
     update();
 }
 
@@ -336,72 +342,304 @@ void PickerView::chooseRow(int row, int component) {
 void PickerView::announceValue() {
     if (QAccessible::isActive()) {
         const AttributedString title = displayedTitle(selectedRow(m_focusedComponent), m_focusedComponent);
+        if (QAccessibleInterface* part = accessiblePart(m_focusedComponent)) {
+            QAccessibleValueChangeEvent event(part, title.text);
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
         QAccessibleValueChangeEvent event(this, title.text);
         QAccessible::updateAccessibility(&event);
     }
 }
 
+QAccessibleInterface* PickerView::accessiblePart(int component) const {
+    if (numberOfComponents() < 2) {
+        return nullptr;
+    }
+    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(const_cast<PickerView*>(this));
+    return self ? self->child(component) : nullptr;
+}
+
+void PickerView::announceFocusedPart() {
+    if (QAccessible::isActive() && hasFocus()) {
+        if (QAccessibleInterface* part = accessiblePart(m_focusedComponent)) {
+            QAccessibleEvent event(part, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
 namespace {
 
-// The picker as a spin box: its value is the focused component's selected title, numeric where the
-// title is a number (the rest page's achieved value), which a screen reader reads and sets.
-class PickerAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// One component as a screen reader sees it: a spin box whose text is its selected row's title, with a
+// number value where the titles are numbers (the rest page's achieved value), which a reader reads and
+// sets; Increase goes to the next row, as Up does.
+class ComponentReader {
 public:
-    explicit PickerAccessible(PickerView* picker) : QAccessibleWidget(picker, QAccessible::SpinBox) {}
+    ComponentReader(PickerView* picker, int component) : m_picker(picker), m_component(component) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) {
-            return static_cast<QAccessibleValueInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
+    QString title(int row) const {
+        return row < 0 || !m_picker ? QString() : m_picker->displayedTitle(row, m_component).text;
     }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            return title(picker()->selectedRow(component()));
-        }
-        return QAccessibleWidget::text(t);
+    QString shown() const { return title(selected()); }
+    int selected() const { return m_picker ? m_picker->selectedRow(m_component) : -1; }
+    int rows() const { return m_picker ? m_picker->numberOfRowsInComponent(m_component) : 0; }
+    // A number value only where every end of the wheel reads as a number.
+    bool numeric() const {
+        const int count = rows();
+        return count > 0 && number(0).has_value() && number(count - 1).has_value();
     }
-    QVariant currentValue() const override { return valueOf(picker()->selectedRow(component())); }
-    void setCurrentValue(const QVariant& value) override {
-        const int rows = picker()->numberOfRowsInComponent(component());
-        for (int row = 0; row < rows; ++row) {
-            if (valueOf(row) == value || title(row) == value.toString()) {
-                picker()->chooseRow(row, component());
+    std::optional<int> number(int row) const {
+        bool ok = false;
+        const int n = title(row).trimmed().toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    }
+    void choose(const QVariant& value) const {
+        for (int row = 0; row < rows(); ++row) {
+            if (title(row) == value.toString() || (number(row) && QVariant(*number(row)) == value)) {
+                m_picker->chooseRow(row, m_component);
                 return;
             }
         }
     }
-    QVariant maximumValue() const override {
-        return valueOf(picker()->numberOfRowsInComponent(component()) - 1);
-    }
-    QVariant minimumValue() const override { return valueOf(0); }
-    QVariant minimumStepSize() const override { return 1; }
-
-    QStringList actionNames() const override {
-        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        const int row = picker()->selectedRow(component());
-        if (name == increaseAction()) {
-            picker()->chooseRow(row + 1, component());
-        } else if (name == decreaseAction()) {
-            picker()->chooseRow(row - 1, component());
-        } else {
-            QAccessibleWidget::doAction(name);
+    void step(int delta) const {
+        if (m_picker && m_picker->isEnabled()) {
+            m_picker->chooseRow(selected() + delta, m_component);
         }
     }
 
 private:
+    QPointer<PickerView> m_picker;
+    int m_component;
+};
+
+// The parts of QAccessibleTextInterface a read-only text needs, for the shown title.
+class ShownText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shownText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(shownText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString shownText() const = 0;
+};
+
+QStringList stepActions() {
+    return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+}
+
+// A component of a picker of several, each a control of its own named by the delegate (hours, minutes).
+class ComponentAccessible : public QAccessibleInterface,
+                            public QAccessibleActionInterface,
+                            public QAccessibleValueInterface,
+                            public ShownText {
+public:
+    ComponentAccessible(PickerView* picker, int component)
+        : m_picker(picker), m_component(component), m_reader(picker, component) {}
+
+    using ShownText::text;
+    bool isValid() const override { return m_picker && m_component < m_picker->numberOfComponents(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_picker); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!m_picker) {
+            return {};
+        }
+        if (t == QAccessible::Name) {
+            PickerViewDelegate* d = m_picker->delegate();
+            return d ? d->accessibilityLabelForComponent(*m_picker, m_component) : QString();
+        }
+        return t == QAccessible::Value ? m_reader.shown() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!m_picker) {
+            return {};
+        }
+        const int count = std::max(1, m_picker->numberOfComponents());
+        const int width = m_picker->width() / count;
+        return QRect(m_picker->mapToGlobal(QPoint(width * m_component, 0)), QSize(width, m_picker->height()));
+    }
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!m_picker) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.focused = m_picker->hasFocus() && m_picker->focusedComponent() == m_component;
+        state.disabled = !m_picker->isEnabled();
+        state.invisible = !m_picker->isVisible();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        switch (type) {
+        case QAccessible::ActionInterface:
+            return static_cast<QAccessibleActionInterface*>(this);
+        case QAccessible::ValueInterface:
+            return m_reader.numeric() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        default:
+            return nullptr;
+        }
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (m_picker && m_picker->isEnabled()) {
+            names << stepActions();
+        }
+        return names << setFocusAction();
+    }
+    void doAction(const QString& name) override {
+        if (!m_picker) {
+            return;
+        }
+        if (name == increaseAction() || name == decreaseAction()) {
+            m_reader.step(name == increaseAction() ? 1 : -1);
+        } else if (name == setFocusAction()) {
+            m_picker->setFocus(Qt::OtherFocusReason);
+            m_picker->setFocusedComponent(m_component);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    QVariant currentValue() const override { return m_reader.number(m_reader.selected()).value_or(0); }
+    void setCurrentValue(const QVariant& value) override { m_reader.choose(value); }
+    QVariant maximumValue() const override { return m_reader.number(m_reader.rows() - 1).value_or(0); }
+    QVariant minimumValue() const override { return m_reader.number(0).value_or(0); }
+    QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    QString shownText() const override { return m_reader.shown(); }
+
+private:
+    QPointer<PickerView> m_picker;
+    int m_component;
+    ComponentReader m_reader;
+};
+
+// The picker: with one component a spin box itself; with several, a group of one spin box each.
+class PickerAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ShownText {
+public:
+    explicit PickerAccessible(PickerView* picker)
+        : QAccessibleWidget(picker, QAccessible::SpinBox), m_reader(picker, 0) {}
+    ~PickerAccessible() override {
+        for (QAccessible::Id id : m_parts) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    using ShownText::text;
+    QAccessible::Role role() const override {
+        return several() ? QAccessible::Grouping : QAccessible::SpinBox;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (several()) {
+            return type == QAccessible::ActionInterface ? QAccessibleWidget::interface_cast(type) : nullptr;
+        }
+        if (type == QAccessible::ValueInterface) {
+            return m_reader.numeric() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        }
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return several() ? picker()->numberOfComponents() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (!several() || index < 0 || index >= picker()->numberOfComponents()) {
+            return nullptr;
+        }
+        while (static_cast<int>(m_parts.size()) <= index) {
+            auto* part = new ComponentAccessible(picker(), static_cast<int>(m_parts.size()));
+            m_parts.push_back(QAccessible::registerAccessibleInterface(part));
+        }
+        return QAccessible::accessibleInterface(m_parts[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* part) const override {
+        for (std::size_t i = 0; i < m_parts.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_parts[i]) == part) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* part = child(i);
+            if (part && part->rect().contains(x, y)) {
+                return part;
+            }
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return several() ? QString() : m_reader.shown();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        // With several, the focus is reported on the component that has it.
+        if (several()) {
+            state.focused = false;
+        }
+        return state;
+    }
+
+    QVariant currentValue() const override { return m_reader.number(m_reader.selected()).value_or(0); }
+    void setCurrentValue(const QVariant& value) override { m_reader.choose(value); }
+    QVariant maximumValue() const override { return m_reader.number(m_reader.rows() - 1).value_or(0); }
+    QVariant minimumValue() const override { return m_reader.number(0).value_or(0); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (!several() && picker()->isEnabled()) {
+            names = stepActions() + names;
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!several() && (name == increaseAction() || name == decreaseAction())) {
+            m_reader.step(name == increaseAction() ? 1 : -1);
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+protected:
+    QString shownText() const override { return several() ? QString() : m_reader.shown(); }
+
+private:
     PickerView* picker() const { return static_cast<PickerView*>(widget()); }
-    int component() const { return picker()->focusedComponent(); }
-    QString title(int row) const {
-        return row < 0 ? QString() : picker()->displayedTitle(row, component()).text;
-    }
-    QVariant valueOf(int row) const {
-        bool numeric = false;
-        const int number = title(row).trimmed().toInt(&numeric);
-        return numeric ? QVariant(number) : QVariant(row);
-    }
+    bool several() const { return picker()->numberOfComponents() > 1; }
+
+    ComponentReader m_reader;
+    mutable std::vector<QAccessible::Id> m_parts;
 };
 
 } // namespace
@@ -435,17 +673,18 @@ void PickerView::keyPressEvent(QKeyEvent* event) {
     }
     const int page = std::max(1, height() / rowHeight() - 1);
     switch (event->key()) {
+    // As a spin box: Up raises the value, to the next row.
     case Qt::Key_Up:
-        stepBy(m_focusedComponent, -1);
-        break;
-    case Qt::Key_Down:
         stepBy(m_focusedComponent, 1);
         break;
+    case Qt::Key_Down:
+        stepBy(m_focusedComponent, -1);
+        break;
     case Qt::Key_PageUp:
-        stepBy(m_focusedComponent, -page);
+        stepBy(m_focusedComponent, page);
         break;
     case Qt::Key_PageDown:
-        stepBy(m_focusedComponent, page);
+        stepBy(m_focusedComponent, -page);
         break;
     case Qt::Key_Home:
         stepBy(m_focusedComponent, -c->rows);
@@ -570,6 +809,7 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event) {
 
 void PickerView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    announceFocusedPart();
     update();
 }
 

@@ -40,12 +40,15 @@ public:
     // The user has settled a component on another row (finger, wheel or keys); not called for
     // selectRow().
     virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+    // The name a screen reader gives a component where the picker has several (hours, minutes).
+    virtual QString accessibilityLabelForComponent(PickerView&, int /*component*/) { return {}; }
 };
 
 // A wheel picker: one or more side-by-side components (columns), each a list of rows that turns under a
 // highlighted centre band; the row in the band is the selected one. Driven by finger or mouse (drag,
-// flick, tap on a row), mouse wheel (one notch, one row) and, when focused, keys: Up/Down one row,
-// PageUp/PageDown a page, Home/End the ends, Left/Right between components. Movements run on the
+// flick, tap on a row), mouse wheel (one notch, one row) and, when focused, keys as a spin box's: Up the
+// next row and Down the one before, PageUp/PageDown a page, Home/End the ends, Left/Right between
+// components. Movements run on the
 // platform clock; a finger's choice counts once the wheel has come to rest, a wheel's or key's at once.
 // The fling is hand-made, not QScroller: a wheel must snap onto a whole row and only then count the
 // choice, and each component turns on its own.
@@ -54,7 +57,8 @@ public:
 class PickerView : public QWidget {
     Q_OBJECT
 public:
-    // What screen readers see: a value (the selected row's title) that they can read and change.
+    // What screen readers see: a spin box showing the selected row's title (a number value where the titles
+    // are numbers) that they can step and set; a picker of several components is a group of one each.
     static QAccessibleInterface* accessibleInterface(QObject* object);
 
     explicit PickerView(QWidget* parent = nullptr);
@@ -139,6 +143,9 @@ private:
     void stepBy(int component, int delta);
     void chooseByUser(int component, int row);
     void announceValue();
+    // The accessible element of one component of several; nullptr for a picker of one.
+    QAccessibleInterface* accessiblePart(int component) const;
+    void announceFocusedPart();
     double rubberBanded(const Component& c, double offset) const;
     // Puts every wheel back on its row after the row height changed.
     void realign();

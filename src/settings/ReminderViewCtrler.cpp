@@ -191,6 +191,14 @@ int ReminderViewCtrler::numberOfRowsInComponent(platform::PickerView& pickerView
     }
 }
 
+QString ReminderViewCtrler::accessibilityLabelForComponent(platform::PickerView& pickerView, int component) {
+    if (tagOf(pickerView) != 2) {
+        return {};
+    }
+    return localized(component == 0 ? QStringLiteral("Lang_Notify_Hour")
+                                    : QStringLiteral("Lang_Notify_Minute"));
+}
+
 platform::AttributedString ReminderViewCtrler::attributedTitleForRow(platform::PickerView& pickerView,
                                                                      int row, int component) {
     QString title;

@@ -37,6 +37,7 @@ public:
 
     int numberOfComponentsInPickerView(platform::PickerView& pickerView) override;
     int numberOfRowsInComponent(platform::PickerView& pickerView, int component) override;
+    QString accessibilityLabelForComponent(platform::PickerView& pickerView, int component) override;
     platform::AttributedString attributedTitleForRow(platform::PickerView& pickerView, int row,
                                                      int component) override;
 

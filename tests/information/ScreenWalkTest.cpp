@@ -304,6 +304,21 @@ TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
     });
 }
 
+// A screen reader's press, toggle, step or text does on every control what a click, a key or typing does.
+TEST_P(ScreenWalk, EveryAccessibleActionDoesWhatItsInputDoes) {
+    for (const Screen& screen : screens()) {
+        SCOPED_TRACE(screen.name);
+        auto open = [&] {
+            TearDown();
+            SetUp();
+            screen.open(navigation());
+            return window();
+        };
+        EXPECT_EQ(testsupport::accessibleActionsUnlikeInput(open).join("\n").toStdString(), "")
+            << screen.name;
+    }
+}
+
 TEST_P(ScreenWalk, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
     forEachScreen([this](const Screen& screen) {
         const QSize smallest = platform::Window::minimumSizeFor(GetParam().idiom);

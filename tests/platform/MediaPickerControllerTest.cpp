@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/Window.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -92,6 +93,30 @@ TEST_F(MediaPickerControllerTest, ListsTheLibraryAndHandsOverSeveralPicksInPickO
     EXPECT_EQ(ids(delegate.picked[0]), (std::vector<quint64>{jump.persistentID, run.persistentID}));
     EXPECT_EQ(delegate.cancels, 0);
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// A screen reader's toggle on a row picks or unpicks its song, as a tap does, and the row says so.
+TEST_F(MediaPickerControllerTest, AScreenReadersTogglePicksTheSong) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker->listView());
+    ASSERT_NE(list->tableInterface(), nullptr);
+    auto toggle = [&](int row) {
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr);
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    auto checked = [&](int row) { return list->tableInterface()->cellAt(row, 0)->state().checked; };
+    // Rows in title order: Cool Down, Jump Around, Morning Run.
+    toggle(2);
+    toggle(0);
+    EXPECT_TRUE(checked(2));
+    EXPECT_TRUE(checked(0));
+    toggle(0); // picked again: unpicked
+    EXPECT_FALSE(checked(0));
+    EXPECT_FALSE(checked(1));
+    tapSong("Jump Around");
+    testsupport::tap(platform::localized("Lang_MusicPicker_Done"));
+    ASSERT_EQ(delegate.picked.size(), 1u);
+    EXPECT_EQ(ids(delegate.picked[0]), (std::vector<quint64>{run.persistentID, jump.persistentID}));
 }
 
 TEST_F(MediaPickerControllerTest, CancelAndDoneWithoutPicksHandOverNothing) {

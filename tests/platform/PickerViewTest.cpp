@@ -1,9 +1,11 @@
 #include "platform/PickerView.h"
 #include "TestSupport.h"
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -41,6 +43,7 @@ using Selections = std::vector<std::pair<int, int>>;
 class PickerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::Accessibility::install();
         picker = std::make_unique<PickerView>();
         picker->setDataSource(&numbers);
         picker->setDelegate(&numbers);
@@ -90,11 +93,11 @@ TEST_F(PickerViewTest, KeysTurnTheWheelAndTellTheDelegate) {
         int from;
         int to;
     };
-    // Five rows show, so a page is four.
+    // Five rows show, so a page is four. As in a spin box, Up raises the value: the next row.
     const Case cases[] = {
-        {Qt::Key_Down, 9, 10}, {Qt::Key_Up, 9, 8},     {Qt::Key_PageDown, 9, 13}, {Qt::Key_PageUp, 9, 5},
-        {Qt::Key_Home, 9, 0},  {Qt::Key_End, 9, 98},   {Qt::Key_PageUp, 2, 0},    {Qt::Key_PageDown, 97, 98},
-        {Qt::Key_Up, 0, 0},    {Qt::Key_Down, 98, 98}, {Qt::Key_Home, 0, 0},      {Qt::Key_End, 98, 98},
+        {Qt::Key_Up, 9, 10},  {Qt::Key_Down, 9, 8}, {Qt::Key_PageUp, 9, 13},  {Qt::Key_PageDown, 9, 5},
+        {Qt::Key_Home, 9, 0}, {Qt::Key_End, 9, 98}, {Qt::Key_PageDown, 2, 0}, {Qt::Key_PageUp, 97, 98},
+        {Qt::Key_Down, 0, 0}, {Qt::Key_Up, 98, 98}, {Qt::Key_Home, 0, 0},     {Qt::Key_End, 98, 98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QTest::toString(c.key));
@@ -219,7 +222,7 @@ TEST_F(PickerViewTest, ComponentsTurnOnTheirOwn) {
     picker->reloadAllComponents();
     ASSERT_EQ(picker->numberOfComponents(), 2);
 
-    QTest::keyClick(picker.get(), Qt::Key_Down);
+    QTest::keyClick(picker.get(), Qt::Key_Up);
     QTest::keyClick(picker.get(), Qt::Key_Right);
     EXPECT_EQ(picker->focusedComponent(), 1);
     QTest::keyClick(picker.get(), Qt::Key_End);
@@ -228,6 +231,93 @@ TEST_F(PickerViewTest, ComponentsTurnOnTheirOwn) {
     EXPECT_EQ(picker->selectedRow(0), 2);
     EXPECT_EQ(picker->selectedRow(1), 19);
     EXPECT_EQ(numbers.selections, (Selections{{1, 0}, {19, 1}, {2, 0}}));
+}
+
+// Levels by name, like the difficulty picker; or hours and minutes in two components, like a time.
+struct Named : platform::PickerViewDataSource, platform::PickerViewDelegate {
+    QStringList levels{"Easy", "Medium", "Hard"};
+    bool time = false;
+    int numberOfComponentsInPickerView(PickerView&) override { return time ? 2 : 1; }
+    int numberOfRowsInComponent(PickerView&, int component) override {
+        return time ? (component == 0 ? 24 : 12) : static_cast<int>(levels.size());
+    }
+    AttributedString attributedTitleForRow(PickerView&, int row, int component) override {
+        if (time) {
+            return {QStringLiteral("%1").arg(component == 0 ? row : row * 5, 2, 10, QLatin1Char('0')), {}};
+        }
+        return {levels[row], {}};
+    }
+    QString accessibilityLabelForComponent(PickerView&, int component) override {
+        return component == 0 ? QStringLiteral("Hour") : QStringLiteral("Minute");
+    }
+};
+
+QString shownText(QAccessibleInterface* a) {
+    QAccessibleTextInterface* text = a ? a->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("(no text)");
+}
+
+// A screen reader reads a named row by its name, not by its place, and steps it as Up does.
+TEST_F(PickerViewTest, AScreenReaderReadsARowByItsTitle) {
+    Named named;
+    picker->setDataSource(&named);
+    picker->setDelegate(&named);
+    picker->reloadAllComponents();
+    picker->selectRow(1, 0, false);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picker.get());
+    EXPECT_EQ(accessible->role(), QAccessible::SpinBox);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "Medium");
+    EXPECT_EQ(shownText(accessible), "Medium");
+    EXPECT_EQ(accessible->valueInterface(), nullptr) << "no number stands for a named row";
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(picker->selectedRow(0), 2);
+    EXPECT_EQ(shownText(accessible), "Hard");
+
+    // Numbered rows keep their number as the value.
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->reloadAllComponents();
+    picker->selectRow(41, 0, false);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    EXPECT_EQ(accessible->valueInterface()->currentValue().toInt(), 42);
+    accessible->valueInterface()->setCurrentValue(7);
+    EXPECT_EQ(picker->selectedRow(0), 6);
+}
+
+// Hours and minutes are two named controls: each is read, stepped and focused on its own.
+TEST_F(PickerViewTest, EachComponentOfSeveralIsANamedControlOfItsOwn) {
+    Named time;
+    time.time = true;
+    picker->setDataSource(&time);
+    picker->setDelegate(&time);
+    picker->reloadAllComponents();
+    picker->selectRow(7, 0, false);
+    picker->selectRow(6, 1, false);
+    QApplication::setActiveWindow(picker.get());
+    picker->setFocus();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picker.get());
+    ASSERT_EQ(accessible->childCount(), 2);
+    QAccessibleInterface* hours = accessible->child(0);
+    QAccessibleInterface* minutes = accessible->child(1);
+    EXPECT_EQ(hours->text(QAccessible::Name), "Hour");
+    EXPECT_EQ(minutes->text(QAccessible::Name), "Minute");
+    EXPECT_EQ(hours->role(), QAccessible::SpinBox);
+    EXPECT_EQ(shownText(hours), "07");
+    EXPECT_EQ(shownText(minutes), "30");
+    ASSERT_NE(minutes->valueInterface(), nullptr);
+    EXPECT_EQ(minutes->valueInterface()->currentValue().toInt(), 30);
+    EXPECT_EQ(accessible->indexOfChild(minutes), 1);
+    EXPECT_EQ(minutes->parent(), accessible);
+
+    minutes->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(picker->selectedRow(1), 7);
+    EXPECT_EQ(picker->selectedRow(0), 7);
+    EXPECT_TRUE(hours->state().focused);
+    QTest::keyClick(picker.get(), Qt::Key_Right);
+    EXPECT_TRUE(minutes->state().focused);
+    EXPECT_FALSE(hours->state().focused);
+    hours->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(picker->focusedComponent(), 0);
 }
 
 TEST_F(PickerViewTest, ReloadKeepsSelectionsWhereRowsRemain) {

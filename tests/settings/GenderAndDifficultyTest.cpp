@@ -176,7 +176,7 @@ TEST_F(DifficultyScreen, SettlingOnARowStoresItAtOnce) {
     DifficultyViewController* screen = open();
     platform::PickerView* picker = screen->difficultyPicker;
     picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(defaults().integer("Difficulty"), 2);
     QTest::keyClick(picker, Qt::Key_Home);
     EXPECT_EQ(defaults().integer("Difficulty"), 0);

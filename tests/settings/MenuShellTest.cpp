@@ -215,7 +215,7 @@ TEST_F(MenuShell, TheKeyboardChoosesARowAndMovesIntoThePane) {
     auto* difficulty = dynamic_cast<DifficultyViewController*>(shell->hostedViewController());
     ASSERT_NE(difficulty, nullptr);
     EXPECT_TRUE(difficulty->view()->isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     advance(1);
     EXPECT_EQ(platform::UserDefaults::standard().integer("Difficulty"), 2);
     // Back the way it came, to the menu and its back button.

@@ -169,12 +169,12 @@ TEST_F(ReminderScreen, SwitchingOnWithPermissionStoresNothingUntilLeft) {
 
     // Every 2 days at 01:10, by keys.
     screen->m_ctrlPickerNotifyEvery->setFocus();
-    QTest::keyClick(screen->m_ctrlPickerNotifyEvery, Qt::Key_Down);
+    QTest::keyClick(screen->m_ctrlPickerNotifyEvery, Qt::Key_Up);
     screen->m_ctrlPickerNotifyTime->setFocus();
-    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Down);
+    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Up);
     QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Right);
-    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Down);
-    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Down);
+    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Up);
+    QTest::keyClick(screen->m_ctrlPickerNotifyTime, Qt::Key_Up);
     advance(1);
     EXPECT_EQ(shown(screen), "2 / 01:10");
     EXPECT_EQ(stored("NOTIFY_PART1"), std::nullopt);

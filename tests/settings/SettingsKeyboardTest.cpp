@@ -88,7 +88,7 @@ TEST_F(SettingsKeyboard, DifficultyIsChosenWithTheArrows) {
     auto* difficulty = topAs<DifficultyViewController>();
     ASSERT_NE(difficulty, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), difficulty->difficultyPicker);
-    press(Qt::Key_Up);
+    press(Qt::Key_Down);
     EXPECT_EQ(platform::UserDefaults::standard().integer("Difficulty"), 0);
 }
 

@@ -1,12 +1,27 @@
 #include "ScreenChecks.h"
+#include "TestSupport.h"
+#include "platform/PickerView.h"
+#include "platform/SegmentedControl.h"
+#include "platform/Switch.h"
+#include "platform/UserDefaults.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -80,7 +95,278 @@ bool textOrPicture(const QWidget* w) {
     return false;
 }
 
+// One control a screen reader can act on, found again in a freshly opened state by its place in the walk.
+struct ActionTarget {
+    QString action; // an action name, or "text" for the editable text
+    QString description;
+};
+
+const QString kTextAction = QStringLiteral("text");
+const QString kProbeText = QStringLiteral("7x");
+
+QString describe(QAccessibleInterface* a) {
+    QObject* object = a->object();
+    QString name = a->text(QAccessible::Name);
+    if (!object && a->parent()) {
+        object = a->parent()->object();
+    }
+    return QStringLiteral("%1 \"%2\" %3 (%4)")
+        .arg(qAccessibleRoleString(a->role()), name, object ? object->objectName() : QString(),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QString());
+}
+
+// The actions a screen reader offers on `a` that a user has an input for.
+QStringList actionsOf(QAccessibleInterface* a) {
+    QStringList out;
+    if (QAccessibleActionInterface* actions = a->actionInterface()) {
+        for (const QString& name : actions->actionNames()) {
+            if (name == QAccessibleActionInterface::pressAction() ||
+                name == QAccessibleActionInterface::toggleAction() ||
+                name == QAccessibleActionInterface::increaseAction() ||
+                name == QAccessibleActionInterface::decreaseAction()) {
+                out << name;
+            }
+        }
+    }
+    if (a->editableTextInterface() && !a->state().readOnly) {
+        out << kTextAction;
+    }
+    return out;
+}
+
+// The showing, enabled controls with an action, in walk order, each with each of its actions.
+void collect(QAccessibleInterface* a, std::vector<std::pair<QAccessibleInterface*, QString>>& out,
+             int depth) {
+    if (!a || !a->isValid() || depth > 64) {
+        return;
+    }
+    const QAccessible::State state = a->state();
+    if (state.invisible || state.offscreen) {
+        return;
+    }
+    // Scrolling is not the screen's own behaviour.
+    if (a->role() == QAccessible::ScrollBar) {
+        return;
+    }
+    if (!state.disabled) {
+        for (const QString& action : actionsOf(a)) {
+            out.emplace_back(a, action);
+        }
+    }
+    for (int i = 0; i < a->childCount(); ++i) {
+        collect(a->child(i), out, depth + 1);
+    }
+}
+
+std::vector<std::pair<QAccessibleInterface*, QString>> targetsIn(QWidget* window) {
+    std::vector<std::pair<QAccessibleInterface*, QString>> out;
+    collect(QAccessible::queryAccessibleInterface(window), out, 0);
+    return out;
+}
+
+// What the user sees and what is stored.
+QString snapshot(QWidget* window) {
+    QStringList lines;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisible()) {
+            continue;
+        }
+        QString line =
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        if (!w->isEnabled()) {
+            line += QStringLiteral(" disabled");
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            line += QStringLiteral(" \"%1\"").arg(button->text());
+            if (button->isCheckable()) {
+                line += button->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked");
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            line += QStringLiteral(" \"%1\"").arg(label->text());
+        } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            line += QStringLiteral(" \"%1\"").arg(field->text());
+        }
+        if (auto* control = qobject_cast<platform::Switch*>(w)) {
+            line += QStringLiteral(" knob %1").arg(control->knobPosition());
+        }
+        if (auto* segments = qobject_cast<platform::SegmentedControl*>(w)) {
+            line += QStringLiteral(" segment %1").arg(segments->selectedSegmentIndex());
+        }
+        if (auto* picker = qobject_cast<platform::PickerView*>(w)) {
+            for (int c = 0; c < picker->numberOfComponents(); ++c) {
+                line += QStringLiteral(" row %1").arg(picker->selectedRow(c));
+            }
+        }
+        lines << line;
+    }
+    platform::UserDefaults::standard().synchronize();
+    QFile stored(platform::UserDefaults::standardFilePath());
+    if (stored.open(QIODevice::ReadOnly)) {
+        lines << QStringLiteral("stored:") << QString::fromUtf8(stored.readAll());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A copy of the saved data (settings, databases) that each state is opened from.
+class SavedData {
+public:
+    SavedData() {
+        for (const QString& root : {dataHome(), configHome()}) {
+            copyTree(root, m_copy.path() + QLatin1Char('/') + QFileInfo(root).fileName());
+        }
+    }
+    void restore() const {
+        for (const QString& root : {dataHome(), configHome()}) {
+            QDir(root).removeRecursively();
+            copyTree(m_copy.path() + QLatin1Char('/') + QFileInfo(root).fileName(), root);
+        }
+        platform::UserDefaults::resetStandard();
+    }
+
+private:
+    static void copyTree(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + file.mid(from.size());
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(file, target);
+        }
+    }
+    QTemporaryDir m_copy;
+};
+
+// Where a click reaches `widget` itself: a point of it in sight, on no other control inside it (a label or
+// a picture lets the click through). None when it is not wholly in sight.
+std::optional<QPoint> clickPoint(QWidget* widget) {
+    const QRegion inSight = widget->visibleRegion();
+    // Half out of sight, a user scrolls it in first.
+    if (inSight.boundingRect().height() < widget->height()) {
+        return std::nullopt;
+    }
+    QWidget* window = widget->window();
+    const int down = inSight.boundingRect().center().y();
+    for (const double across : {0.5, 0.33, 0.15, 0.67, 0.85}) {
+        const QPoint at(static_cast<int>(widget->width() * across), down);
+        if (!inSight.contains(at)) {
+            continue;
+        }
+        QWidget* hit = window->childAt(widget->mapTo(window, at));
+        while (hit && hit != widget && widget->isAncestorOf(hit) && hit->focusPolicy() == Qt::NoFocus &&
+               !qobject_cast<QAbstractButton*>(hit)) {
+            hit = hit->parentWidget();
+        }
+        if (hit == widget) {
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// Does `action` the way a user does it; false where a user cannot without scrolling first.
+bool input(QAccessibleInterface* a, const QString& action) {
+    QObject* object = a->object();
+    int component = -1;
+    if (!object && a->parent()) {
+        // A part of a control that is no widget of its own (a picker's column).
+        object = a->parent()->object();
+        component = a->parent()->indexOfChild(a);
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) {
+        return false;
+    }
+    if (action == kTextAction) {
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            field->setFocus(Qt::OtherFocusReason);
+            QApplication::clipboard()->setText(kProbeText);
+            field->selectAll();
+            field->paste();
+            return true;
+        }
+        return false;
+    }
+    if (action == QAccessibleActionInterface::increaseAction() ||
+        action == QAccessibleActionInterface::decreaseAction()) {
+        widget->setFocus(Qt::OtherFocusReason);
+        if (auto* picker = qobject_cast<platform::PickerView*>(widget); picker && component >= 0) {
+            picker->setFocusedComponent(component);
+        }
+        // As a spin box: Up raises the value.
+        QTest::keyClick(widget,
+                        action == QAccessibleActionInterface::increaseAction() ? Qt::Key_Up : Qt::Key_Down);
+        return true;
+    }
+    const std::optional<QPoint> at = clickPoint(widget);
+    if (at) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, *at);
+    }
+    return at.has_value();
+}
+
+void perform(QAccessibleInterface* a, const QString& action) {
+    if (action == kTextAction) {
+        QAccessibleTextInterface* text = a->textInterface();
+        a->editableTextInterface()->replaceText(0, text ? text->characterCount() : 0, kProbeText);
+        return;
+    }
+    a->actionInterface()->doAction(action);
+}
+
 } // namespace
+
+QStringList accessibleActionsUnlikeInput(const std::function<QWidget*()>& open) {
+    QStringList out;
+    const SavedData saved;
+    const QString clipboard = QApplication::clipboard()->text();
+    QWidget* window = open();
+    const std::size_t count = targetsIn(window).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        QString results[2];
+        QString description;
+        QString action;
+        for (int byReader = 0; byReader < 2; ++byReader) {
+            saved.restore();
+            window = open();
+            const auto targets = targetsIn(window);
+            if (targets.size() != count) {
+                out << QStringLiteral("the state shows %1 controls, then %2").arg(count).arg(targets.size());
+                return out;
+            }
+            QAccessibleInterface* target = targets[i].first;
+            action = targets[i].second;
+            description = describe(target);
+            if (byReader) {
+                perform(target, action);
+            } else if (!input(target, action)) {
+                break;
+            }
+            advance(1.0);
+            results[byReader] = snapshot(window);
+        }
+        if (!results[1].isNull() && results[0] != results[1]) {
+            // The first line that differs says where.
+            const QStringList clicked = results[0].split(QLatin1Char('\n'));
+            const QStringList read = results[1].split(QLatin1Char('\n'));
+            QString where;
+            for (qsizetype l = 0; l < std::max(clicked.size(), read.size()); ++l) {
+                const QString a = l < clicked.size() ? clicked[l] : QString();
+                const QString b = l < read.size() ? read[l] : QString();
+                if (a != b) {
+                    where = QStringLiteral("input: %1 / action: %2").arg(a, b);
+                    break;
+                }
+            }
+            out << QStringLiteral("%1 on %2 (%3)").arg(action, description, where);
+        }
+    }
+    saved.restore();
+    QApplication::clipboard()->setText(clipboard);
+    return out;
+}
 
 QStringList unnamedAccessibleControls(QWidget* root) {
     QStringList out;

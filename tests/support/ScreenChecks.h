@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -36,6 +37,15 @@ QStringList clippedTextsAt(QWidget* window, QSize size);
 // of the other: one line each, "first x second". A sibling wholly inside the other (a backdrop behind
 // a control, a badge on it) is placed there on purpose and not reported.
 QStringList overlappingControls(QWidget* root);
+
+// For a screen state that `open` builds (from a fresh fixture) and returns the window of: every showing,
+// enabled control's accessible action (press, toggle, increase, decrease, a text set through the
+// editable text) is performed on one such state, and the same input by a user (a click on it, Up or
+// Down on it focused, the text pasted over the field's) on another, each from the same saved data. One
+// line for each control whose action leaves another result than its input: what the window shows
+// (texts, checked, enabled, where a switch's knob is drawn, which segment and rows are selected) or
+// what is stored. The log and the saved data are put back as they were afterwards.
+QStringList accessibleActionsUnlikeInput(const std::function<QWidget*()>& open);
 
 // The two forms a screen is checked in, for INSTANTIATE_TEST_SUITE_P(Forms, Suite, bothForms(), formName).
 struct FormCase {

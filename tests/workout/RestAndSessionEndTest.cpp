@@ -113,7 +113,7 @@ protected:
     void pick(RestpageViewController* page, int value) {
         QTest::keyClick(page->singlePicker, Qt::Key_Home);
         for (int i = 1; i < value; ++i) {
-            QTest::keyClick(page->singlePicker, Qt::Key_Down);
+            QTest::keyClick(page->singlePicker, Qt::Key_Up);
         }
         ASSERT_EQ(page->singlePicker->selectedRow(0), value - 1);
     }

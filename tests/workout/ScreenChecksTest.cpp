@@ -136,6 +136,21 @@ TEST_P(ScreenChecks, EveryControlAScreenReaderCanReachHasAName) {
     }
 }
 
+// A screen reader's press, toggle, step or text does on every control what a click, a key or typing does.
+TEST_P(ScreenChecks, EveryAccessibleActionDoesWhatItsInputDoes) {
+    const std::vector<ScreenState> all = states();
+    for (const ScreenState& state : all) {
+        SCOPED_TRACE(state.name);
+        auto open = [&] {
+            TearDown();
+            SetUp();
+            state.open(*this);
+            return window();
+        };
+        EXPECT_EQ(testsupport::accessibleActionsUnlikeInput(open).join("\n").toStdString(), "") << state.name;
+    }
+}
+
 TEST_P(ScreenChecks, NoTextIsCutOffAtTheSmallestWindowOfTheForm) {
     const std::vector<ScreenState> all = states();
     for (const ScreenState& state : all) {
