@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/ExerciseViewController.h"
@@ -17,6 +18,7 @@
 #include "platform/TextView.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -156,6 +158,18 @@ TEST_F(ExerciseFlow, TheFocusedStartButtonKeepsItsPictureUnderTheRing) {
     const QColor edge = focused.pixelColor(3, plain.height() / 2);
     EXPECT_GT(edge.red(), 200);
     EXPECT_LT(edge.blue(), 120);
+}
+
+TEST_F(ExerciseFlow, TheLongestNamesFitTheTabletsSmallestWindow) {
+    platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
+    const QSize smallest = platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Pad);
+    // Session 11's third exercise is Plank Shoulder Tap, with the longest name.
+    auto* screen = open(10);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(tapOn(screen, "Lang_NEXT"));
+    }
+    ASSERT_EQ(screen->exercise_name->text(), "Plank Shoulder Tap");
+    EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
 }
 
 TEST_F(ExerciseFlow, TheHintShowsWhenTheFirstFiveSessionsOpenOnly) {
