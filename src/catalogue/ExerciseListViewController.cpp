@@ -15,6 +15,7 @@
 #include "platform/ImageView.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/Timer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,9 @@ ExerciseListViewController::ExerciseListViewController()
     : ViewController(QStringLiteral("ExerciseListViewController")) {}
 
 // The preloader reads this screen as gone once it is: decodes still under way report to nobody.
-ExerciseListViewController::~ExerciseListViewController() = default;
+ExerciseListViewController::~ExerciseListViewController() {
+    platform::cancelPreviousPerformRequests(&m_layoutPass);
+}
 
 QWidget* ExerciseListViewController::loadView() {
     auto* view = new QWidget;
@@ -65,6 +68,12 @@ void ExerciseListViewController::viewDidLoad() {
 void ExerciseListViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     initiateImagePreload();
+}
+
+void ExerciseListViewController::viewDidLayoutSubviews() {
+    // A larger window reveals rows as a scroll does; the pass runs once the table has its new size.
+    platform::cancelPreviousPerformRequests(&m_layoutPass);
+    platform::performAfterDelay(&m_layoutPass, platform::Seconds(0), [this] { initiateImagePreload(); });
 }
 
 void ExerciseListViewController::getAllRecords() {

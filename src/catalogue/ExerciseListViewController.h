@@ -35,6 +35,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     void getAllRecords();
     void initiateImagePreload();
@@ -72,4 +73,6 @@ private:
     void openExerciseResults(const ImageCellInfo& record);
 
     std::unique_ptr<Ui::ExerciseListViewController> ui;
+    // The target of the preload pass that follows a resize.
+    char m_layoutPass = 0;
 };

@@ -35,6 +35,8 @@ QWidget* ExerciseResultDetailViewController::loadView() {
     ui->setupUi(view);
     m_ctrlLblName = ui->m_ctrlLblName;
     m_ctrlLblDesc = ui->m_ctrlLblDesc;
+    // A long description scrolls within its fixed height, under the thin indicator every text uses.
+    m_ctrlLblDesc->useScrollIndicator();
     m_ctrlImgExercise = ui->m_ctrlImgExercise;
     m_ctrlTable = ui->m_ctrlTable;
     m_ctrlBtnBack = ui->m_ctrlBtnBack;

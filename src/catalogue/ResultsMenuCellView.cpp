@@ -2,6 +2,7 @@
 
 #include "ui_ResultsMenuCellView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
 
@@ -34,6 +35,8 @@ ResultsMenuCellView::ResultsMenuCellView(QWidget* parent)
     setBackgroundColor(Qt::white);
     m_ctrlTitle = ui->m_ctrlTitle;
     m_ctrlImage = ui->m_ctrlImage;
+    // The row's text says what the picture shows.
+    platform::Accessibility::setDecorative(m_ctrlImage);
 }
 
 ResultsMenuCellView::~ResultsMenuCellView() = default;

@@ -122,6 +122,8 @@ AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     m_ctrlTitle = ui->m_ctrlTitle;
     m_ctrlDetail = ui->m_ctrlDetail;
     m_ctrlImgBg = ui->m_ctrlImgBg;
+    // Illustrates the title and the description, which say it all.
+    platform::Accessibility::setDecorative(m_ctrlImgBg);
     m_ctrlBtnYes = ui->m_ctrlBtnYes;
     m_ctrlBtnNo = ui->m_ctrlBtnNo;
     connect(m_ctrlBtnYes, &QPushButton::clicked, this, [this] { BtnClick_Yes(); });

@@ -31,6 +31,9 @@ QWidget* MiscellaneousViewController::loadView() {
     backButton = ui->backButton;
     Utility::styleBackButton(backButton);
     ui->appIcon->setImage(platform::Bundle::main().imageNamed(QStringLiteral("AppIcon.png")));
+    ui->appIcon->setAccessibleName(platform::format(
+        localized(QStringLiteral("Lang_Access_Picture")),
+        {platform::Bundle::main().infoValue(QStringLiteral("CFBundleDisplayName")).toString()}));
     connect(Button1, &QPushButton::clicked, this, [this] { BtnClicked1(); });
     connect(Button2, &QPushButton::clicked, this, [this] { BtnClicked2(); });
     connect(backButton, &QPushButton::clicked, this, [this] { BtnClickedBack(); });

@@ -2,6 +2,7 @@
 
 #include "ui_OtherAppListCellView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ImageView.h"
 
 #include <QLabel>
@@ -13,6 +14,8 @@ OtherAppListCellView::OtherAppListCellView(QWidget* parent)
     setBackgroundColor(Qt::white);
     setAccessoryType(AccessoryType::DisclosureIndicator);
     m_ctrlImage = ui->m_ctrlImage;
+    // The row's text says what the picture shows.
+    platform::Accessibility::setDecorative(m_ctrlImage);
     m_ctrlTitle = ui->m_ctrlTitle;
 }
 

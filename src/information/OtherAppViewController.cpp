@@ -4,6 +4,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 #include "platform/ImageView.h"
@@ -25,6 +26,8 @@ QWidget* OtherAppViewController::loadView() {
     ui->setupUi(view);
     m_ctrlTitle = ui->m_ctrlTitle;
     m_ctrlBgImage = ui->m_ctrlBgImage;
+    // A backdrop; the title and texts say which application it is.
+    platform::Accessibility::setDecorative(m_ctrlBgImage);
     m_ctrlText1 = ui->m_ctrlText1;
     home_o = ui->home_o;
     moreinfo_o = ui->moreinfo_o;

@@ -22,6 +22,8 @@ signals:
     void linkActivated(const QUrl& url);
 
 private:
+    void sizeHeadingsFromBody();
+
     QString m_html;
 };
 

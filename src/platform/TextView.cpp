@@ -1,5 +1,6 @@
 #include "platform/TextView.h"
 
+#include "platform/ScrollIndicator.h"
 #include "platform/Style.h"
 
 #include <QApplication>
@@ -37,6 +38,23 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
     m_focusRing = newFocusRing(this);
     m_focusRing->setObjectName(QStringLiteral("textFocusRing"));
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextView::followOverflow);
+}
+
+void TextView::useScrollIndicator() {
+    if (viewport()->findChild<ScrollIndicator*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* indicator = new ScrollIndicator(Qt::Vertical, viewport());
+    const auto place = [this, indicator] {
+        const int visible = viewport()->height();
+        indicator->place(verticalScrollBar()->value(), verticalScrollBar()->maximum() + visible, visible);
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, indicator, [place, indicator] {
+        place();
+        indicator->flash();
+    });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, indicator, place);
 }
 
 void TextView::followOverflow() {

@@ -27,6 +27,10 @@ public:
     Qt::Alignment textAlignment() const;
     void setTextAlignment(Qt::Alignment alignment);
 
+    // The thin indicator that shows while the text moves stands in for the scroll bar, as in the lists
+    // and pages; for a text that may be longer than its fixed height.
+    void useScrollIndicator();
+
     // The size that shows the whole text at the given width (its own width when that is not positive),
     // with the height as tall as the text needs; the given height is not a limit.
     QSize sizeThatFits(const QSizeF& size) const;

@@ -11,6 +11,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -22,7 +23,9 @@
 #include "platform/TextView.h"
 #include "platform/Timer.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -51,15 +54,62 @@ QString startButtonStyle(const QString& picturePath, const QString& fallbackColo
                    "QPushButton:focus { border: 3px solid #F5A623; outline: none; }")
             .arg(fallbackColor);
     }
-    // Focused, the picture gives way to its colour so that the focus ring can follow the button's outline.
+    // The picture (with its play or stop sign, which the label makes room for) stays when focused: the
+    // ring is drawn over it along its rounded ends.
     return QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; border: none;"
                           " background: transparent; color: white; padding-left: 44px; }"
                           "QPushButton:pressed { color: #DDE6F4; }"
-                          "QPushButton:focus { border-image: none; background: %2; border: 3px solid "
-                          "#F5A623; outline: none;"
-                          " border-radius: 20px; }")
-        .arg(picturePath, fallbackColor);
+                          "QPushButton:focus { border: none; outline: none; }")
+        .arg(picturePath);
 }
+
+// The focus ring over the Start button's picture, along the pill the picture draws.
+class PillFocusRing : public QWidget {
+public:
+    explicit PillFocusRing(QPushButton* button) : QWidget(button), m_button(button) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        platform::Accessibility::setDecorative(this);
+        button->installEventFilter(this);
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_button) {
+            switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::Resize:
+            case QEvent::StyleChange:
+                follow();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRectF outline = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        platform::drawFocusRing(painter, outline, outline.height() / 2);
+    }
+
+private:
+    void follow() {
+        // Only over the picture; the plain colour's own border is its ring.
+        const bool shown =
+            m_button->hasFocus() && m_button->styleSheet().contains(QLatin1String("border-image"));
+        setGeometry(m_button->rect());
+        setVisible(shown);
+        if (shown) {
+            raise();
+        }
+    }
+
+    QPushButton* m_button;
+};
 
 } // namespace
 
@@ -81,6 +131,7 @@ template <typename Form> void ExerciseViewController::takeOutlets(Form& form) {
     previous_o = form.previous_o;
     finish_o = form.finish_o;
     startT_o = form.startT_o;
+    new PillFocusRing(startT_o);
     exercise_name = form.exercise_name;
     times_left = form.times_left;
     Session_no = form.Session_no;

@@ -292,6 +292,23 @@ TEST_F(LongExerciseList, OnATallWindowEveryVisibleRowGetsItsPicture) {
     }
 }
 
+TEST_F(LongExerciseList, RowsAWindowMadeTallerRevealsGetTheirPictures) {
+    auto* screen = testsupport::openExerciseList(navigation(), 1);
+    finishDecodes();
+    const std::size_t before = screen->m_ctrlTable->indexPathsForVisibleRows().size();
+    window()->resize(390, 2400);
+    advance(0.1);
+    const auto visible = screen->m_ctrlTable->indexPathsForVisibleRows();
+    ASSERT_GT(visible.size(), before);
+    finishDecodes();
+    for (const platform::IndexPath& path : visible) {
+        auto* cell = qobject_cast<ExerciseListCellView*>(screen->m_ctrlTable->cellForRowAtIndexPath(path));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->m_ctrlImage->image().isNull()) << path.row;
+        EXPECT_FALSE(cell->m_ctrlActivity->isVisible()) << path.row;
+    }
+}
+
 TEST_F(LongExerciseList, RowsBelowTheWindowWaitAndARowScrolledBackIsDecodedAgain) {
     auto* screen = testsupport::openExerciseList(navigation(), 1);
     finishDecodes();

@@ -25,6 +25,7 @@
 #include "platform/Device.h"
 #include "platform/GraphHostingView.h"
 #include "platform/ImageView.h"
+#include "platform/ScrollIndicator.h"
 #include "platform/TableView.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
@@ -656,6 +657,30 @@ TEST_F(Results, TheGraphRowOpensTheGraphOfTheSameExercise) {
         advance(1);
         EXPECT_EQ(top(), screen);
     }
+}
+
+TEST_F(Results, ALongDescriptionScrollsUnderTheThinIndicator) {
+    // The exercise with the longest description, which overflows its view.
+    db::Connection connection(Utility::getResourseDatabasePath(), db::Connection::Mode::ReadOnly);
+    db::Statement longest =
+        connection.prepare("SELECT exercise_id FROM exercise ORDER BY length(description) DESC LIMIT 1");
+    ASSERT_TRUE(longest.step());
+    ExerciseResultDetailViewController* screen = openResults(longest.columnInt(0));
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    platform::TextView* description = screen->m_ctrlLblDesc;
+    QScrollBar* bar = description->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // No desktop scroll bar with arrows beside the text: the thin indicator, while it moves.
+    EXPECT_FALSE(bar->isVisible());
+    auto* indicator = description->findChild<platform::ScrollIndicator*>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+    QTest::keyClick(description, Qt::Key_Down);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(indicator->isVisible());
+    advance(platform::ScrollIndicator::lingerSeconds() + platform::Seconds(0.5));
+    EXPECT_FALSE(indicator->isVisible());
 }
 
 TEST_F(Results, ResultsScreenWithoutResultsOrExerciseRow) {

@@ -242,6 +242,22 @@ TEST(BundleConsistency, PopupEntriesCarryTheirTextsAndAWorkingAction) {
     EXPECT_GE(links, 1);
 }
 
+TEST(BundleConsistency, TheFirstSessionsPopUpSaysHowTargetsAreSet) {
+    // A target is the average of an exercise's first three results and stays there: the pop-up after
+    // the first session must not promise targets that follow the user's progress.
+    for (const QVariant& value : popupEntries()) {
+        const QVariantMap entry = value.toMap();
+        if (entry.value(QStringLiteral("Id")).toInt() != 1) {
+            continue;
+        }
+        const QString text = entry.value(QStringLiteral("Description")).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("first three"))) << str(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("grow"))) << str(text);
+        return;
+    }
+    ADD_FAILURE() << "no pop-up after the first session";
+}
+
 TEST(BundleConsistency, OtherAppsGroupsListApplicationsWithPicturesTextsAndPages) {
     const QVariantList groups = Bundle::main().propertyList(QStringLiteral("OtherApps.plist")).toList();
     EXPECT_GE(groups.size(), 2);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -27,6 +30,44 @@ TEST(HtmlViewTest, ShowsTheDocumentAndHandsFollowedLinksToTheDesktop) {
     ASSERT_EQ(testsupport::urlOpener().opened.size(), 1);
     EXPECT_EQ(testsupport::urlOpener().opened.front(), QUrl("https://example.org/x"));
     EXPECT_TRUE(view.toPlainText().contains("Title"));
+}
+
+// The pixel size text is drawn at in each block that starts with `text`.
+int pixelsOf(platform::HtmlView& view, const QString& text) {
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(text)) {
+            return QFontInfo(block.begin().fragment().charFormat().font()).pixelSize();
+        }
+    }
+    return 0;
+}
+
+TEST(HtmlViewTest, HeadingsAreSizedFromTheBodysTextSize) {
+    // Headings as a web page sizes them against the body's text: h1 twice its size, h4 the same.
+    const struct {
+        const char* body;
+        int heading[6];
+    } cases[] = {
+        {"font:Arial; font-size:16px; color:#000000", {32, 24, 19, 16, 13, 11}},
+        {"font-size:24px", {48, 36, 28, 24, 20, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        platform::HtmlView view;
+        QString html = QStringLiteral("<html><body style=\"%1\"><p>Body</p>").arg(c.body);
+        for (int level = 1; level <= 6; ++level) {
+            html += QStringLiteral("<h%1>Heading %1</h%1>").arg(level);
+        }
+        // One that states its own size keeps it.
+        html += QStringLiteral("<h2 style=\"font-size:10px\">Small</h2></body></html>");
+        view.loadHTMLString(html);
+        const int body = pixelsOf(view, "Body");
+        EXPECT_EQ(body, c.heading[3]);
+        for (int level = 1; level <= 6; ++level) {
+            EXPECT_EQ(pixelsOf(view, QStringLiteral("Heading %1").arg(level)), c.heading[level - 1]) << level;
+        }
+        EXPECT_EQ(pixelsOf(view, "Small"), 10);
+    }
 }
 
 TEST(TextViewFittingTest, FittingHeightGrowsAsTheWidthShrinks) {

@@ -59,9 +59,10 @@ void walk(QAccessibleInterface* a, QStringList& out, int depth) {
     if (state.invisible || state.offscreen) {
         return;
     }
-    // A scroll bar is named by what it scrolls.
-    if ((state.focusable || activatable(a)) && a->role() != QAccessible::ScrollBar &&
-        a->text(QAccessible::Name).trimmed().isEmpty()) {
+    // A scroll bar is named by what it scrolls. A picture is named, or hidden from screen readers as
+    // decoration (which reports it invisible).
+    if ((state.focusable || activatable(a) || a->role() == QAccessible::Graphic) &&
+        a->role() != QAccessible::ScrollBar && a->text(QAccessible::Name).trimmed().isEmpty()) {
         QObject* object = a->object();
         out << QStringLiteral("%1 %2 (%3)")
                    .arg(qAccessibleRoleString(a->role()), object ? object->objectName() : QString(),

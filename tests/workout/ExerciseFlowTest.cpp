@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/ExerciseViewController.h"
@@ -17,7 +18,10 @@
 #include "platform/TextView.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -125,6 +129,47 @@ TEST_F(ExerciseFlow, ShowsTheSessionsExerciseWithItsTargetAndBothPicturesInTurn)
     EXPECT_EQ(pictures->currentFrameIndex(), 0);
     EXPECT_EQ(pictures->animationImages()[1].cacheKey(),
               platform::Bundle::main().imageNamed(screen->picturetwo).cacheKey());
+}
+
+TEST_F(ExerciseFlow, TheFocusedStartButtonKeepsItsPictureUnderTheRing) {
+    auto* screen = open(5);
+    QApplication::setActiveWindow(window());
+    QPushButton* start = screen->startT_o;
+    screen->next_o->setFocus(Qt::TabFocusReason);
+    advance(0.1);
+    const QImage plain = start->grab().toImage();
+    start->setFocus(Qt::TabFocusReason);
+    advance(0.1);
+    ASSERT_TRUE(start->hasFocus());
+    const QImage focused = start->grab().toImage();
+    ASSERT_EQ(plain.size(), focused.size());
+    // Inside the ring, which follows the pill's round ends, the button is drawn as it is unfocused: the
+    // picture with its play sign, the label where it was.
+    const int h = plain.height();
+    const QRect inside(h / 3, 8, plain.width() - 2 * (h / 3), h - 16);
+    int differing = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            differing += plain.pixel(x, y) != focused.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // The ring is there, in the amber of every focus ring.
+    const QColor edge = focused.pixelColor(3, plain.height() / 2);
+    EXPECT_GT(edge.red(), 200);
+    EXPECT_LT(edge.blue(), 120);
+}
+
+TEST_F(ExerciseFlow, TheLongestNamesFitTheTabletsSmallestWindow) {
+    platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
+    const QSize smallest = platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Pad);
+    // Session 11's third exercise is Plank Shoulder Tap, with the longest name.
+    auto* screen = open(10);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(tapOn(screen, "Lang_NEXT"));
+    }
+    ASSERT_EQ(screen->exercise_name->text(), "Plank Shoulder Tap");
+    EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
 }
 
 TEST_F(ExerciseFlow, TheHintShowsWhenTheFirstFiveSessionsOpenOnly) {

@@ -13,6 +13,7 @@
 #include "core/WorkoutState.h"
 
 #include "Fakes.h"
+#include "ScreenChecks.h"
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -20,8 +21,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PickerView.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +191,22 @@ TEST_F(RestAndSessionEnd, RestPageShowsWhatComesNextAndAsksForTheAchievedValue) 
         const platform::AttributedString title = page->singlePicker->displayedTitle(row, 0);
         EXPECT_EQ(title.text, QString::number(row + 1));
         EXPECT_EQ(title.foregroundColor, dark);
+    }
+}
+
+TEST_F(RestAndSessionEnd, TheLastRestPagesButtonsKeepRoomAroundTheirTitles) {
+    // "Finish session" is the longest title the row holds; at the smallest window it still has room
+    // on both sides, as the other buttons have.
+    auto* page = openRestPage(7, true);
+    ASSERT_NE(page, nullptr);
+    for (QSize size :
+         {platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Phone), QSize(390, 844)}) {
+        testsupport::resizeAndSettle(window(), size);
+        for (QPushButton* button : {page->save_o, page->nextexe_o}) {
+            SCOPED_TRACE(button->text().toStdString() + " at " + std::to_string(size.width()));
+            const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            EXPECT_LE(text + 2 * 12, button->width());
+        }
     }
 }
 

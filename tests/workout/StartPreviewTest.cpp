@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/ExerciseViewController.h"
@@ -406,6 +407,17 @@ TEST_F(StartPreview, TabletsGetTheTabletFormsAndTheFemalePlan) {
     EXPECT_EQ(rows(screen)[1].first, delegate().getExerciseName(femaleFirst[0].toInt()).value_or("?"));
     ASSERT_TRUE(tap(localized("Lang_Start"), window()));
     EXPECT_EQ(delegate().ExerciseView->nibName(), "ExerciseViewController_iPad");
+}
+
+TEST_F(StartPreview, TheLongestNamesFitTheTabletsSmallestWindow) {
+    platform::Device::setIdiom(platform::UserInterfaceIdiom::Pad);
+    // Session 11 holds Plank Shoulder Tap, the longest name.
+    g_iStartSession = 10;
+    StartPreviewViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(pageInView(screen), 10);
+    const QSize smallest = platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Pad);
+    EXPECT_EQ(testsupport::clippedTextsAt(window(), smallest).join("; ").toStdString(), "");
 }
 
 TEST_F(StartPreview, StartTappedTwiceStacksOneScreenEachTime) {
