@@ -5,12 +5,19 @@
 // holds 100,000 results over ten years (the history of the start preview's benchmark), "today" being its last
 // day; the reference is the same screen on an empty user database, in turns with it, so both meet the same
 // machine load.
+//
+// Each screen is pushed with its slide, as its opener pushes it, from a fresh main bundle, so no picture
+// is kept from an earlier open: the first frame is the slide's first, with both screens drawn into its
+// pictures. The slide then runs to its end on the virtual clock. The results screen's pictures come in off
+// the main thread after that frame; pictures_frame_ms times the frame that shows them.
 #include "UserHistory.h"
 #include "catalogue/CaloriesResultViewController.h"
 #include "catalogue/ExerciseResultDetailViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
 
+#include "platform/Bundle.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/VirtualClock.h"
 #include "platform/Window.h"
@@ -56,6 +63,9 @@ QString emptyDatabase() {
     return path;
 }
 
+platform::VirtualClock* g_clock = nullptr;
+double g_picturesMs = -1;
+
 // From the screen's creation to the end of its first frame, in milliseconds; negative when no frame came.
 double firstLoad(const QString& database,
                  const std::function<std::shared_ptr<platform::ViewController>()>& make) {
@@ -63,13 +73,28 @@ double firstLoad(const QString& database,
     delegate.userDataDBPath = database;
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
+    // No picture kept from an earlier open.
+    platform::Bundle::setMainPath(platform::Bundle::main().bundlePath());
     QElapsedTimer timer;
     timer.start();
-    delegate.navigationController->pushViewController(make(), false);
+    std::shared_ptr<platform::ViewController> screen = make();
+    delegate.navigationController->pushViewController(screen, true);
     if (!bench::paintNextFrame(*delegate.window)) {
         return -1.0;
     }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    g_picturesMs = -1;
+    if (auto* results = dynamic_cast<ExerciseResultDetailViewController*>(screen.get())) {
+        while (results->m_ctrlImgExercise->animationImages().empty() && timer.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+        }
+        if (bench::paintNextFrame(*delegate.window)) {
+            g_picturesMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    g_clock->advance(platform::NavigationController::transitionDuration());
+    QCoreApplication::processEvents();
+    return ms;
 }
 
 void runInTurns(benchmark::State& state,
@@ -82,8 +107,12 @@ void runInTurns(benchmark::State& state,
     }
     std::vector<double> loaded;
     std::vector<double> reference;
+    std::vector<double> pictures;
     for (auto _ : state) {
         const double ms = firstLoad(history, make);
+        if (g_picturesMs >= 0) {
+            pictures.push_back(g_picturesMs);
+        }
         const double referenceMs = firstLoad(empty, make);
         if (ms < 0 || referenceMs < 0) {
             state.SkipWithError("the screen painted no frame");
@@ -94,6 +123,9 @@ void runInTurns(benchmark::State& state,
         state.SetIterationTime(ms / 1e3);
     }
     bench::reportMedians(state, loaded, reference, "median_ms_empty_database");
+    if (!pictures.empty()) {
+        state.counters["pictures_frame_ms"] = bench::median(pictures);
+    }
     g_trainer->delegate->navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }
@@ -138,6 +170,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     // Today is the history's last day, so that every period has its results.
     platform::VirtualClock clock(QDateTime(QDate(2024, 12, 31), QTime(20, 0)));
+    g_clock = &clock;
     bench::runBenchmarks(argc, argv);
     return 0;
 }

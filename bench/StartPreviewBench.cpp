@@ -4,6 +4,10 @@
 // holds 100,000 or 1,000,000 results over ten years, as a returning user's file has them. In turns with
 // it, the reference builds, lays out and paints plain Qt widgets showing as much in the same window (two
 // coloured squares with a text, a title row and six rows of two texts), so both meet the same load.
+//
+// BM_StartPreviewAsPressed times what the user sees after the press instead: the push with its slide and
+// the load after its delay, on the real clock, to the first frame (first_frame_ms, the slide's first
+// frame) and to the first frame showing the loaded tiles (content_frame_ms), beside the same reference.
 #include "UserHistory.h"
 #include "workout/StartPreviewDayView.h"
 #include "workout/StartPreviewViewController.h"
@@ -24,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -155,6 +160,86 @@ void BM_StartPreviewFirstLoad(benchmark::State& state) {
     delegate.navigationController->popToRootViewController(false);
     QCoreApplication::processEvents();
 }
+
+struct Pressed {
+    double firstFrameMs = -1;
+    double contentFrameMs = -1;
+};
+
+// START as the user presses it: the push with its slide, the delayed load when it falls due, and the
+// frames in between, each to the end of its paint.
+Pressed asPressed() {
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    platform::Window& window = *delegate.window;
+    delegate.navigationController->popToRootViewController(false);
+    QCoreApplication::processEvents();
+    Pressed result;
+    QElapsedTimer timer;
+    timer.start();
+    auto screen = std::make_shared<StartPreviewViewController>(QStringLiteral("StartPreviewViewController"));
+    delegate.m_arrSessionResult.clear();
+    delegate.loadData();
+    delegate.navigationController->pushViewController(screen, true);
+    if (!bench::paintNextFrame(window)) {
+        return result;
+    }
+    result.firstFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    auto loaded = [&screen] {
+        return std::any_of(screen->m_arrSessionViews.begin(), screen->m_arrSessionViews.end(),
+                           [](const auto& tile) { return tile != nullptr; });
+    };
+    while (!loaded() && timer.elapsed() < 3000) {
+        bench::paintNextFrame(window);
+    }
+    if (loaded() && bench::paintNextFrame(window)) {
+        result.contentFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+    // The slide to its end, so the next press starts from rest.
+    while (timer.elapsed() < 1000) {
+        QCoreApplication::processEvents();
+    }
+    return result;
+}
+
+void BM_StartPreviewAsPressed(benchmark::State& state) {
+    const QString database = historyDatabase(static_cast<int>(state.range(0)));
+    if (database.isEmpty()) {
+        state.SkipWithError("cannot write the user database");
+        return;
+    }
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    delegate.userDataDBPath = database;
+    std::vector<double> first;
+    std::vector<double> content;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        const Pressed pressed = asPressed();
+        delegate.navigationController->popToRootViewController(false);
+        QCoreApplication::processEvents();
+        reference.push_back(referenceLoad(*delegate.window));
+        if (pressed.contentFrameMs < 0) {
+            state.SkipWithError("the screen painted no content");
+            break;
+        }
+        first.push_back(pressed.firstFrameMs);
+        content.push_back(pressed.contentFrameMs);
+        state.SetIterationTime(pressed.firstFrameMs / 1e3);
+    }
+    bench::reportMedians(state, first, reference, "median_ms_reference");
+    state.counters["first_frame_ms"] = bench::median(first);
+    state.counters["content_frame_ms"] = bench::median(content);
+    delegate.navigationController->popToRootViewController(false);
+    QCoreApplication::processEvents();
+}
+
+BENCHMARK(BM_StartPreviewAsPressed)
+    ->ArgName("results")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11)
+    ->Repetitions(3);
 
 BENCHMARK(BM_StartPreviewFirstLoad)
     ->ArgName("results")

@@ -18,8 +18,10 @@
 #include "platform/TextView.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
+#include <memory>
 #include <vector>
 
 using platform::localized;
@@ -100,22 +102,44 @@ void ExerciseResultDetailViewController::showExercise() {
     const QString name = Utility::Get_SQL_StringField(statement, 1);
     m_ctrlLblName->setText(name);
     m_ctrlLblDesc->setText(Utility::Get_SQL_StringField(statement, 2));
-    std::vector<QPixmap> frames;
     // The two picture columns, the unit and the extra picture column: whichever names a picture.
+    QStringList names;
     for (int column = 3; column <= 6; ++column) {
-        const QPixmap picture =
-            platform::Bundle::main().imageNamed(Utility::Get_SQL_StringField(statement, column).trimmed());
-        if (!picture.isNull()) {
-            frames.push_back(picture);
-        }
+        names.append(Utility::Get_SQL_StringField(statement, column).trimmed());
     }
     m_ctrlImgExercise->setAccessibleName(name);
     // The screen reader reads the description as the text under its exercise's name.
     m_ctrlLblDesc->setAccessibleName(name);
-    m_ctrlImgExercise->setAnimationImages(std::move(frames));
-    m_ctrlImgExercise->setAnimationDuration(animationDuration());
-    m_ctrlImgExercise->setAnimationRepeatCount(0);
-    m_ctrlImgExercise->startAnimating();
+    // Decoded off the main thread, so the screen's first frame waits for none of them; the animation
+    // starts once all are there, in their order.
+    struct Frames {
+        std::vector<QPixmap> pictures;
+        int pending = 0;
+    };
+    auto frames = std::make_shared<Frames>();
+    frames->pictures.resize(static_cast<std::size_t>(names.size()));
+    frames->pending = static_cast<int>(names.size());
+    QPointer<platform::ImageView> view(m_ctrlImgExercise);
+    const platform::Seconds duration = animationDuration();
+    for (int i = 0; i < names.size(); ++i) {
+        platform::Bundle::main().decodeImageNamed(names[i],
+                                                  [frames, i, view, duration](const QPixmap& picture) {
+                                                      frames->pictures[static_cast<std::size_t>(i)] = picture;
+                                                      if (--frames->pending > 0 || !view) {
+                                                          return;
+                                                      }
+                                                      std::vector<QPixmap> shown;
+                                                      for (const QPixmap& p : frames->pictures) {
+                                                          if (!p.isNull()) {
+                                                              shown.push_back(p);
+                                                          }
+                                                      }
+                                                      view->setAnimationImages(std::move(shown));
+                                                      view->setAnimationDuration(duration);
+                                                      view->setAnimationRepeatCount(0);
+                                                      view->startAnimating();
+                                                  });
+    }
 }
 
 QString ExerciseResultDetailViewController::getCellValue(int row) const {

@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 
 #include "platform/Application.h"
+#include "platform/ImageDecodePool.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 
@@ -218,6 +219,27 @@ QString Bundle::localizedString(const QString& key) const {
     return text.isEmpty() ? key : text;
 }
 
+bool Bundle::picturePath(const QString& name, QString& path, qreal& ratio) const {
+    path = pathForResource(name);
+    if (path.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) {
+        path = pathForResource(name, QStringLiteral("png"));
+    }
+    if (path.isEmpty()) {
+        return false;
+    }
+    // The same picture at twice the pixels (named with "@2x" before its suffix) stays sharp on dense screens
+    // and wherever it is shown larger than its plain size; it takes the plain one's place at the same logical
+    // size.
+    ratio = 1.0;
+    const QFileInfo plain(path);
+    const QString doubled = pathForResource(plain.completeBaseName() + QStringLiteral("@2x"), plain.suffix());
+    if (!doubled.isEmpty()) {
+        path = doubled;
+        ratio = 2.0;
+    }
+    return true;
+}
+
 QPixmap Bundle::imageNamed(const QString& name) const {
     if (name.isEmpty()) {
         return {};
@@ -226,22 +248,10 @@ QPixmap Bundle::imageNamed(const QString& name) const {
     if (cached != m_images.constEnd()) {
         return *cached;
     }
-    QString path = pathForResource(name);
-    if (path.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) {
-        path = pathForResource(name, QStringLiteral("png"));
-    }
-    if (path.isEmpty()) {
-        return {};
-    }
-    // The same picture at twice the pixels (named with "@2x" before its suffix) stays sharp on dense screens
-    // and wherever it is shown larger than its plain size; it takes the plain one's place at the same logical
-    // size.
+    QString path;
     qreal ratio = 1.0;
-    const QFileInfo plain(path);
-    const QString doubled = pathForResource(plain.completeBaseName() + QStringLiteral("@2x"), plain.suffix());
-    if (!doubled.isEmpty()) {
-        path = doubled;
-        ratio = 2.0;
+    if (!picturePath(name, path, ratio)) {
+        return {};
     }
     QPixmap picture = QPixmap::fromImage(readPicture(path));
     if (picture.isNull()) {
@@ -254,6 +264,51 @@ QPixmap Bundle::imageNamed(const QString& name) const {
     picture.setDevicePixelRatio(ratio);
     m_images.insert(name, picture);
     return picture;
+}
+
+void Bundle::decodeImageNamed(const QString& name, std::function<void(const QPixmap&)> completion) const {
+    if (!completion) {
+        return;
+    }
+    const auto cached = m_images.constFind(name);
+    if (cached != m_images.constEnd()) {
+        completion(*cached);
+        return;
+    }
+    QString path;
+    qreal ratio = 1.0;
+    if (name.isEmpty() || !picturePath(name, path, ratio)) {
+        completion({});
+        return;
+    }
+    if (!m_alive || *m_alive != this) {
+        m_alive = std::make_shared<const Bundle*>(this);
+    }
+    std::weak_ptr<const Bundle*> alive = m_alive;
+    ImageDecodePool::shared().decode(
+        path, [alive, name, path, ratio, completion = std::move(completion)](const QImage& image) {
+            const std::shared_ptr<const Bundle*> self = alive.lock();
+            if (!self) {
+                completion({});
+                return;
+            }
+            const Bundle* bundle = *self;
+            QHash<QString, QPixmap>& images = bundle->m_images;
+            const auto kept = images.constFind(name);
+            if (kept != images.constEnd()) {
+                completion(*kept);
+                return;
+            }
+            QPixmap picture = QPixmap::fromImage(image);
+            if (picture.isNull()) {
+                log(QStringLiteral("Picture cannot be read: %1").arg(path));
+                completion({});
+                return;
+            }
+            picture.setDevicePixelRatio(ratio);
+            images.insert(name, picture);
+            completion(picture);
+        });
 }
 
 QColor Bundle::colorNamed(const QString& name) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <utility>
@@ -39,6 +40,9 @@ public:
 
     // A picture by file name ("Start.png"; a name without extension tries .png); null when missing.
     QPixmap imageNamed(const QString& name) const;
+    // The same picture decoded on a worker thread: `completion` runs on the main thread with it (null
+    // when missing), at once when it is kept already. Kept as imageNamed keeps it.
+    void decodeImageNamed(const QString& name, std::function<void(const QPixmap&)> completion) const;
     // The picture `name` scaled to `height` points at `ratio` device pixels per point, aspect kept.
     // Scaled once: the result is kept in the user's cache folder, so later launches read it as it is
     // shown, without decoding or scaling the original. A null picture when there is none.
@@ -74,6 +78,8 @@ private:
         // Made from the original now, not read from the cache.
         bool decoded = false;
     };
+    // Which file holds the picture `name` and at how many pixels per point; false when there is none.
+    bool picturePath(const QString& name, QString& path, qreal& ratio) const;
     // False when there is no such picture.
     bool scaledSource(const QString& name, int height, qreal ratio, ScaledSource& source) const;
     // Read from the cache, or decoded and scaled: plain data in and out, so safe on any thread.
@@ -85,6 +91,8 @@ private:
     QVariantMap m_colors;
     mutable QHash<QString, QString> m_pathCache;
     mutable QHash<QString, QPixmap> m_images;
+    // Held while this bundle lives: a decode that finishes after it went finds it expired.
+    mutable std::shared_ptr<const Bundle*> m_alive;
     mutable QHash<QString, std::pair<ScaledSource, std::shared_future<Scaled>>> m_preparing;
 };
 

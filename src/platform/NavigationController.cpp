@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -88,11 +89,16 @@ public:
             if (!picture.view) {
                 continue;
             }
-            picture.pixmap = QPixmap(picture.view->size() * ratio);
-            picture.pixmap.setDevicePixelRatio(ratio);
-            picture.pixmap.fill(Qt::transparent);
-            picture.view->render(&picture.pixmap, QPoint(), QRegion(),
+            QImage image(picture.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            picture.view->render(&image, QPoint(), QRegion(),
                                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            // A screen that paints every pixel of itself is kept without alpha: copied, not blended, at
+            // every frame.
+            picture.opaque = isOpaque(image);
+            picture.pixmap = QPixmap::fromImage(picture.opaque ? image.convertToFormat(QImage::Format_RGB32)
+                                                               : std::move(image));
         }
         update();
     }
@@ -103,11 +109,30 @@ protected:
             drawAll();
         }
         QPainter painter(this);
-        painter.drawPixmap(0, 0, m_backdrop);
-        for (const Picture& picture : m_pictures) {
-            if (picture.view && !picture.pixmap.isNull()) {
-                painter.drawPixmap(picture.view->pos(), picture.pixmap);
+        const bool opaque = std::all_of(m_pictures.begin(), m_pictures.end(), [](const Picture& p) {
+            return !p.view || p.pixmap.isNull() || p.opaque;
+        });
+        if (!opaque) {
+            painter.drawPixmap(0, 0, m_backdrop);
+            for (const Picture& picture : m_pictures) {
+                if (picture.view && !picture.pixmap.isNull()) {
+                    painter.drawPixmap(picture.view->pos(), picture.pixmap);
+                }
             }
+            return;
+        }
+        // Each pixel once: the upper picture, what it leaves of the lower, the backdrop in what is left.
+        QRegion left(rect());
+        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it) {
+            if (it->view && !it->pixmap.isNull()) {
+                painter.setClipRegion(left);
+                painter.drawPixmap(it->view->pos(), it->pixmap);
+                left -= it->view->geometry();
+            }
+        }
+        if (!left.isEmpty()) {
+            painter.setClipRegion(left);
+            painter.drawPixmap(0, 0, m_backdrop);
         }
     }
 
@@ -115,7 +140,20 @@ private:
     struct Picture {
         QPointer<QWidget> view;
         QPixmap pixmap;
+        bool opaque = false;
     };
+
+    static bool isOpaque(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(row[x]) != 255) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 
     // Only the part that changed is drawn again, on what the picture shows already.
     void drawPart(QWidget* widget, const QRect& rect) {

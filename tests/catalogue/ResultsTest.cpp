@@ -583,6 +583,10 @@ TEST_F(Results, ResultsScreenShowsTheExerciseAndItsStatistics) {
     EXPECT_EQ(screen->m_ctrlLblName->text(), "Bridge");
     EXPECT_EQ(screen->m_ctrlLblDesc->toPlainText(), "Lift the hips.");
     EXPECT_EQ(screen->m_ctrlBtnBack->text(), localized("RETURN"));
+    // Its pictures are decoded off the main thread, so its first frame waits for none; the animation
+    // starts once they are in.
+    EXPECT_TRUE(screen->m_ctrlImgExercise->animationImages().empty());
+    testsupport::finishDecodes();
     EXPECT_EQ(screen->m_ctrlImgExercise->animationImages().size(), 2u);
     EXPECT_EQ(screen->m_ctrlImgExercise->animationDuration(), platform::Seconds(2.0));
     EXPECT_TRUE(screen->m_ctrlImgExercise->isAnimating());

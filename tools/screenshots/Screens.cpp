@@ -466,6 +466,8 @@ bool exerciseResults(Stage& stage) {
     auto screen = std::make_shared<ExerciseResultDetailViewController>();
     screen->m_iExerciseId = 1;
     pushed(stage, screen);
+    // Its pictures, decoded off the main thread.
+    platform::ImageDecodePool::shared().waitForDone();
     return stage.shoot(named(QStringLiteral("exercise-results"), stage.form().name));
 }
 
