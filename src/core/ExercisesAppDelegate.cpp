@@ -513,14 +513,15 @@ bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
         return false;
     }
     std::sort(dates.begin(), dates.end());
-    const int every = storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1"))) + 1;
+    const qint64 every = std::max<qint64>(
+        1, qint64(storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")))) + 1);
     const QTime time(storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3"))),
                      storedInteger(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4"))) * 5);
     QDate previous;
     for (const QDateTime& date : dates) {
         const QDate day = date.toLocalTime().date();
         if (date != platform::localDateTime(day, time) ||
-            (previous.isValid() && previous.daysTo(day) % std::max(1, every) != 0)) {
+            (previous.isValid() && previous.daysTo(day) % every != 0)) {
             return false;
         }
         previous = day;
