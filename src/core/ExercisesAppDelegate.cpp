@@ -557,7 +557,7 @@ bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
     for (const QDateTime& date : dates) {
         const QDate day = date.toLocalTime().date();
         if (date != platform::localDateTime(day, time) ||
-            (previous.isValid() && previous.daysTo(day) % std::max(1, every) != 0)) {
+            (previous.isValid() && previous.daysTo(day) % every != 0)) {
             return false;
         }
         previous = day;

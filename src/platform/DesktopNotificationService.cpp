@@ -277,6 +277,9 @@ void DesktopNotificationService::flushTimer() {
             dates.append(entry.request.fireDate);
         }
     }
+    if (m_runningLock && m_runningLock->isLocked()) {
+        m_timer.removeStaleTemporaries();
+    }
     m_timer.update(dates);
 }
 

@@ -198,6 +198,15 @@ bool SystemdUserTimer::update(const QList<QDateTime>& dates) {
     return ok;
 }
 
+void SystemdUserTimer::removeStaleTemporaries() {
+    const QDir folder(m_folder);
+    for (const QString& name : {timerName(), serviceName()}) {
+        for (const QString& removed : FileRecovery::removeStaleTemporaries(folder.filePath(name))) {
+            log(QStringLiteral("Reminder timer: removed the stale temporary file %1").arg(removed));
+        }
+    }
+}
+
 void SystemdUserTimer::reloadManager(bool timerInstalled) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     auto call = [bus, this](const QString& method, const QVariantList& arguments,

@@ -32,6 +32,10 @@ public:
     // logged, when a file could not be written or removed.
     bool update(const QList<QDateTime>& dates);
 
+    // Removes what a kill between the write of a unit and its rename left beside it. Only for the one
+    // process that delivers: another's write may be going on.
+    void removeStaleTemporaries();
+
 private:
     void reloadManager(bool timerInstalled);
 
