@@ -27,7 +27,7 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DWT_SANITIZE=ON -DWT_FUZZ=ON -DWT_WERROR=OFF -DBUILD_TESTING=OFF -DWT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_targets
-for name in PropertyList SettingsFile Format; do
+for name in PropertyList SettingsFile Format MusicCache; do
     "$root/build-fuzz/fuzz/${name}Fuzz" -runs=0 "$root/fuzz/corpus/$name"
 done
 echo "Sanitizer and fuzz replay: all clean"
