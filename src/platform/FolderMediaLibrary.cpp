@@ -504,6 +504,8 @@ bool writeCache(const QString& path, const QStringList& folders, const std::vect
         }
     }
     QDir().mkpath(QFileInfo(path).path());
+    // What a kill during an earlier write left; this scan is the only writer.
+    FileRecovery::removeStaleTemporaries(path);
     // Checked write by write: a buffered one on a full disk would leave an empty cache and say nothing.
     return FileRecovery::writeAtomically(path, bytes);
 }
