@@ -370,8 +370,8 @@ TEST_F(MediaLibraryTest, TagTextsAreCutToAKilobyteBeforeTheyAreKept) {
     const QString song = music + "/Huge.wav";
     ASSERT_TRUE(testsupport::writeWaveSong(song, 0.25, {huge, huge, huge}));
     {
-        auto library = open();
-        const MediaItem* found = find(library->songs(), QString(1024, QLatin1Char('x')));
+        const std::vector<MediaItem> songs = open()->songs();
+        const MediaItem* found = find(songs, QString(1024, QLatin1Char('x')));
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->artist.size(), 1024);
         EXPECT_EQ(found->albumTitle.size(), 1024);
