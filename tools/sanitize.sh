@@ -65,7 +65,7 @@ if [ "$part" = all ] || [ "$part" = fuzz ]; then
         -DCMAKE_CXX_COMPILER=clang++ -DWT_SANITIZE=ON -DWT_FUZZ=ON -DWT_WERROR=OFF -DBUILD_TESTING=OFF \
         -DWT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
     cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_targets
-    for name in PropertyList SettingsFile Format PendingNotificationStore; do
+    for name in PropertyList SettingsFile Format PendingNotificationStore MusicCache; do
         "$root/build-fuzz/fuzz/${name}Fuzz" -runs=0 "$root/fuzz/corpus/$name"
     done
     echo "Sanitizer and fuzz replay: all clean"

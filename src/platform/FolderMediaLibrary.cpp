@@ -35,6 +35,7 @@ constexpr quint32 kCacheMagic = 0x57544d4c; // "WTML"
 constexpr quint32 kCacheVersion = 1;
 // Far beyond any music folder; a count above it means a damaged cache, not a reason to allocate.
 constexpr quint32 kMaxCachedFiles = 5'000'000;
+constexpr quint32 kMaxFolders = 1000;
 constexpr unsigned kMaxReaders = 4;
 
 struct Entry {
@@ -351,7 +352,6 @@ public:
     CacheReader(const uchar* data, qint64 size) : m_at(data), m_end(data + size) {}
 
     bool ok() const { return m_ok; }
-    bool atEnd() const { return m_at == m_end; }
     // A text was cut: the file is worth writing again.
     bool cut() const { return m_cut; }
 
@@ -451,11 +451,11 @@ std::optional<CachedEntries> readCache(const QString& path, const QStringList& f
     }
     const quint32 folderCount = in.u32();
     QStringList cachedFolders;
-    for (quint32 i = 0; i < folderCount && i <= 1000 && in.ok(); ++i) {
+    for (quint32 i = 0; i < folderCount && i < kMaxFolders && in.ok(); ++i) {
         cachedFolders.append(in.text());
     }
     const quint32 count = in.u32();
-    if (!in.ok() || folderCount > 1000 || count > kMaxCachedFiles) {
+    if (!in.ok() || folderCount > kMaxFolders || count > kMaxCachedFiles) {
         log.append(damaged);
         return std::nullopt;
     }
@@ -504,6 +504,8 @@ bool writeCache(const QString& path, const QStringList& folders, const std::vect
         }
     }
     QDir().mkpath(QFileInfo(path).path());
+    // What a kill during an earlier write left; this scan is the only writer.
+    FileRecovery::removeStaleTemporaries(path);
     // Checked write by write: a buffered one on a full disk would leave an empty cache and say nothing.
     return FileRecovery::writeAtomically(path, bytes);
 }

@@ -340,7 +340,13 @@ TEST_F(MediaLibraryTest, ACacheThatDoesNotFitOnAFullDiskKeepsTheOldOneAndSaysSo)
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
     EXPECT_EQ(cached.readAll(), before);
     cached.close();
-    // No half-written file is left beside it.
+    // No half-written file is left beside it, nor one that a kill during a write left.
+    EXPECT_EQ(QDir(QFileInfo(cache).path()).entryList(QDir::Files), QStringList{"MediaLibrary.cache"});
+    writeBytes(cache + ".Ab3xYz", "what a kill during a write leaves");
+    ASSERT_TRUE(testsupport::writeWaveSong(music + "/Newer.wav", 0.25, {"Newer", "", ""}));
+    library->rescan();
+    library->waitUntilScanned();
+    EXPECT_EQ(library->songs().size(), 5u);
     EXPECT_EQ(QDir(QFileInfo(cache).path()).entryList(QDir::Files), QStringList{"MediaLibrary.cache"});
 }
 
@@ -364,8 +370,8 @@ TEST_F(MediaLibraryTest, TagTextsAreCutToAKilobyteBeforeTheyAreKept) {
     const QString song = music + "/Huge.wav";
     ASSERT_TRUE(testsupport::writeWaveSong(song, 0.25, {huge, huge, huge}));
     {
-        auto library = open();
-        const MediaItem* found = find(library->songs(), QString(1024, QLatin1Char('x')));
+        const std::vector<MediaItem> songs = open()->songs();
+        const MediaItem* found = find(songs, QString(1024, QLatin1Char('x')));
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->artist.size(), 1024);
         EXPECT_EQ(found->albumTitle.size(), 1024);
