@@ -789,6 +789,9 @@ void TableView::cellTapped(TableViewCell* cell) {
     }
     m_selected = *indexPath;
     cell->setSelected(true, false);
+    // The keyboard goes where the user chose, so coming back to the list it is on the row last opened.
+    m_keyboardRow = *indexPath;
+    placeFocusRing();
     if (TableViewDelegate* d = delegate()) {
         d->didSelectRowAtIndexPath(this, *indexPath);
     }

@@ -297,6 +297,62 @@ TEST_P(ScreenWalk, TabStartsAtBackAndFollowsTheScreen) {
     });
 }
 
+// Back on a list level, the keyboard is on the row last opened, not on the first.
+TEST_P(ScreenWalk, BackOnAMenuTheKeyboardIsOnTheRowItOpened) {
+    struct Menu {
+        const char* name;
+        std::function<platform::TableView*(platform::NavigationController&)> open;
+    };
+    const std::vector<Menu> menus = {
+        {"information menu",
+         [](auto& navigation) { return pushed<InfoListViewController>(navigation)->m_ctrlTable; }},
+        {"results menu",
+         [](auto& navigation) { return pushed<ResultsMenuViewController>(navigation)->m_ctrlTable; }},
+        {"settings menu",
+         [](auto& navigation) { return pushed<NewSettingsViewCtrler>(navigation)->m_ctrlTable; }},
+        {"other apps",
+         [](auto& navigation) { return pushed<OtherAppListViewCtrler>(navigation)->m_ctrlTable; }},
+        {"other apps of a group",
+         [](auto& navigation) {
+             auto apps = std::make_shared<OtherAppListViewCtrler>();
+             apps->m_iGroupNumber = 0;
+             navigation.pushViewController(apps, false);
+             advance(1);
+             return apps->m_ctrlTable;
+         }},
+    };
+    const auto onRow = [](platform::TableView* table, int row) {
+        QWidget* focused = QApplication::focusWidget();
+        platform::TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+        return focused && (focused == cell ||
+                           (focused == table && table->keyboardRow() && table->keyboardRow()->row == row));
+    };
+    for (const Menu& menu : menus) {
+        for (const bool byTap : {false, true}) {
+            SCOPED_TRACE(std::string(menu.name) + (byTap ? ", tapped" : ", by key"));
+            TearDown();
+            SetUp();
+            platform::TableView* table = menu.open(navigation());
+            platform::ViewController* shown = top();
+            ASSERT_TRUE(onRow(table, 0)) << describe(QApplication::focusWidget()).toStdString();
+            if (byTap) {
+                tapRow(table, 1);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                ASSERT_TRUE(onRow(table, 1)) << describe(QApplication::focusWidget()).toStdString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            advance(1);
+            ASSERT_NE(top(), shown);
+            navigation().popViewController(true);
+            advance(1);
+            ASSERT_EQ(top(), shown);
+            EXPECT_TRUE(onRow(table, 1))
+                << "focus on " << describe(QApplication::focusWidget()).toStdString();
+        }
+    }
+}
+
 TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
     forEachScreen([this](const Screen& screen) {
         EXPECT_EQ(testsupport::unnamedAccessibleControls(window()).join("; ").toStdString(), "")
