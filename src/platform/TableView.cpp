@@ -291,6 +291,7 @@ public:
         auto* cell = static_cast<TableViewCell*>(widget());
         state.selectable = true;
         state.selected = cell->isSelected();
+        Accessibility::addStates(cell, state);
         if (TableView* table = cell->tableView()) {
             const std::optional<IndexPath> row = table->keyboardRow();
             state.focusable = true;
@@ -455,6 +456,7 @@ void TableView::reloadData() {
         if (!m_sections.back().title.isEmpty()) {
             auto* header = new QLabel(m_sections.back().title.toUpper(), m_content);
             header->setObjectName(QStringLiteral("tableSectionHeader"));
+            Accessibility::setHeading(header);
             header->setIndent(15);
             header->setAutoFillBackground(true);
             QPalette palette = header->palette();

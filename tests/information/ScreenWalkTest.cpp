@@ -22,16 +22,20 @@
 #include "catalogue/ResultsMenuViewController.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ModalLayer.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -351,6 +355,52 @@ TEST_P(ScreenWalk, BackOnAMenuTheKeyboardIsOnTheRowItOpened) {
                 << "focus on " << describe(QApplication::focusWidget()).toStdString();
         }
     }
+}
+
+// Every screen reports its title as a heading, and rows below the fold are not reported showing.
+TEST_P(ScreenWalk, EveryScreenHasAHeadingAndHidesRowsOutOfView) {
+    forEachScreen([this](const Screen& screen) {
+        QStringList headings;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
+            if (!a || !a->isValid() || depth > 64 || a->state().invisible) {
+                return;
+            }
+            if (a->role() == QAccessible::Heading) {
+                headings << a->text(QAccessible::Name);
+            }
+            for (int i = 0; i < a->childCount(); ++i) {
+                walk(a->child(i), depth + 1);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(top()->view()), 0);
+        EXPECT_GE(headings.size(), 1) << screen.name;
+        EXPECT_FALSE(headings.value(0).trimmed().isEmpty()) << screen.name;
+
+        // Rows of tables and tiles of grids: out of their viewport, they are not showing.
+        std::vector<std::pair<QWidget*, QWidget*>> items;
+        for (platform::TableView* table : top()->view()->findChildren<platform::TableView*>()) {
+            for (platform::TableViewCell* cell : table->findChildren<platform::TableViewCell*>()) {
+                items.emplace_back(cell, table->viewport());
+            }
+        }
+        for (platform::ScrollView* scroll : top()->view()->findChildren<platform::ScrollView*>()) {
+            for (QWidget* tile : scroll->subviews()) {
+                if (dynamic_cast<platform::Activatable*>(tile)) {
+                    items.emplace_back(tile, scroll);
+                }
+            }
+        }
+        for (const auto& [item, viewport] : items) {
+            if (!item->isVisible()) {
+                continue;
+            }
+            const QRect at(item->mapTo(viewport, QPoint(0, 0)), item->size());
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(item)->state();
+            EXPECT_EQ(state.offscreen, !viewport->rect().intersects(at))
+                << screen.name << ": " << describe(item).toStdString() << " at " << at.x() << "," << at.y()
+                << " in " << viewport->width() << "x" << viewport->height();
+        }
+    });
 }
 
 TEST_P(ScreenWalk, EveryControlAScreenReaderCanReachHasAName) {
