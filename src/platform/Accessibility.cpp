@@ -57,6 +57,11 @@ public:
         Accessibility::addStates(widget(), state);
         return state;
     }
+    // Its name says all it shows: its own labels are not read again beside it, nor reported showing
+    // when it is scrolled out of view.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QStringList actionNames() const override {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();

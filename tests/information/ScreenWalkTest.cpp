@@ -396,6 +396,9 @@ TEST_P(ScreenWalk, EveryScreenHasAHeadingAndHidesRowsOutOfView) {
             }
             const QRect at(item->mapTo(viewport, QPoint(0, 0)), item->size());
             const QAccessible::State state = QAccessible::queryAccessibleInterface(item)->state();
+            if (dynamic_cast<platform::Activatable*>(item)) {
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->childCount(), 0) << screen.name;
+            }
             EXPECT_EQ(state.offscreen, !viewport->rect().intersects(at))
                 << screen.name << ": " << describe(item).toStdString() << " at " << at.x() << "," << at.y()
                 << " in " << viewport->width() << "x" << viewport->height();
