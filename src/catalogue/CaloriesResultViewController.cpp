@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
@@ -52,6 +53,7 @@ QWidget* CaloriesResultViewController::loadView() {
 
 void CaloriesResultViewController::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Calories")));
     m_ctrlLblSubTitle->setText(localized(QStringLiteral("Lang_Estimated_Calories_Burnt")));
     m_ctrlTable->setAccessibleName(m_ctrlLblSubTitle->text());

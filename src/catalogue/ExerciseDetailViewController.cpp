@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -58,6 +59,7 @@ void ExerciseDetailViewController::setValues() {
         return;
     }
     const QString name = Utility::Get_SQL_StringField(statement, 1);
+    platform::Accessibility::setHeading(m_ctrlLblName);
     m_ctrlLblName->setText(name);
     m_ctrlLblDesc->setText(Utility::Get_SQL_StringField(statement, 2));
     std::vector<QPixmap> frames;

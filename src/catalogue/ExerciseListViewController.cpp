@@ -10,6 +10,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ImageView.h"
@@ -50,6 +51,7 @@ QWidget* ExerciseListViewController::loadView() {
 void ExerciseListViewController::viewDidLoad() {
     platform::log(QStringLiteral("viewDidLoad"));
     setFirstFocus(m_ctrlTable);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Exercise_List")));
     if (platform::Device::isPad()) {
         backButton->hide();

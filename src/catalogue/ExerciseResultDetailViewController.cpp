@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
@@ -100,6 +101,7 @@ void ExerciseResultDetailViewController::showExercise() {
         return;
     }
     const QString name = Utility::Get_SQL_StringField(statement, 1);
+    platform::Accessibility::setHeading(m_ctrlLblName);
     m_ctrlLblName->setText(name);
     m_ctrlLblDesc->setText(Utility::Get_SQL_StringField(statement, 2));
     // The two picture columns, the unit and the extra picture column: whichever names a picture.

@@ -8,6 +8,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/NavigationController.h"
 
@@ -37,6 +38,7 @@ QWidget* ResultsMenuViewController::loadView() {
 
 void ResultsMenuViewController::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Results")));
     m_ctrlTable->setAccessibleName(m_ctrlLblTitle->text());
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));

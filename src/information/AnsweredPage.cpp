@@ -4,6 +4,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
@@ -52,6 +53,7 @@ void AnsweredPage::viewDidLoad() {
 }
 
 void AnsweredPage::setValues() {
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(key(m_keys.title)));
     m_ctrlLblInfo1->setText(localized(key(m_keys.info1)));
     m_ctrlLblInfo2->setText(localized(key(m_keys.info2)));

@@ -6,6 +6,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
@@ -41,6 +42,7 @@ void FeedbackViewController::viewDidLoad() {
     if (platform::Device::isPad()) {
         backButton->hide();
     }
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Feedback")));
     m_ctrlLblFeedback->setText(localized(QStringLiteral("Lang_FeedbackText_Email")));
     m_ctrlLblReview->setText(localized(QStringLiteral("Lang_FeedbackText_Review")));

@@ -11,6 +11,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/NavigationController.h"
 
@@ -39,6 +40,7 @@ QWidget* InfoListViewController::loadView() {
 
 void InfoListViewController::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Information")));
     m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Information")));
     m_ctrlBackBtn->setText(localized(QStringLiteral("RETURN")));

@@ -6,6 +6,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/HtmlView.h"
@@ -82,6 +83,7 @@ void InfoViewController::viewDidLoad() {
     if (platform::Device::isPad() && !m_isTipsPage) {
         returnButton->hide();
     }
+    platform::Accessibility::setHeading(m_ctrlTitle);
     // Both live in one area of the form; the page shows the one it fills.
     if (m_isTipsPage) {
         m_ctrlTitle->setText(localized(QStringLiteral("Lang_Tips")));

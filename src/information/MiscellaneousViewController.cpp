@@ -4,6 +4,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
@@ -42,6 +43,7 @@ QWidget* MiscellaneousViewController::loadView() {
 
 void MiscellaneousViewController::viewDidLoad() {
     setFirstFocus(Button1);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_InfoList_Misc")));
     backButton->setText(localized(QStringLiteral("RETURN")));
     setBackButton(backButton);

@@ -7,6 +7,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -44,6 +45,7 @@ void OtherAppListViewCtrler::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
     const QString title = isGroupLevel() ? localized(QStringLiteral("Lang_OtherAppList_Title"))
                                          : group().value(QStringLiteral("GroupName")).toString();
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(title);
     m_ctrlTable->setAccessibleName(title);
     m_ctrlTxtDesc->setText(localized(QStringLiteral("Lang_OtherAppList_Desc")));

@@ -42,6 +42,7 @@ void OtherAppViewController::viewDidLoad() {
     home_o->setText(localized(QStringLiteral("RETURN")));
     setBackButton(home_o);
     moreinfo_o->setText(localized(QStringLiteral("Lang_OtherAppView_MoreInfo")));
+    platform::Accessibility::setHeading(m_ctrlTitle);
     m_ctrlTitle->setText(mAppDict.value(QStringLiteral("AppName")).toString());
     const QString background = mAppDict.value(QStringLiteral("Background")).toString();
     m_ctrlBgImage->setImage(background.isEmpty() ? QPixmap()

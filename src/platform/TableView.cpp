@@ -294,6 +294,7 @@ public:
         auto* cell = static_cast<TableViewCell*>(widget());
         state.selectable = true;
         state.selected = cell->isSelected();
+        Accessibility::addStates(cell, state);
         if (TableView* table = cell->tableView()) {
             const std::optional<IndexPath> row = table->keyboardRow();
             state.focusable = true;
@@ -458,6 +459,7 @@ void TableView::reloadData() {
         if (!m_sections.back().title.isEmpty()) {
             auto* header = new QLabel(m_sections.back().title.toUpper(), m_content);
             header->setObjectName(QStringLiteral("tableSectionHeader"));
+            Accessibility::setHeading(header);
             header->setIndent(15);
             header->setAutoFillBackground(true);
             QPalette palette = header->palette();
@@ -792,6 +794,9 @@ void TableView::cellTapped(TableViewCell* cell) {
     }
     m_selected = *indexPath;
     cell->setSelected(true, false);
+    // The keyboard goes where the user chose, so coming back to the list it is on the row last opened.
+    m_keyboardRow = *indexPath;
+    placeFocusRing();
     if (TableViewDelegate* d = delegate()) {
         d->didSelectRowAtIndexPath(this, *indexPath);
     }

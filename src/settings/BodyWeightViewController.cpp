@@ -4,6 +4,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/BorderedView.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -76,6 +77,7 @@ void BodyWeightViewController::viewDidLoad() {
     m_ctrlSegment->setTintColor(platform::systemBlue());
 
     m_ctrlBtnSave->setText(localized("Lang_RestPage_Save"));
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized("Lang_Settings_BodyWeight"));
     m_ctrlBackBtn->setText(localized("RETURN"));
     setBackButton(m_ctrlBackBtn);

@@ -4,6 +4,7 @@
 
 #include "core/ExercisesAppDelegate.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
@@ -37,6 +38,7 @@ void DifficultyViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     backButton->setText(localized("RETURN"));
     setBackButton(backButton);
+    platform::Accessibility::setHeading(titleLabel);
     titleLabel->setText(localized("Difficulty"));
     levelLabel->setText(localized("LevelLabel"));
     difficultyPicker->setAccessibleName(titleLabel->text());

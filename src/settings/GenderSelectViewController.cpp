@@ -4,6 +4,7 @@
 
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
@@ -51,6 +52,7 @@ void GenderSelectViewController::viewDidLoad() {
     if (platform::Device::isPad()) {
         m_ctrlBackBtn->hide();
     }
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized("Lang_Gender"));
     m_ctrlBackBtn->setText(localized("RETURN"));
     setBackButton(m_ctrlBackBtn);

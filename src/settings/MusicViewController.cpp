@@ -5,6 +5,7 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -85,6 +86,7 @@ void MusicViewController::viewDidLoad() {
         m_ctrlIsMusic->setOn(delegate->musicOn);
         m_ctrlIsShuffle->setOn(delegate->shuffleOn);
     }
+    platform::Accessibility::setHeading(m_ctrlLblSettings);
     m_ctrlLblSettings->setText(localized("Lang_Music_Settings"));
     m_ctrlLblMusic->setText(localized("Lang_Music_Music"));
     m_ctrlLblShuffle->setText(localized("Lang_Music_Shuffle"));

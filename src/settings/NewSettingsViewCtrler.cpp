@@ -12,6 +12,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ QWidget* NewSettingsViewCtrler::loadView() {
 
 void NewSettingsViewCtrler::viewDidLoad() {
     ViewController::viewDidLoad();
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized("Lang_Settings_Title"));
     m_ctrlBackBtn->setText(localized("RETURN"));
     setBackButton(m_ctrlBackBtn);

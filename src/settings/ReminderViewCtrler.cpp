@@ -5,6 +5,7 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -66,6 +67,7 @@ void ReminderViewCtrler::viewDidLoad() {
     setFirstFocus(m_ctrlIsNotify);
     backButton->setText(localized("RETURN"));
     setBackButton(backButton);
+    platform::Accessibility::setHeading(titleLabel);
     titleLabel->setText(localized("Lang_Settings_Reminder"));
     m_ctrlLblAt->setText(localized("Lang_Notify_AtTime"));
     m_ctrlLblEvery->setText(localized("Lang_Notify_Every"));

@@ -19,6 +19,7 @@
 
 #include "core/Utility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
 #include "platform/NavigationController.h"
@@ -101,6 +102,7 @@ platform::TableViewCell* SplitterViewController::createAndGetCell(int row, platf
     cell->m_iIndex = row;
     cell->m_iType = m_iType;
     cell->setValues();
+    platform::Accessibility::setSelected(cell, hostedViewController() && row == m_iFocusRow);
     return cell;
 }
 
@@ -215,6 +217,11 @@ void SplitterViewController::addRightViewCtrler(std::shared_ptr<platform::ViewCo
     removeAddedViewCtrler();
     if (controller) {
         addChildView(std::move(controller), m_ctrlRightView);
+    }
+    // Screen readers hear which row's screen the pane shows.
+    for (platform::TableViewCell* cell : m_ctrlTable->visibleCells()) {
+        const std::optional<platform::IndexPath> row = m_ctrlTable->indexPathForCell(cell);
+        platform::Accessibility::setSelected(cell, hostedViewController() && row && row->row == m_iFocusRow);
     }
 }
 

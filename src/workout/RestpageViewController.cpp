@@ -10,6 +10,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -94,6 +95,8 @@ void RestpageViewController::viewDidLoad() {
             page->timeractive();
         }
     });
+
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
 
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_RestPage_Title")));
     m_ctrlLblTimeRemain->setText(localized(QStringLiteral("Lang_RestPage_TimeRemain")));

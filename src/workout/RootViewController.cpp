@@ -134,6 +134,7 @@ void RootViewController::viewDidLoad() {
     platform::Bundle::main().prepareScaledImage(kLogo, titleImageView->minimumHeight(), m_logoRatio);
     m_logoPending = true;
     titleImageView->installEventFilter(this);
+    platform::Accessibility::setHeading(m_ctrlLblMainTitle);
     m_ctrlLblMainTitle->setText(localized("Lang_MaintTitle"));
     m_ctrlBtnImprove->setText(localized("Lang_Improve"));
     m_ctrlBtnNews->setText(localized("Lang_News"));

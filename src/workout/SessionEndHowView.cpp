@@ -2,6 +2,7 @@
 
 #include "ui_SessionEndHowView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 
 #include <QFrame>
@@ -37,6 +38,9 @@ SessionEndHowView::~SessionEndHowView() = default;
 
 void SessionEndHowView::setValues() {
     m_lblTitle->setText(localized(QStringLiteral("Lang_How_Are_You_Enjoying")));
+    // A screen reader announces the prompt as a dialog asking its question.
+    platform::Accessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(m_lblTitle->text());
     m_btnRed->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Red")));
     m_btnOrange->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Orange")));
     m_btnGreen->setText(localized(QStringLiteral("Lang_Enjoy_Answer_Green")));

@@ -11,6 +11,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -81,6 +82,8 @@ void SessionEndViewController::viewDidLoad() {
         SessionSelectorUtility::markSessionCompleted(delegate->m_iSessionIdForCompletedMarking,
                                                      delegate->m_arrSessionResult);
     }
+
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
 
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Session_Finished")));
     m_ctrlLblSubTitle->setText(localized(QStringLiteral("Lang_Completed_Exercises")));

@@ -4,6 +4,7 @@
 
 #include "core/SessionSelectorUtility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/Easing.h"
@@ -76,6 +77,7 @@ void SessionItemView::setValues() {
     m_ctrlCircle->setVisible(m_bCompleted);
     m_ctrlText->setText(platform::format("%d", {m_iIndex + 1}));
     setAccessibleName(sessionTileName(m_iIndex, m_bCompleted));
+    platform::Accessibility::setSelected(this, m_bSelected);
     // Tab reaches the highlighted tile only; the arrows go on from there.
     setFocusPolicy(m_bSelected ? Qt::StrongFocus : Qt::ClickFocus);
 }

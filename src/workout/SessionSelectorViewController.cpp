@@ -7,6 +7,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
@@ -114,6 +115,7 @@ void SessionSelectorViewController::viewDidLoad() {
     m_ctrlBtnSelect->setText(localized("Lang_Select_Session"));
     backButton->setText(localized("RETURN"));
     setBackButton(backButton);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized("Lang_Next_Session"));
 
     m_ctrlScrollView->setShowsHorizontalScrollIndicator(false);

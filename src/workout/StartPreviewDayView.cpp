@@ -6,6 +6,7 @@
 
 #include "core/SessionSelectorUtility.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 
@@ -129,6 +130,7 @@ void StartPreviewDayView::setValues() {
     m_ctrlText->setText(
         platform::format(platform::localized(QStringLiteral("Lang_Session_i")), {m_iIndex + 1}));
     setAccessibleName(sessionTileName(m_iIndex, m_bCompleted));
+    platform::Accessibility::setSelected(this, m_bSelected);
     setFocusPolicy(m_bSelected ? Qt::StrongFocus : Qt::ClickFocus);
 }
 

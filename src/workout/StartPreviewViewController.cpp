@@ -12,6 +12,7 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/BusyOverlay.h"
 #include "platform/Device.h"
@@ -77,6 +78,7 @@ QWidget* StartPreviewViewController::loadView() {
 
 void StartPreviewViewController::viewDidLoad() {
     setFirstFocus(m_ctrlBtnStart);
+    platform::Accessibility::setHeading(m_ctrlLblTitle);
     m_ctrlLblTitle->setText(localized(QStringLiteral("Lang_Settings_Sessions")));
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
     setBackButton(m_ctrlBtnBack);

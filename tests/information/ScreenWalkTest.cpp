@@ -22,16 +22,20 @@
 #include "catalogue/ResultsMenuViewController.h"
 #include "workout/StartPreviewViewController.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/ModalLayer.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -293,6 +297,111 @@ TEST_P(ScreenWalk, TabStartsAtBackAndFollowsTheScreen) {
             EXPECT_FALSE(above || leftOf)
                 << screen.name << ": Tab goes back from " << describe(order[i - 1]).toStdString() << " to "
                 << describe(order[i]).toStdString();
+        }
+    });
+}
+
+// Back on a list level, the keyboard is on the row last opened, not on the first.
+TEST_P(ScreenWalk, BackOnAMenuTheKeyboardIsOnTheRowItOpened) {
+    struct Menu {
+        const char* name;
+        std::function<platform::TableView*(platform::NavigationController&)> open;
+    };
+    const std::vector<Menu> menus = {
+        {"information menu",
+         [](auto& navigation) { return pushed<InfoListViewController>(navigation)->m_ctrlTable; }},
+        {"results menu",
+         [](auto& navigation) { return pushed<ResultsMenuViewController>(navigation)->m_ctrlTable; }},
+        {"settings menu",
+         [](auto& navigation) { return pushed<NewSettingsViewCtrler>(navigation)->m_ctrlTable; }},
+        {"other apps",
+         [](auto& navigation) { return pushed<OtherAppListViewCtrler>(navigation)->m_ctrlTable; }},
+        {"other apps of a group",
+         [](auto& navigation) {
+             auto apps = std::make_shared<OtherAppListViewCtrler>();
+             apps->m_iGroupNumber = 0;
+             navigation.pushViewController(apps, false);
+             advance(1);
+             return apps->m_ctrlTable;
+         }},
+    };
+    const auto onRow = [](platform::TableView* table, int row) {
+        QWidget* focused = QApplication::focusWidget();
+        platform::TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+        return focused && (focused == cell ||
+                           (focused == table && table->keyboardRow() && table->keyboardRow()->row == row));
+    };
+    for (const Menu& menu : menus) {
+        for (const bool byTap : {false, true}) {
+            SCOPED_TRACE(std::string(menu.name) + (byTap ? ", tapped" : ", by key"));
+            TearDown();
+            SetUp();
+            platform::TableView* table = menu.open(navigation());
+            platform::ViewController* shown = top();
+            ASSERT_TRUE(onRow(table, 0)) << describe(QApplication::focusWidget()).toStdString();
+            if (byTap) {
+                tapRow(table, 1);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                ASSERT_TRUE(onRow(table, 1)) << describe(QApplication::focusWidget()).toStdString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            advance(1);
+            ASSERT_NE(top(), shown);
+            navigation().popViewController(true);
+            advance(1);
+            ASSERT_EQ(top(), shown);
+            EXPECT_TRUE(onRow(table, 1))
+                << "focus on " << describe(QApplication::focusWidget()).toStdString();
+        }
+    }
+}
+
+// Every screen reports its title as a heading, and rows below the fold are not reported showing.
+TEST_P(ScreenWalk, EveryScreenHasAHeadingAndHidesRowsOutOfView) {
+    forEachScreen([this](const Screen& screen) {
+        QStringList headings;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
+            if (!a || !a->isValid() || depth > 64 || a->state().invisible) {
+                return;
+            }
+            if (a->role() == QAccessible::Heading) {
+                headings << a->text(QAccessible::Name);
+            }
+            for (int i = 0; i < a->childCount(); ++i) {
+                walk(a->child(i), depth + 1);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(top()->view()), 0);
+        EXPECT_GE(headings.size(), 1) << screen.name;
+        EXPECT_FALSE(headings.value(0).trimmed().isEmpty()) << screen.name;
+
+        // Rows of tables and tiles of grids: out of their viewport, they are not showing.
+        std::vector<std::pair<QWidget*, QWidget*>> items;
+        for (platform::TableView* table : top()->view()->findChildren<platform::TableView*>()) {
+            for (platform::TableViewCell* cell : table->findChildren<platform::TableViewCell*>()) {
+                items.emplace_back(cell, table->viewport());
+            }
+        }
+        for (platform::ScrollView* scroll : top()->view()->findChildren<platform::ScrollView*>()) {
+            for (QWidget* tile : scroll->subviews()) {
+                if (dynamic_cast<platform::Activatable*>(tile)) {
+                    items.emplace_back(tile, scroll);
+                }
+            }
+        }
+        for (const auto& [item, viewport] : items) {
+            if (!item->isVisible()) {
+                continue;
+            }
+            const QRect at(item->mapTo(viewport, QPoint(0, 0)), item->size());
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(item)->state();
+            if (dynamic_cast<platform::Activatable*>(item)) {
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->childCount(), 0) << screen.name;
+            }
+            EXPECT_EQ(state.offscreen, !viewport->rect().intersects(at))
+                << screen.name << ": " << describe(item).toStdString() << " at " << at.x() << "," << at.y()
+                << " in " << viewport->width() << "x" << viewport->height();
         }
     });
 }

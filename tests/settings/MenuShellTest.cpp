@@ -37,6 +37,7 @@
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -238,6 +239,28 @@ TEST_F(MenuShell, TheSameRowTwiceLeavesOneFreshScreen) {
     EXPECT_NE(shell->hostedViewController(), first.lock().get());
     EXPECT_NE(dynamic_cast<DifficultyViewController*>(shell->hostedViewController()), nullptr);
     EXPECT_TRUE(first.expired());
+}
+
+// A screen reader hears which row's screen the pane shows: that row is selected, the others not.
+TEST_F(MenuShell, TheRowShownInThePaneIsReportedSelected) {
+    auto* shell = open("Lang_Settings");
+    ASSERT_NE(shell, nullptr);
+    const auto selected = [shell] {
+        std::vector<int> rows;
+        for (platform::TableViewCell* cell : shell->m_ctrlTable->visibleCells()) {
+            QAccessibleInterface* row = QAccessible::queryAccessibleInterface(cell);
+            EXPECT_TRUE(row->state().selectable);
+            if (row->state().selected) {
+                rows.push_back(shell->m_ctrlTable->indexPathForCell(cell)->row);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(selected(), std::vector<int>{});
+    tapRow(shell, 2);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    tapRow(shell, 4);
+    EXPECT_EQ(selected(), std::vector<int>{4});
 }
 
 TEST_F(MenuShell, AHostedScreenHearsItsAppearanceCalls) {

@@ -3,6 +3,8 @@
 #include "workout/ExerciseViewController.h"
 #include "workout/RestpageViewController.h"
 #include "workout/RootViewController.h"
+#include "workout/SessionEndHowView.h"
+#include "workout/SessionEndViewController.h"
 #include "workout/SessionItemView.h"
 #include "workout/SessionSelectorViewController.h"
 #include "workout/StartPreviewDayView.h"
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <initializer_list>
 
 using platform::localized;
 using testsupport::advance;
@@ -127,6 +131,78 @@ TEST_F(ScreenReader, StartPreviewTilesPageTheStripWhenReachedByKey) {
     EXPECT_EQ(QApplication::focusWidget(), preview->m_arrSessionViews.at(1));
     press("Lang_Start");
     EXPECT_EQ(g_iStartSession, 1);
+}
+
+// The highlighted session tile is reported selected, on the start preview's strip and in the grid.
+TEST_F(ScreenReader, TheCurrentSessionTileIsReportedSelected) {
+    press("START");
+    advance(1);
+    auto* preview = dynamic_cast<StartPreviewViewController*>(top());
+    ASSERT_NE(preview, nullptr);
+    QAccessibleInterface* first = reader(preview->m_arrSessionViews.at(0));
+    EXPECT_TRUE(first->state().selectable);
+    EXPECT_TRUE(first->state().selected);
+    preview->m_arrSessionViews.at(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_FALSE(reader(preview->m_arrSessionViews.at(0))->state().selected);
+    EXPECT_TRUE(reader(preview->m_arrSessionViews.at(1))->state().selected);
+
+    navigation().pushViewController(
+        std::make_shared<SessionSelectorViewController>(QStringLiteral("SessionSelectorViewController")),
+        false);
+    advance(1);
+    auto* selector = dynamic_cast<SessionSelectorViewController*>(top());
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(reader(selector->m_arrSessionViews.at(g_iStartSession))->state().selected);
+    EXPECT_FALSE(reader(selector->m_arrSessionViews.at(g_iStartSession + 1))->state().selected);
+    EXPECT_TRUE(reader(selector->m_arrSessionViews.at(g_iStartSession + 1))->state().selectable);
+    reader(selector->m_arrSessionViews.at(3))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    advance(1);
+    EXPECT_TRUE(reader(selector->m_arrSessionViews.at(3))->state().selected);
+    EXPECT_FALSE(reader(selector->m_arrSessionViews.at(g_iStartSession))->state().selected);
+}
+
+// Behind the session end, nothing of the exercise screen is reported showing; the enjoy prompt over the
+// session end is a dialog named by its question.
+TEST_F(ScreenReader, TheSessionEndHidesTheExerciseScreenAndTheEnjoyPromptIsADialog) {
+    // Session 2: its end asks how the user enjoys the trainer.
+    g_iStartSession = 1;
+    press("START");
+    advance(1);
+    press("Lang_Start");
+    advance(1);
+    auto* screen = dynamic_cast<ExerciseViewController*>(top());
+    ASSERT_NE(screen, nullptr);
+    if (navigation().visibleViewController() != screen) {
+        press("Lang_OK");
+        advance(1);
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(testsupport::tap(screen->next_o));
+        advance(1);
+    }
+    auto* end = dynamic_cast<SessionEndViewController*>(navigation().visibleViewController());
+    ASSERT_NE(end, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{screen->view(), screen->next_o, screen->startT_o,
+                                                      screen->exercise_name}) {
+        EXPECT_TRUE(reader(w)->state().invisible) << w->objectName().toStdString();
+    }
+    ASSERT_NE(end->m_SessionEndHowView, nullptr);
+    QAccessibleInterface* prompt = reader(end->m_SessionEndHowView);
+    EXPECT_EQ(prompt->role(), QAccessible::Dialog);
+    EXPECT_EQ(prompt->text(QAccessible::Name), localized("Lang_How_Are_You_Enjoying"));
+}
+
+// Each screen's title is a heading.
+TEST_F(ScreenReader, ScreenTitlesAreHeadings) {
+    press("START");
+    advance(1);
+    auto* preview = dynamic_cast<StartPreviewViewController*>(top());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(reader(preview->m_ctrlLblTitle)->role(), QAccessible::Heading);
+    EXPECT_EQ(reader(preview->m_ctrlLblTitle)->text(QAccessible::Name), preview->m_ctrlLblTitle->text());
 }
 
 TEST_F(ScreenReader, TheExercisePictureSaysTheExercise) {
