@@ -170,7 +170,9 @@ QString snapshot(QWidget* window) {
     QStringList lines;
     QList<QWidget*> all = window->findChildren<QWidget*>();
     for (QWidget* w : all) {
-        if (!w->isVisible()) {
+        // The keyboard's ring follows a click into a table but not a screen reader's press, whose focus
+        // is the reader's own; where the keyboard is, is no result of the control.
+        if (!w->isVisible() || w->objectName() == QLatin1String("tableFocusRing")) {
             continue;
         }
         QString line =
