@@ -62,6 +62,9 @@ public:
     std::optional<QString> getExerciseUnit(int exerciseId);
     // Several look-ups in one go share one reader (core/ExerciseTargets.h).
     int getExerciseTarget(int exerciseId);
+    // While the launch builds an older file's indexes: whether a target's look-up still reads every row,
+    // so that a screen with many of them waits for the index instead of freezing the window.
+    bool lookupIndexPending() const;
     int getDifficulty(int* exerciseSeconds, int* restSeconds);
     const std::optional<std::map<int, ExerciseProperties>>& exercises() const { return m_exercises; }
 
