@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
@@ -37,6 +38,9 @@ constexpr std::array<Index, 5> kIndexes{{
     {"AchievementDaySums", "ExerciseId, ExerciseDate, Achieved"},
 }};
 
+// The kept total's bit beside the indexes' in the builder's readiness.
+constexpr unsigned kTotalBit = 1u << 8;
+
 // Long enough for a screen's read to finish; reads never hold the database for long.
 constexpr int kBusyMilliseconds = 10000;
 
@@ -57,6 +61,15 @@ QByteArray journalMode(sqlite3* db, const char* pragma) {
     }
     sqlite3_finalize(statement);
     return mode;
+}
+
+// Copies what it can of the log into the file without waiting for readers; true when all of it is.
+bool checkpointed(sqlite3* db) {
+    int logFrames = 0;
+    int copiedFrames = 0;
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) ==
+               SQLITE_OK &&
+           copiedFrames == logFrames;
 }
 
 bool hasIndex(sqlite3* db, const char* name) {
@@ -118,6 +131,22 @@ bool AchievementIndexBuilder::wait() {
         m_thread.join();
     }
     return m_built;
+}
+
+bool AchievementIndexBuilder::isReady(Reads reads) const {
+    if (!m_running) {
+        return true;
+    }
+    const unsigned ready = m_ready;
+    switch (reads) {
+    case Reads::Lookups:
+        return (ready & 1u) != 0;
+    case Reads::Calories:
+        return (ready & (1u << 1)) != 0 && (ready & kTotalBit) != 0;
+    case Reads::Statistics:
+        return (ready & 0b1101u) == 0b1101u;
+    }
+    return true;
 }
 
 bool AchievementIndexBuilder::stopping() {
@@ -182,7 +211,12 @@ void AchievementIndexBuilder::run() {
                 missing.push_back(&index);
             }
         }
-        m_lookupReady = missing.empty() || missing.front() != &kIndexes.front();
+        unsigned present = 0;
+        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
+            present |=
+                std::find(missing.begin(), missing.end(), &kIndexes[i]) == missing.end() ? 1u << i : 0u;
+        }
+        m_ready = present;
     }
     // Left so by a kill or a busy end of an earlier build.
     bool ahead = rc == SQLITE_OK && journalMode(db, "PRAGMA journal_mode") == "wal";
@@ -210,11 +244,14 @@ void AchievementIndexBuilder::run() {
                                       .arg(QLatin1String(index->name), QLatin1String(index->columns))
                                       .toUtf8();
         rc = sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            m_ready |= 1u << static_cast<unsigned>(index - kIndexes.data());
+        }
         if (rc == SQLITE_OK && index == &kIndexes.front()) {
-            m_lookupReady = true;
             // The calories' total right after: the calories screen reads it next to the periods.
             totalRc = keepTotal(db);
             totalDone = true;
+            m_ready |= kTotalBit;
         }
     }
     const bool present = rc == SQLITE_OK;
@@ -224,7 +261,13 @@ void AchievementIndexBuilder::run() {
     if (present) {
         rc = totalRc;
     }
+    m_ready |= kTotalBit;
     if (ahead) {
+        // The log copied into the file beside the readers first, so that the switch, which has the file
+        // to itself, has nothing left to copy.
+        for (int attempt = 0; attempt < kJournalAttempts && !checkpointed(db) && !stopping(); ++attempt) {
+            std::this_thread::sleep_for(kJournalPause);
+        }
         // Back to the journal every version writes with, once the other connections have closed: the
         // log's content moves into the file, and the file is whole on its own again.
         switchJournal(db, "PRAGMA journal_mode=DELETE", "delete");

@@ -35,8 +35,19 @@ public:
     // Builds the index unless the database has it already; once.
     void start();
     bool isRunning() const { return m_running; }
-    // Whether a target's look-up reads its index by now; until then each one reads every row.
-    bool hasLookupIndex() const { return m_lookupReady; }
+    // The reads of a screen, by the indexes (and the kept total) they need to be short.
+    enum class Reads {
+        // A target's look-up.
+        Lookups,
+        // The calories' periods and total.
+        Calories,
+        // One exercise's statistics.
+        Statistics,
+    };
+    // Whether those reads find what they need by now; until then each reads every row. True also when
+    // the build ended without it: they are slow then, but nothing comes to wait for.
+    bool isReady(Reads reads) const;
+    bool hasLookupIndex() const { return isReady(Reads::Lookups); }
     // Waits until the build has ended; true when the index is there.
     bool wait();
 
@@ -52,7 +63,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
-    std::atomic<bool> m_lookupReady{false};
+    // One bit per index built (kIndexes' order), and one for the kept total.
+    std::atomic<unsigned> m_ready{0};
     std::mutex m_lock;
     // The builder's connection while it is open, so that the destructor can interrupt it.
     sqlite3* m_db = nullptr;

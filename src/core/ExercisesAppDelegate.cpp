@@ -206,8 +206,8 @@ bool ExercisesAppDelegate::checkAndCreateDatabase() {
     return repairUserDatabase(userDataDBPath);
 }
 
-bool ExercisesAppDelegate::lookupIndexPending() const {
-    return m_indexBuilder && m_indexBuilder->isRunning() && !m_indexBuilder->hasLookupIndex();
+bool ExercisesAppDelegate::indexPending(AchievementIndexBuilder::Reads reads) const {
+    return m_indexBuilder && !m_indexBuilder->isReady(reads);
 }
 
 void ExercisesAppDelegate::setInitialBodyWeight() {

@@ -92,7 +92,7 @@ private:
 
     template <typename Form> void takeOutlets(Form& form);
     // getDataInfos once the look-ups read an index; `keep` holds the screen until then.
-    void loadWhenIndexed(std::shared_ptr<platform::ViewController> keep);
+    void loadOnceIndexed(std::shared_ptr<platform::ViewController> keep);
     // The selected session's exercise ids in plan order; empty when the plan lacks the session.
     QStringList selectedSessionIds() const;
     void deleteSessionViews();
