@@ -44,9 +44,12 @@ constexpr unsigned kTotalBit = 1u << 8;
 // Long enough for a screen's read to finish; reads never hold the database for long.
 constexpr int kBusyMilliseconds = 10000;
 
-// How long the return to the rollback journal waits for other connections to close; after that the
-// next launch does it.
-constexpr int kJournalAttempts = 500;
+// A change of journal mode is tried every 20 ms for three seconds without waiting, then once waiting up to a
+// second, ten rounds at most; after that the build goes on in memory, or the next launch puts the file
+// back in its journal.
+constexpr int kJournalAttempts = 150;
+constexpr int kJournalRounds = 10;
+constexpr int kJournalWaitMilliseconds = 1000;
 constexpr auto kJournalPause = std::chrono::milliseconds(20);
 
 // The write-ahead log kept no longer than this between the builder's checkpoints.
@@ -176,16 +179,24 @@ int AchievementIndexBuilder::keepTotal(sqlite3* db) {
 }
 
 bool AchievementIndexBuilder::switchJournal(sqlite3* db, const char* pragma, const char* mode) {
-    // The switch needs the file to itself. Waiting for it would hold back every reader that comes
-    // meanwhile behind a reader still reading; tried now and then instead, it holds back none.
-    sqlite3_busy_timeout(db, 0);
+    // The switch needs the file to itself. Waiting for it holds back every reader that comes meanwhile
+    // behind the ones still reading, so it is tried now and then first, which holds back none; readers
+    // that never leave the file a moment are then waited for, as any writer waits.
     bool switched = false;
-    for (int attempt = 0; attempt < kJournalAttempts && !(switched = journalMode(db, pragma) == mode);
-         ++attempt) {
-        if (stopping()) {
-            break;
+    // Once at least, also when stopping: a quit puts the file back in its journal when it can.
+    for (int round = 0; round < kJournalRounds && !switched && (round == 0 || !stopping()); ++round) {
+        sqlite3_busy_timeout(db, 0);
+        for (int attempt = 0; attempt < kJournalAttempts && !(switched = journalMode(db, pragma) == mode);
+             ++attempt) {
+            if (stopping()) {
+                break;
+            }
+            std::this_thread::sleep_for(kJournalPause);
         }
-        std::this_thread::sleep_for(kJournalPause);
+        if (!switched && !stopping()) {
+            sqlite3_busy_timeout(db, kJournalWaitMilliseconds);
+            switched = journalMode(db, pragma) == mode;
+        }
     }
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     return switched;
@@ -265,7 +276,7 @@ void AchievementIndexBuilder::run() {
     if (ahead) {
         // The log copied into the file beside the readers first, so that the switch, which has the file
         // to itself, has nothing left to copy.
-        for (int attempt = 0; attempt < kJournalAttempts && !checkpointed(db) && !stopping(); ++attempt) {
+        for (int attempt = 0; attempt < kJournalAttempts / 3 && !checkpointed(db) && !stopping(); ++attempt) {
             std::this_thread::sleep_for(kJournalPause);
         }
         // Back to the journal every version writes with, once the other connections have closed: the
