@@ -233,8 +233,8 @@ void AchievementIndexBuilder::run() {
     bool ahead = rc == SQLITE_OK && journalMode(db, "PRAGMA journal_mode") == "wal";
     if (rc == SQLITE_OK && !missing.empty() && !ahead) {
         // A rollback journal would keep readers out while the cache spills, or every index in memory until
-        // the commit; the log lets them read on. Where the file's system cannot share the log's index,
-        // each index is built in memory as before.
+        // the commit; the log lets them read on. Where the log cannot be had (a file system without shared
+        // memory, readers that never let go of the file), each index is built in memory as before.
         ahead = switchJournal(db, "PRAGMA journal_mode=WAL", "wal");
         if (!ahead) {
             sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
