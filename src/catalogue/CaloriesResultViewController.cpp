@@ -6,6 +6,7 @@
 
 #include "core/AchievementTotal.h"
 #include "core/Database.h"
+#include "core/IndexWait.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -64,8 +65,16 @@ void CaloriesResultViewController::viewDidLoad() {
     footer->resize(0, 0);
     m_ctrlTable->setTableFooterView(footer);
     m_arrResults.clear();
-    getResults();
-    m_ctrlTable->reloadData();
+    // Right after an upgrade the sums wait for their index behind the busy overlay, the table hidden and
+    // the reset off meanwhile rather than showing or deleting what was not read yet.
+    const bool waits = loadWhenIndexed(*this, AchievementIndexBuilder::Reads::Calories, [this] {
+        getResults();
+        m_ctrlTable->reloadData();
+        m_ctrlTable->setHidden(false);
+        m_ctrlBtnReset->setEnabled(true);
+    });
+    m_ctrlTable->setHidden(waits);
+    m_ctrlBtnReset->setEnabled(!waits);
     if (platform::Device::isPad()) {
         m_ctrlBackBtn->hide();
     }

@@ -8,6 +8,7 @@
 #include "catalogue/ResultOtherCellView.h"
 
 #include "core/Database.h"
+#include "core/IndexWait.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -53,7 +54,15 @@ QWidget* ExerciseResultDetailViewController::loadView() {
 
 void ExerciseResultDetailViewController::viewDidLoad() {
     setFirstFocus(m_ctrlTable);
-    setValues();
+    showExercise();
+    // Right after an upgrade the statistics wait for their index behind the busy overlay, the table
+    // hidden meanwhile rather than showing values not read yet.
+    const bool waits = loadWhenIndexed(*this, AchievementIndexBuilder::Reads::Statistics, [this] {
+        readResults();
+        m_ctrlTable->reloadData();
+        m_ctrlTable->setHidden(false);
+    });
+    m_ctrlTable->setHidden(waits);
     m_ctrlBtnBack->setText(localized(QStringLiteral("RETURN")));
     setBackButton(m_ctrlBtnBack);
     m_ctrlTable->setAccessibleName(localized(QStringLiteral("Lang_Results")));
@@ -79,6 +88,10 @@ double ExerciseResultDetailViewController::improvement(int first, int latest) {
 
 void ExerciseResultDetailViewController::setValues() {
     showExercise();
+    readResults();
+}
+
+void ExerciseResultDetailViewController::readResults() {
     // The eight reads on one connection: one open and one read of the schema instead of eight.
     db::Connection results(Utility::getUserDataPath(), db::Connection::Mode::ReadOnly);
     m_strDateLastComplete = ExerciseResultUtility::getLastCompletedDate(m_iExerciseId, results);

@@ -74,6 +74,8 @@ protected:
 private:
     // The exercise's name, description and pictures from the resource database.
     void showExercise();
+    // The statistics from the user database.
+    void readResults();
 
     std::unique_ptr<Ui::ExerciseResultDetailViewController> ui;
 };

@@ -9,7 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -18,11 +21,11 @@ struct Index {
     const char* columns;
 };
 
+// In the order they are built: the look-ups' index first, since every per-exercise read (a target, the
+// statistics, the day sums) then walks that exercise's rows only; then the calories' periods.
 constexpr std::array<Index, 5> kIndexes{{
     // A target's look-up: the latest results of an exercise.
     {"AchievementByExerciseDateTime", "ExerciseId, ExerciseDate, ExerciseTime DESC"},
-    // An exercise's day sums read from the index alone, without a look-up of each row in the table.
-    {"AchievementDaySums", "ExerciseId, ExerciseDate, Achieved"},
     // The calories of a period read from a range of the index.
     {"AchievementCaloriesByDate", "ExerciseDate, CalorieBurnt"},
     // An exercise's lowest and highest result at the two ends of its range, its average and total from the
@@ -31,10 +34,58 @@ constexpr std::array<Index, 5> kIndexes{{
     // An exercise's calories from the index alone, in the table's order (its rows' ids), so that their sum
     // is the one a file without indexes gives to the last bit; also the narrowest for the calories' total.
     {"AchievementCaloriesByExercise", "ExerciseId, AchievementId, CalorieBurnt"},
+    // An exercise's day sums read from the index alone, without a look-up of each row in the table.
+    {"AchievementDaySums", "ExerciseId, ExerciseDate, Achieved"},
 }};
+
+// The kept total's bit beside the indexes' in the builder's readiness.
+constexpr unsigned kTotalBit = 1u << 8;
 
 // Long enough for a screen's read to finish; reads never hold the database for long.
 constexpr int kBusyMilliseconds = 10000;
+
+// A change of journal mode is tried every 20 ms for three seconds without waiting, then once waiting up to a
+// second, ten rounds at most; after that the build goes on in memory, or the next launch puts the file
+// back in its journal.
+constexpr int kJournalAttempts = 150;
+constexpr int kJournalRounds = 10;
+constexpr int kJournalWaitMilliseconds = 1000;
+constexpr auto kJournalPause = std::chrono::milliseconds(20);
+
+// The write-ahead log kept no longer than this between the builder's checkpoints.
+constexpr const char* kWalLimit = "PRAGMA journal_size_limit=4194304";
+
+QByteArray journalMode(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* statement = nullptr;
+    QByteArray mode;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower();
+    }
+    sqlite3_finalize(statement);
+    return mode;
+}
+
+// Copies what it can of the log into the file without waiting for readers; true when all of it is.
+bool checkpointed(sqlite3* db) {
+    int logFrames = 0;
+    int copiedFrames = 0;
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) ==
+               SQLITE_OK &&
+           copiedFrames == logFrames;
+}
+
+bool hasIndex(sqlite3* db, const char* name) {
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?", -1, &statement,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC) == SQLITE_OK) {
+        found = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
 
 } // namespace
 
@@ -85,14 +136,34 @@ bool AchievementIndexBuilder::wait() {
     return m_built;
 }
 
-int AchievementIndexBuilder::keepTotal(sqlite3* db) {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_stopping) {
-            return SQLITE_INTERRUPT;
-        }
+bool AchievementIndexBuilder::isReady(Reads reads) const {
+    if (!m_running) {
+        return true;
     }
-    if (AchievementTotal::isKept(db)) {
+    const unsigned ready = m_ready;
+    switch (reads) {
+    case Reads::Lookups:
+        return (ready & 1u) != 0;
+    case Reads::Calories:
+        return (ready & (1u << 1)) != 0 && (ready & kTotalBit) != 0;
+    case Reads::Statistics:
+        return (ready & 0b1101u) == 0b1101u;
+    }
+    return true;
+}
+
+bool AchievementIndexBuilder::stopping() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stopping;
+}
+
+int AchievementIndexBuilder::keepTotal(sqlite3* db) {
+    if (stopping()) {
+        return SQLITE_INTERRUPT;
+    }
+    // The full check, rows counted: also a change no trigger follows (a row deleted by another program)
+    // is found here, once a launch, beside the screens.
+    if (AchievementTotal::verify(db)) {
         return SQLITE_OK;
     }
     // A transaction of its own: a file whose table cannot give the sum still gets its indexes.
@@ -101,13 +172,38 @@ int AchievementIndexBuilder::keepTotal(sqlite3* db) {
     const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
     }
+    AchievementTotal::verify(db);
     return rc;
+}
+
+bool AchievementIndexBuilder::switchJournal(sqlite3* db, const char* pragma, const char* mode) {
+    // The switch needs the file to itself. Waiting for it holds back every reader that comes meanwhile
+    // behind the ones still reading, so it is tried now and then first, which holds back none; readers
+    // that never leave the file a moment are then waited for, as any writer waits.
+    bool switched = false;
+    // Once at least, also when stopping: a quit puts the file back in its journal when it can.
+    for (int round = 0; round < kJournalRounds && !switched && (round == 0 || !stopping()); ++round) {
+        sqlite3_busy_timeout(db, 0);
+        for (int attempt = 0; attempt < kJournalAttempts && !(switched = journalMode(db, pragma) == mode);
+             ++attempt) {
+            if (stopping()) {
+                break;
+            }
+            std::this_thread::sleep_for(kJournalPause);
+        }
+        if (!switched && !stopping()) {
+            sqlite3_busy_timeout(db, kJournalWaitMilliseconds);
+            switched = journalMode(db, pragma) == mode;
+        }
+    }
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    return switched;
 }
 
 void AchievementIndexBuilder::run() {
     const QByteArray path = m_path.toUtf8();
-    const QByteArray create = createStatement().toUtf8();
     sqlite3* db = nullptr;
     // An existing file only: a missing database is not this builder's to make.
     int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -118,42 +214,74 @@ void AchievementIndexBuilder::run() {
         }
         m_db = rc == SQLITE_OK ? db : nullptr;
     }
-    bool present = false;
+    std::vector<const Index*> missing;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyMilliseconds);
-        sqlite3_stmt* probe = nullptr;
-        QStringList marks;
-        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
-            marks << QStringLiteral("?");
-        }
-        const QByteArray count =
-            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (%1)")
-                .arg(marks.join(QStringLiteral(", ")))
-                .toUtf8();
-        rc = sqlite3_prepare_v2(db, count.constData(), -1, &probe, nullptr);
-        if (rc == SQLITE_OK) {
-            for (std::size_t i = 0; i < kIndexes.size(); ++i) {
-                sqlite3_bind_text(probe, static_cast<int>(i) + 1, kIndexes[i].name, -1, SQLITE_STATIC);
+        for (const Index& index : kIndexes) {
+            if (!hasIndex(db, index.name)) {
+                missing.push_back(&index);
             }
-            present = sqlite3_step(probe) == SQLITE_ROW &&
-                      sqlite3_column_int(probe, 0) == static_cast<int>(kIndexes.size());
         }
-        sqlite3_finalize(probe);
-    }
-    if (rc == SQLITE_OK && !present) {
-        // A spilling cache would take the exclusive lock for the rest of the build and keep every read
-        // of the screens waiting; unspilled, readers wait only for the commit.
-        sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
-        // All or none, so that a quit on the way leaves nothing half done.
-        const QByteArray script = "BEGIN; " + create + "; COMMIT";
-        rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        unsigned present = 0;
+        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
+            present |=
+                std::find(missing.begin(), missing.end(), &kIndexes[i]) == missing.end() ? 1u << i : 0u;
         }
-        present = rc == SQLITE_OK;
+        m_ready = present;
     }
-    if (rc == SQLITE_OK) {
-        rc = keepTotal(db);
+    // Left so by a kill or a busy end of an earlier build.
+    bool ahead = rc == SQLITE_OK && journalMode(db, "PRAGMA journal_mode") == "wal";
+    if (rc == SQLITE_OK && !missing.empty() && !ahead) {
+        // A rollback journal would keep readers out while the cache spills, or every index in memory until
+        // the commit; the log lets them read on. Where the log cannot be had (a file system without shared
+        // memory, readers that never let go of the file), each index is built in memory as before.
+        ahead = switchJournal(db, "PRAGMA journal_mode=WAL", "wal");
+        if (!ahead) {
+            sqlite3_exec(db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+        }
+    }
+    if (ahead) {
+        sqlite3_exec(db, kWalLimit, nullptr, nullptr, nullptr);
+    }
+    bool totalDone = false;
+    int totalRc = SQLITE_OK;
+    for (const Index* index : missing) {
+        if (rc != SQLITE_OK || stopping()) {
+            rc = rc == SQLITE_OK ? SQLITE_INTERRUPT : rc;
+            break;
+        }
+        // One index, one transaction: all of it or none, and what is built stays.
+        const QByteArray create = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (%2)")
+                                      .arg(QLatin1String(index->name), QLatin1String(index->columns))
+                                      .toUtf8();
+        rc = sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            m_ready |= 1u << static_cast<unsigned>(index - kIndexes.data());
+        }
+        if (rc == SQLITE_OK && index == &kIndexes.front()) {
+            // The calories' total right after: the calories screen reads it next to the periods.
+            totalRc = keepTotal(db);
+            totalDone = true;
+            m_ready |= kTotalBit;
+        }
+    }
+    const bool present = rc == SQLITE_OK;
+    if (present && !totalDone) {
+        totalRc = keepTotal(db);
+    }
+    if (present) {
+        rc = totalRc;
+    }
+    m_ready |= kTotalBit;
+    if (ahead) {
+        // The log copied into the file beside the readers first, so that the switch, which has the file
+        // to itself, has nothing left to copy.
+        for (int attempt = 0; attempt < kJournalAttempts / 3 && !checkpointed(db) && !stopping(); ++attempt) {
+            std::this_thread::sleep_for(kJournalPause);
+        }
+        // Back to the journal every version writes with, once the other connections have closed: the
+        // log's content moves into the file, and the file is whole on its own again.
+        switchJournal(db, "PRAGMA journal_mode=DELETE", "delete");
     }
     {
         std::lock_guard<std::mutex> guard(m_lock);

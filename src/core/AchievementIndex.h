@@ -13,6 +13,12 @@ struct sqlite3;
 // change no result. A new user database gets it with its table. A database of an older version
 // gets it from this builder: on its own connection and thread, so that no launch waits for it, while the
 // screens' reads go on meanwhile (the same results, only slower).
+//
+// It builds one index per transaction, the look-ups' index first, with the file in write-ahead mode
+// meanwhile: its memory stays that of SQLite's page cache, readers (the screens', another program's) read
+// on beside it without waiting, and a writer waits for one index at most. What a quit or a kill leaves
+// built stays; the next launch builds the rest and puts the file back in its usual rollback-journal
+// mode.
 class AchievementIndexBuilder {
 public:
     // The statements (one text), shared by the new database's transaction and the builder.
@@ -21,7 +27,7 @@ public:
     static QStringList indexNames();
 
     explicit AchievementIndexBuilder(QString userDatabase);
-    // Stops a build still running (it is rolled back and tried again at the next launch) and waits.
+    // Stops a build still running (the index under way is rolled back, the ones done stay) and waits.
     ~AchievementIndexBuilder();
     AchievementIndexBuilder(const AchievementIndexBuilder&) = delete;
     AchievementIndexBuilder& operator=(const AchievementIndexBuilder&) = delete;
@@ -29,6 +35,19 @@ public:
     // Builds the index unless the database has it already; once.
     void start();
     bool isRunning() const { return m_running; }
+    // The reads of a screen, by the indexes (and the kept total) they need to be short.
+    enum class Reads {
+        // A target's look-up.
+        Lookups,
+        // The calories' periods and total.
+        Calories,
+        // One exercise's statistics.
+        Statistics,
+    };
+    // Whether those reads find what they need by now; until then each reads every row. True also when
+    // the build ended without it: they are slow then, but nothing comes to wait for.
+    bool isReady(Reads reads) const;
+    bool hasLookupIndex() const { return isReady(Reads::Lookups); }
     // Waits until the build has ended; true when the index is there.
     bool wait();
 
@@ -36,11 +55,16 @@ private:
     void run();
     // Makes the calories' kept total when the file has none that is current; SQLite's result code.
     int keepTotal(sqlite3* db);
+    bool stopping();
+    // Puts the file in another journal mode once no other connection is using it; false when it stays.
+    bool switchJournal(sqlite3* db, const char* pragma, const char* mode);
 
     QString m_path;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
+    // One bit per index built (kIndexes' order), and one for the kept total.
+    std::atomic<unsigned> m_ready{0};
     std::mutex m_lock;
     // The builder's connection while it is open, so that the destructor can interrupt it.
     sqlite3* m_db = nullptr;

@@ -25,7 +25,15 @@ QString createStatement();
 bool isKept(sqlite3* db);
 
 // The kept sum, or nothing when the database keeps none (an older file, or a change that dropped it).
+// Once verify() has counted the file's rows this launch, it checks the table's last id instead of
+// counting them again.
 std::optional<double> read(sqlite3* db);
+
+// Whether the kept sum is there and current, its rows counted; remembers the answer for read().
+bool verify(sqlite3* db);
+
+// Forgets every count verify() remembered: a launch counts again.
+void forgetCounts();
 
 // The walk of the whole table in its rows' order, as the kept sum adds them; needs running_sum().
 QString scanStatement();

@@ -41,9 +41,11 @@ const QString kCreateAchievement =
 // power cut at worst a file that the next launch repairs, and the first saved result syncs it all.
 bool createAchievementTable(db::Connection& connection) {
     connection.addRunningSum();
-    return connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; %3; COMMIT")
-                               .arg(kCreateAchievement, AchievementIndexBuilder::createStatement(),
-                                    AchievementTotal::createStatement()));
+    const bool made = connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; %3; COMMIT")
+                                          .arg(kCreateAchievement, AchievementIndexBuilder::createStatement(),
+                                               AchievementTotal::createStatement()));
+    // No rows to count yet: the calories read the kept total from the start.
+    return made && AchievementTotal::verify(connection.handle());
 }
 
 enum class Schema { Ready, NoTable, NotADatabase, Unknown };
@@ -126,6 +128,8 @@ QString ExercisesAppDelegate::standardUserDataDBPath() {
 }
 
 void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
+    // Counted again by this launch's builder.
+    AchievementTotal::forgetCounts();
     const bool created = checkAndCreateDatabase();
     Utility::checkAndAddCalorieInUserDatabase();
     {
@@ -209,6 +213,10 @@ bool ExercisesAppDelegate::checkAndCreateDatabase() {
     userDataDBPath = QDir(folder).filePath(QStringLiteral("UserData.sql"));
 
     return repairUserDatabase(userDataDBPath);
+}
+
+bool ExercisesAppDelegate::indexPending(AchievementIndexBuilder::Reads reads) const {
+    return m_indexBuilder && !m_indexBuilder->isReady(reads);
 }
 
 void ExercisesAppDelegate::setInitialBodyWeight() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AchievementIndex.h"
 #include "core/ExerciseProperties.h"
 #include "core/ST_SessionResult.h"
 
@@ -14,8 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class AchievementIndexBuilder;
 
 namespace db {
 class Connection;
@@ -62,6 +61,9 @@ public:
     std::optional<QString> getExerciseUnit(int exerciseId);
     // Several look-ups in one go share one reader (core/ExerciseTargets.h).
     int getExerciseTarget(int exerciseId);
+    // While the launch builds an older file's indexes: whether these reads still read every row, so that
+    // a screen waits for their index instead of freezing the window.
+    bool indexPending(AchievementIndexBuilder::Reads reads) const;
     int getDifficulty(int* exerciseSeconds, int* restSeconds);
     const std::optional<std::map<int, ExerciseProperties>>& exercises() const { return m_exercises; }
 

@@ -115,10 +115,21 @@ void StartPreviewViewController::viewDidLoad() {
     // The pending load holds the screen, so that it always runs and takes the overlay away, also when
     // the screen was left meanwhile.
     std::shared_ptr<platform::ViewController> keep = weak_from_this().lock();
-    platform::performAfterDelay(this, loadDelay(), [this, keep]() mutable {
-        getDataInfos();
-        platform::releaseLater(std::move(keep));
-    });
+    platform::performAfterDelay(this, loadDelay(),
+                                [this, keep]() mutable { loadOnceIndexed(std::move(keep)); });
+}
+
+void StartPreviewViewController::loadOnceIndexed(std::shared_ptr<platform::ViewController> keep) {
+    // Right after an upgrade each of the catalogue's look-ups reads every row until the launch has built
+    // their index: the overlay stays and turns meanwhile, instead of a window frozen for seconds.
+    auto* delegate = ExercisesAppDelegate::shared();
+    if (isViewLoaded() && delegate && delegate->indexPending(AchievementIndexBuilder::Reads::Lookups)) {
+        platform::performAfterDelay(this, kIndexPoll,
+                                    [this, keep]() mutable { loadOnceIndexed(std::move(keep)); });
+        return;
+    }
+    getDataInfos();
+    platform::releaseLater(std::move(keep));
 }
 
 void StartPreviewViewController::viewDidLayoutSubviews() {

@@ -87,7 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How often a load waiting for the look-ups' index asks again.
+    static constexpr platform::Seconds kIndexPoll = platform::Seconds(0.05);
+
     template <typename Form> void takeOutlets(Form& form);
+    // getDataInfos once the look-ups read an index; `keep` holds the screen until then.
+    void loadOnceIndexed(std::shared_ptr<platform::ViewController> keep);
     // The selected session's exercise ids in plan order; empty when the plan lacks the session.
     QStringList selectedSessionIds() const;
     void deleteSessionViews();

@@ -22,6 +22,7 @@
 
 #include "platform/AlertController.h"
 #include "platform/Bundle.h"
+#include "platform/BusyOverlay.h"
 #include "platform/Device.h"
 #include "platform/GraphHostingView.h"
 #include "platform/ImageView.h"
@@ -418,6 +419,59 @@ TEST_F(Results, TheResetQuestionStartsOnNoAndEscapeAnswersNo) {
         navigation().popToRootViewController(false);
         advance(1);
     }
+}
+
+TEST_F(Results, RightAfterAnUpgradeTheScreensWaitForTheirIndexBehindTheOverlay) {
+    // An older file with a long history, its indexes built by the launch's builder as the user goes on.
+    dropIndexes(database());
+    testsupport::execSql(
+        database(),
+        {QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+                 "INSERT INTO Achievement (ExerciseId, ExerciseDate, ExerciseTime, Achieved, "
+                 "CalorieBurnt) SELECT 1 + i % 3, printf('2024-%02d-%02d', 1 + i % 3, 1 + i % 28), "
+                 "'08:00', 1 + i % 40, 0.25 FROM n")});
+    delegate().m_indexBuilder = std::make_unique<AchievementIndexBuilder>(database());
+    delegate().m_indexBuilder->start();
+
+    // The user goes back before the calories have come: the overlay goes with the screen.
+    CaloriesResultViewController* left = openCalories();
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(delegate().m_indexBuilder->isRunning());
+    EXPECT_TRUE(platform::BusyOverlay::isShowing());
+    EXPECT_TRUE(left->m_ctrlTable->isHidden());
+    EXPECT_FALSE(left->m_ctrlBtnReset->isEnabled());
+    ASSERT_TRUE(tap(left->m_ctrlBackBtn));
+    advance(1);
+    EXPECT_FALSE(platform::BusyOverlay::isShowing());
+    navigation().popToRootViewController(false);
+    advance(1);
+
+    ExerciseResultDetailViewController* results = openResults(1);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(delegate().m_indexBuilder->isRunning());
+    EXPECT_TRUE(platform::BusyOverlay::isShowing());
+    EXPECT_TRUE(results->m_ctrlTable->isHidden());
+    EXPECT_EQ(results->m_ctrlLblName->text(), "Bridge");
+    // The window goes on meanwhile; the statistics come once their indexes are there.
+    while (delegate().m_indexBuilder->isRunning()) {
+        advance(0.05);
+    }
+    advance(0.1);
+    EXPECT_FALSE(platform::BusyOverlay::isShowing());
+    EXPECT_FALSE(results->m_ctrlTable->isHidden());
+    EXPECT_EQ(valueShown(results, 2), "1");
+    EXPECT_EQ(valueShown(results, 3), "40");
+    navigation().popToRootViewController(false);
+    advance(1);
+
+    // Built: the calories show at once.
+    CaloriesResultViewController* calories = openCalories();
+    ASSERT_NE(calories, nullptr);
+    EXPECT_FALSE(platform::BusyOverlay::isShowing());
+    EXPECT_FALSE(calories->m_ctrlTable->isHidden());
+    EXPECT_TRUE(calories->m_ctrlBtnReset->isEnabled());
+    ASSERT_EQ(calories->m_arrResults.size(), 4u);
+    EXPECT_EQ(calories->m_arrResults[3], 100000.0);
 }
 
 TEST_F(Results, AResetThatCannotDeleteSaysSoAndKeepsTheResults) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 using testsupport::execSql;
@@ -113,21 +115,71 @@ TEST_F(AchievementIndex, ResultsReadWhileItIsBuiltAreTheSame) {
     EXPECT_EQ(targets(app.delegate()), scanned);
 }
 
-TEST_F(AchievementIndex, AQuitDuringTheBuildLeavesTheDatabaseAsItWas) {
+// The file's journal mode as another version opens it.
+QString journalMode(const QString& path) {
+    db::Connection connection(path);
+    db::Statement statement = connection.prepare("PRAGMA journal_mode");
+    return statement.step() ? statement.columnText(0) : QString();
+}
+
+TEST_F(AchievementIndex, AQuitDuringTheBuildKeepsWhatIsBuiltAndTheNextLaunchBuildsTheRest) {
     writeOlderDatabase(200000);
     {
         AchievementIndexBuilder builder(userDatabase());
         builder.start();
+        // Stopped while the first or a later index is under way.
+        while (builder.isRunning() && !builder.hasLookupIndex()) {
+        }
     }
     EXPECT_EQ(rowCount(userDatabase()), 200000);
-    // Built or rolled back, never half: the next launch builds what is missing.
-    const int before = indexCount(userDatabase());
-    EXPECT_TRUE(before == 0 || before == kAll) << before;
+    EXPECT_GE(indexCount(userDatabase()), 0);
+    // Back in the journal every version writes with, the log folded in.
+    EXPECT_EQ(journalMode(userDatabase()), "delete");
+    EXPECT_FALSE(QFileInfo::exists(userDatabase() + "-wal"));
     AchievementIndexBuilder again(userDatabase());
     again.start();
     EXPECT_TRUE(again.wait());
     EXPECT_EQ(indexCount(userDatabase()), kAll);
+    EXPECT_EQ(journalMode(userDatabase()), "delete");
     EXPECT_TRUE(testsupport::logLines().filter("Index of results").isEmpty());
+}
+
+TEST_F(AchievementIndex, ReadersNeverFindItLockedAndASaveWaitsForOneIndexAtMost) {
+    writeOlderDatabase(200000);
+    AchievementIndexBuilder builder(userDatabase());
+    builder.start();
+    int reads = 0;
+    int locked = 0;
+    bool saved = false;
+    // Until a result has been saved beside the build.
+    while (builder.isRunning() && !saved) {
+        // Another program's reader that waits a few frames at most, as for any commit.
+        sqlite3* reader = nullptr;
+        if (sqlite3_open_v2(userDatabase().toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(reader, 100);
+            const int rc = sqlite3_exec(reader, "SELECT count(*) FROM Achievement WHERE ExerciseId = 4",
+                                        nullptr, nullptr, nullptr);
+            ++reads;
+            locked += (rc & 0xff) == SQLITE_BUSY ? 1 : 0;
+        }
+        sqlite3_close(reader);
+        if (builder.hasLookupIndex()) {
+            // A result saved as the rest page saves it, while the next index is built.
+            db::Connection connection(userDatabase());
+            saved = connection.exec("INSERT into Achievement(AchievementId, ExerciseId, ExerciseDate, "
+                                    "ExerciseTime, Achieved, CalorieBurnt) values (NULL, 4, '2025-01-02', "
+                                    "'08:00', 12, 1.000)");
+        }
+    }
+    EXPECT_TRUE(builder.wait());
+    EXPECT_GE(reads, 1);
+    EXPECT_EQ(locked, 0) << "of " << reads;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(rowCount(userDatabase()), 200001);
+    EXPECT_EQ(indexCount(userDatabase()), kAll);
+    EXPECT_EQ(journalMode(userDatabase()), "delete");
+    EXPECT_FALSE(QFileInfo::exists(userDatabase() + "-wal"));
 }
 
 TEST_F(AchievementIndex, ADatabaseWithTheFirstIndexOnlyGetsTheOthers) {

@@ -78,6 +78,8 @@ TEST_F(AchievementTotalTest, IsTheWalkOfTheTableToTheLastBitThroughEveryWrite) {
         const char* name;
         QStringList sql;
         bool stillKept;
+        // Kept, but no longer the walk's until the next launch has counted the rows.
+        bool stale = false;
     } steps[] = {
         {"saves", saves(3000, 1), true},
         {"a row with a text for its calories",
@@ -89,10 +91,18 @@ TEST_F(AchievementTotalTest, IsTheWalkOfTheTableToTheLastBitThroughEveryWrite) {
          {"INSERT INTO Achievement (AchievementId, CalorieBurnt) VALUES (-5, 1.25)"},
          false},
         {"rebuilt", {}, true},
-        {"a row deleted", {"DELETE FROM Achievement WHERE AchievementId = 20"}, false},
-        // Counted on both sides from now on: the count stays one short.
+        {"the last row deleted",
+         {"DELETE FROM Achievement WHERE AchievementId = (SELECT max(AchievementId) FROM Achievement)"},
+         false},
+        // Its id comes again, not after the kept last one.
         {"a save after the delete", saves(1, 3), false},
         {"rebuilt after the delete", {}, true},
+        // Another program's delete in the middle shows in the count only, which the next launch reads
+        // before anything else.
+        {"a row deleted in the middle", {"DELETE FROM Achievement WHERE AchievementId = 20"}, true, true},
+        {"the next launch", {"-- launch"}, false},
+        {"a save after it", saves(1, 8), false},
+        {"rebuilt after the middle delete", {}, true},
         {"a value changed", {"UPDATE Achievement SET CalorieBurnt = 0.5 WHERE AchievementId = 30"}, false},
         {"rebuilt after the change", {}, true},
         {"saves after the rebuild", saves(200, 4), true},
@@ -104,12 +114,14 @@ TEST_F(AchievementTotalTest, IsTheWalkOfTheTableToTheLastBitThroughEveryWrite) {
         SCOPED_TRACE(step.name);
         if (step.sql.isEmpty()) {
             build();
+        } else if (step.sql.front() == "-- launch") {
+            AchievementTotal::forgetCounts();
         } else {
             execSql(userDatabase(), step.sql);
         }
         const std::optional<double> total = kept();
         EXPECT_EQ(total.has_value(), step.stillKept);
-        if (total) {
+        if (total && !step.stale) {
             // To the last bit.
             EXPECT_EQ(*total, walked());
         }
