@@ -125,6 +125,17 @@ void AchievementIndexBuilder::start() {
     if (m_thread.joinable()) {
         return;
     }
+    // What is there already counts as ready from the start: a screen asking before the worker has looked
+    // would otherwise wait for indexes the file has.
+    unsigned present = 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
+            present |= hasIndex(db, kIndexes[i].name) ? 1u << i : 0u;
+        }
+    }
+    sqlite3_close_v2(db);
+    m_ready = present;
     m_running = true;
     m_thread = std::thread([this] { run(); });
 }
