@@ -8,11 +8,13 @@
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,15 @@ TEST_F(ComposeSheet, SendAndCancelFinishOnceWithTheirResult) {
         testsupport::advance(kSlide);
         EXPECT_EQ(home->presentedViewController(), nullptr);
     }
+}
+
+TEST_F(ComposeSheet, EscapeCancels) {
+    QApplication::setActiveWindow(window.get());
+    auto sheet = present("Plain text", false);
+    sheet->bodyView()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(results, std::vector<Result>{Result::Cancelled});
+    EXPECT_TRUE(testsupport::mailComposer().handOffs.empty());
 }
 
 TEST_F(ComposeSheet, WithoutServiceItCannotSendAndFails) {

@@ -9,6 +9,7 @@
 #include "platform/StoreReviewSheet.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +90,19 @@ TEST_F(RatingSheet, NotNowClosesWithoutOpeningAnything) {
     ASSERT_NE(sheetOver(home.get()), nullptr);
     ASSERT_TRUE(testsupport::tap(sheetOver(home.get())->starButtons()[0]));
     ASSERT_TRUE(testsupport::tap(localized("Lang_Review_NotNow")));
+    testsupport::advance(kSlide);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_TRUE(testsupport::urlOpener().opened.isEmpty());
+}
+
+TEST_F(RatingSheet, EscapeAnswersNotNow) {
+    QApplication::setActiveWindow(window.get());
+    StoreReview::request(kRateUrl);
+    testsupport::advance(kSlide);
+    ASSERT_NE(sheetOver(home.get()), nullptr);
+    ASSERT_TRUE(testsupport::tap(sheetOver(home.get())->starButtons()[4]));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     testsupport::advance(kSlide);
     EXPECT_EQ(home->presentedViewController(), nullptr);
     EXPECT_TRUE(testsupport::urlOpener().opened.isEmpty());

@@ -15,12 +15,14 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <memory>
@@ -234,6 +236,17 @@ TEST_F(CommonPopup, YesWithoutActionLeavesItUpUntilNo) {
     // Still the home screen's own view, only out of sight.
     EXPECT_EQ(popup()->parentWidget(), home()->view());
     EXPECT_FALSE(popup()->isVisible());
+}
+
+TEST_F(CommonPopup, EscapeAnswersItsNo) {
+    QApplication::setActiveWindow(window());
+    setPopups({entry(2, "Nothing to do")});
+    show(2);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(AlertGUIView::slideDuration() + platform::Seconds(0.05));
+    EXPECT_FALSE(popup()->isVisible());
+    EXPECT_TRUE(testsupport::urlOpener().opened.isEmpty());
 }
 
 TEST_F(CommonPopup, AnyActionButExactlyEmailOpensTheLink) {
