@@ -184,9 +184,13 @@ void Utility::displayLinkNotOpenedAlert(const QUrl& url, platform::ViewControlle
     while (presenter && presenter->presentedViewController()) {
         presenter = presenter->presentedViewController();
     }
+    // A link is one long word: it may break after its dots, slashes and colons to fit the alert.
+    QString link = url.toString();
+    for (const QChar mark : {QLatin1Char('.'), QLatin1Char('/'), QLatin1Char(':')}) {
+        link.replace(mark, QString(mark) + QChar(0x200B));
+    }
     displayAlertView(
-        QString(),
-        platform::format(platform::localized(QStringLiteral("Lang_CannotOpenLink_Alert")), {url.toString()}),
+        QString(), platform::format(platform::localized(QStringLiteral("Lang_CannotOpenLink_Alert")), {link}),
         platform::localized(QStringLiteral("Lang_OK")), presenter);
 }
 

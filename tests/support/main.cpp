@@ -218,13 +218,24 @@ bool answerLinkNotOpened(const QUrl& url) {
     advance(1);
     const QString told =
         platform::format(platform::localized(QStringLiteral("Lang_CannotOpenLink_Alert")), {url.toString()});
-    if (!findLabel(told)) {
+    // The link may carry break chances (zero-width spaces) to wrap in the alert.
+    const auto shown = [&told] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isVisible() && QString(label->text()).remove(QChar(0x200B)) == told) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (!shown()) {
         ADD_FAILURE() << "no alert saying " << told.toStdString();
         return false;
     }
     const bool answered = tap(platform::localized(QStringLiteral("Lang_OK")));
     advance(1);
-    return answered && !findLabel(told);
+    return answered && !shown();
 }
 
 } // namespace testsupport
