@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
+# The compiler cache, shared by clones in other folders (CI's fresh clone among them).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # An unformatted change fails here, before the build.
 bash "$root/tools/check_format.sh"
 bash "$root/tools/build.sh"
