@@ -512,8 +512,10 @@ QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) c
         return {};
     }
     if (scaled.decoded) {
-        // Kept for the next launch; a picture of the first screen is written once that screen shows.
-        const QString cachePath = source.cachePath;
+        // Kept for the next launch; a picture of the first screen is written once that screen shows. The
+        // path is taken now: one prepared under another cache folder (a test's earlier home) is not
+        // written back there.
+        const QString cachePath = scaledCachePath(name, height, ratio);
         const ScaledHeader header = headerOf(source.sourceSize, source.sourceModified);
         const QImage image = scaled.image;
         Application* application = Application::shared();

@@ -426,11 +426,18 @@ protected:
     // The trainer's headless mode on this test's home and bus; true when it ended by itself.
     bool runHeadless(int* exitCode, const QString& busAddress = {}, const QStringList& wrapper = {}) {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!busAddress.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-            process.setProcessEnvironment(environment);
         }
+        if (!wrapper.isEmpty()) {
+            // A wrapper that preloads its own library (faketime) comes before a sanitized trainer's
+            // runtime, which then refuses to start unless told that the order is meant.
+            const QString asan = environment.value("ASAN_OPTIONS");
+            environment.insert("ASAN_OPTIONS",
+                               asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        }
+        process.setProcessEnvironment(environment);
         if (wrapper.isEmpty()) {
             process.start(QStringLiteral(WT_TRAINER_EXE), {SystemdUserTimer::deliveryArgument()});
         } else {

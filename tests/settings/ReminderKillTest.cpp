@@ -176,8 +176,10 @@ public:
         std::vector<std::string> variables;
         for (char** variable = environ; *variable; ++variable) {
             const std::string text(*variable);
+            // A sharded run's shard would leave the child's one test to another shard.
             if (text.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && text.rfind(kHomeVariable, 0) != 0 &&
-                text.rfind(kScheduleVariable, 0) != 0) {
+                text.rfind(kScheduleVariable, 0) != 0 && text.rfind("GTEST_TOTAL_SHARDS=", 0) != 0 &&
+                text.rfind("GTEST_SHARD_INDEX=", 0) != 0) {
                 variables.push_back(text);
             }
         }

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -113,7 +114,14 @@ int checkHomesRemoved() {
     int left = 0;
     for (const QString& home : state().homes) {
         if (QFileInfo::exists(home)) {
-            std::fprintf(stderr, "Left behind: %s\n", qPrintable(home));
+            // What is in it names the late writer.
+            QStringList files;
+            QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << it.next().mid(home.size() + 1);
+            }
+            std::fprintf(stderr, "Left behind: %s (%s)\n", qPrintable(home), qPrintable(files.join(", ")));
             QDir(home).removeRecursively();
             ++left;
         }
