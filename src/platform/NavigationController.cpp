@@ -97,8 +97,11 @@ public:
             // A screen that paints every pixel of itself is kept without alpha: copied, not blended, at
             // every frame.
             picture.opaque = isOpaque(image);
-            picture.pixmap = QPixmap::fromImage(picture.opaque ? image.convertToFormat(QImage::Format_RGB32)
-                                                               : std::move(image));
+            if (picture.opaque) {
+                // Opaque premultiplied pixels are already what RGB32 holds: no copy.
+                image.reinterpretAsFormat(QImage::Format_RGB32);
+            }
+            picture.pixmap = QPixmap::fromImage(std::move(image));
         }
         update();
     }
