@@ -197,7 +197,6 @@ struct NavigationController::Transition {
     std::shared_ptr<Animation> animation;
     InputBlocker::Hold input;
     QPointer<SlidePictures> pictures;
-    std::vector<std::function<void()>> afterSlide;
 };
 
 namespace {
@@ -223,9 +222,9 @@ bool NavigationController::afterSlide(const QWidget* widget, std::function<void(
         return false;
     }
     for (const auto& navigation : sliding()) {
-        if (navigation && navigation->m_transition && navigation->m_view &&
+        if (navigation && navigation->m_sliding && navigation->m_view &&
             navigation->m_view->window() == widget->window()) {
-            navigation->m_transition->afterSlide.push_back(std::move(fn));
+            navigation->m_afterSlide.push_back(std::move(fn));
             return true;
         }
     }
@@ -464,6 +463,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* container = m_view;
     const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
     animated = animated && visible && from && from != to;
+    if (animated) {
+        // Known as sliding from here on: the new screen's load or will-callback may already show what
+        // waits for the slide to end.
+        m_sliding = true;
+        sliding().emplace_back(this);
+    }
 
     QWidget* toView = to->viewIn(container);
     if (toView->parentWidget() != container) {
@@ -523,7 +528,6 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* below = push ? (from->isViewLoaded() ? from->m_view.data() : nullptr) : toView;
     QWidget* above = push ? toView : (from->isViewLoaded() ? from->m_view.data() : nullptr);
     t->pictures = new SlidePictures(container, below, above);
-    sliding().emplace_back(this);
     t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
@@ -555,6 +559,9 @@ void NavigationController::completeTransition() {
     std::unique_ptr<Transition> t = std::move(m_transition);
     QPointer<NavigationController> self(this);
     stopSliding(this);
+    m_sliding = false;
+    std::vector<std::function<void()>> afterSlide = std::move(m_afterSlide);
+    m_afterSlide.clear();
     delete t->pictures.data();
     layoutTop();
     if (t->visible) {
@@ -579,7 +586,7 @@ void NavigationController::completeTransition() {
         }
         releaseLater(vc);
     }
-    for (const auto& fn : t->afterSlide) {
+    for (const auto& fn : afterSlide) {
         fn();
     }
 }
