@@ -54,6 +54,7 @@ public:
         drawAll();
         raise();
         show();
+        s_listening = this;
         DisplayChanges::setRectListener(
             [self = QPointer<SlidePictures>(this)](QWidget* widget, const QRect& rect) {
                 if (self) {
@@ -61,7 +62,12 @@ public:
                 }
             });
     }
-    ~SlidePictures() override { DisplayChanges::setRectListener({}); }
+    ~SlidePictures() override {
+        if (s_listening == this) {
+            DisplayChanges::setRectListener({});
+            s_listening = nullptr;
+        }
+    }
 
     void drawAll() {
         m_seen = DisplayChanges::count();
@@ -180,6 +186,9 @@ private:
             return;
         }
     }
+
+    // The pictures that hear of changed parts: the latest slide's.
+    static inline SlidePictures* s_listening = nullptr;
 
     std::array<Picture, 2> m_pictures;
     QPixmap m_backdrop;
