@@ -22,8 +22,14 @@ void DisplayChanges::note() {
 }
 
 void DisplayChanges::noteRect(QWidget* widget, const QRect& rect) {
-    if (listener() && widget) {
+    if (!widget) {
+        return;
+    }
+    if (listener()) {
         listener()(widget, rect);
+    } else {
+        // Nobody draws just that part: it counts as a change of the whole.
+        note();
     }
 }
 

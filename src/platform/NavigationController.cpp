@@ -54,6 +54,7 @@ public:
         drawAll();
         raise();
         show();
+        s_listening = this;
         DisplayChanges::setRectListener(
             [self = QPointer<SlidePictures>(this)](QWidget* widget, const QRect& rect) {
                 if (self) {
@@ -61,7 +62,12 @@ public:
                 }
             });
     }
-    ~SlidePictures() override { DisplayChanges::setRectListener({}); }
+    ~SlidePictures() override {
+        if (s_listening == this) {
+            DisplayChanges::setRectListener({});
+            s_listening = nullptr;
+        }
+    }
 
     void drawAll() {
         m_seen = DisplayChanges::count();
@@ -97,8 +103,11 @@ public:
             // A screen that paints every pixel of itself is kept without alpha: copied, not blended, at
             // every frame.
             picture.opaque = isOpaque(image);
-            picture.pixmap = QPixmap::fromImage(picture.opaque ? image.convertToFormat(QImage::Format_RGB32)
-                                                               : std::move(image));
+            if (picture.opaque) {
+                // Opaque premultiplied pixels are already what RGB32 holds: no copy.
+                image.reinterpretAsFormat(QImage::Format_RGB32);
+            }
+            picture.pixmap = QPixmap::fromImage(std::move(image));
         }
         update();
     }
@@ -178,6 +187,9 @@ private:
         }
     }
 
+    // The pictures that hear of changed parts: the latest slide's.
+    static inline SlidePictures* s_listening = nullptr;
+
     std::array<Picture, 2> m_pictures;
     QPixmap m_backdrop;
     std::uint64_t m_seen = 0;
@@ -194,7 +206,6 @@ struct NavigationController::Transition {
     std::shared_ptr<Animation> animation;
     InputBlocker::Hold input;
     QPointer<SlidePictures> pictures;
-    std::vector<std::function<void()>> afterSlide;
 };
 
 namespace {
@@ -220,9 +231,9 @@ bool NavigationController::afterSlide(const QWidget* widget, std::function<void(
         return false;
     }
     for (const auto& navigation : sliding()) {
-        if (navigation && navigation->m_transition && navigation->m_view &&
+        if (navigation && navigation->m_sliding && navigation->m_view &&
             navigation->m_view->window() == widget->window()) {
-            navigation->m_transition->afterSlide.push_back(std::move(fn));
+            navigation->m_afterSlide.push_back(std::move(fn));
             return true;
         }
     }
@@ -461,6 +472,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* container = m_view;
     const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
     animated = animated && visible && from && from != to;
+    if (animated) {
+        // Known as sliding from here on: the new screen's load or will-callback may already show what
+        // waits for the slide to end.
+        m_sliding = true;
+        sliding().emplace_back(this);
+    }
 
     QWidget* toView = to->viewIn(container);
     if (toView->parentWidget() != container) {
@@ -520,7 +537,6 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* below = push ? (from->isViewLoaded() ? from->m_view.data() : nullptr) : toView;
     QWidget* above = push ? toView : (from->isViewLoaded() ? from->m_view.data() : nullptr);
     t->pictures = new SlidePictures(container, below, above);
-    sliding().emplace_back(this);
     t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
@@ -552,6 +568,9 @@ void NavigationController::completeTransition() {
     std::unique_ptr<Transition> t = std::move(m_transition);
     QPointer<NavigationController> self(this);
     stopSliding(this);
+    m_sliding = false;
+    std::vector<std::function<void()>> afterSlide = std::move(m_afterSlide);
+    m_afterSlide.clear();
     delete t->pictures.data();
     layoutTop();
     if (t->visible) {
@@ -576,7 +595,7 @@ void NavigationController::completeTransition() {
         }
         releaseLater(vc);
     }
-    for (const auto& fn : t->afterSlide) {
+    for (const auto& fn : afterSlide) {
         fn();
     }
 }

@@ -57,6 +57,9 @@ private:
 
     std::vector<std::shared_ptr<ViewController>> m_stack;
     std::unique_ptr<Transition> m_transition;
+    // From the start of an animated transition (before the new screen loads) to its end.
+    bool m_sliding = false;
+    std::vector<std::function<void()>> m_afterSlide;
     bool m_barHidden = false;
 };
 

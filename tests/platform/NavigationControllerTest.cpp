@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -261,6 +262,13 @@ class LabelledScreen : public ViewController {
 public:
     explicit LabelledScreen(QString color) : m_color(std::move(color)) {}
     QLabel* label = nullptr;
+    std::function<void()> didLoad;
+
+    void viewDidLoad() override {
+        if (didLoad) {
+            didLoad();
+        }
+    }
 
 protected:
     QWidget* loadView() override {
@@ -395,10 +403,13 @@ TEST_F(SlidePicturesTest, TheSlideShowsWhatTheScreensPaintAlsoWhenOneChanges) {
 
 TEST_F(SlidePicturesTest, AnAlertOverAScreenSlidingInCoversItOnceItHasComeToRest) {
     auto second = std::make_shared<LabelledScreen>(QStringLiteral("#fff0e0"));
+    // As the exercise screen shows its first tip: as its view loads, before it slides in.
+    second->didLoad = [screen = second.get()] {
+        auto alert = platform::AlertController::create(QString(), QStringLiteral("Press Start"));
+        alert->addAction(QStringLiteral("OK"), platform::AlertController::ActionStyle::Default, [] {});
+        screen->presentViewController(alert, true);
+    };
     nav->pushViewController(second, true);
-    auto alert = platform::AlertController::create(QString(), QStringLiteral("Press Start"));
-    alert->addAction(QStringLiteral("OK"), platform::AlertController::ActionStyle::Default, [] {});
-    second->presentViewController(alert, true);
     testsupport::advance(NavigationController::transitionDuration() / 2);
     // Still sliding: what lies beneath is not yet taken into the alert's picture.
     EXPECT_TRUE(nav->view()->isVisible());
