@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WatchedChild.h"
 #include "WorkoutFixture.h"
 #include "settings/NewSettingsViewCtrler.h"
 #include "settings/ReminderViewCtrler.h"
@@ -14,27 +15,18 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using platform::localized;
 using testsupport::advance;
@@ -45,7 +37,6 @@ namespace {
 const QString kId = QStringLiteral("org.workouttrainer.WorkoutTrainer");
 const char* const kHomeVariable = "WT_REMINDER_KILL_HOME";
 const char* const kScheduleVariable = "WT_REMINDER_KILL_SCHEDULE";
-constexpr int kWaitMs = 30000;
 
 QString dataFolder(const QString& home) {
     return home + "/data/" + kId;
@@ -156,133 +147,42 @@ TEST_F(ReminderLeavingChild, DISABLED_LeavesTheReminderScreen) {
 }
 
 // The child above, followed through its log and what it does to its files, killed when `killAt` holds.
-class Child {
+class Child : public testsupport::WatchedChild {
 public:
-    Child(const QString& home, const QString& schedule) {
-        m_watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        for (const QString& folder : {dataFolder(home), configFolder(home), unitFolder(home)}) {
-            QDir().mkpath(folder);
-            inotify_add_watch(m_watch, folder.toUtf8().constData(), IN_CREATE | IN_MOVED_TO);
-        }
-        int out[2];
-        int in[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable; ++variable) {
-            const std::string text(*variable);
-            // A sharded run's shard would leave the child's one test to another shard.
-            if (text.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && text.rfind(kHomeVariable, 0) != 0 &&
-                text.rfind(kScheduleVariable, 0) != 0 && text.rfind("GTEST_TOTAL_SHARDS=", 0) != 0 &&
-                text.rfind("GTEST_SHARD_INDEX=", 0) != 0) {
-                variables.push_back(text);
-            }
-        }
-        variables.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/wt-no-session-bus");
-        variables.push_back(std::string(kHomeVariable) + "=" + home.toStdString());
-        variables.push_back(std::string(kScheduleVariable) + "=" + schedule.toStdString());
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = QCoreApplication::applicationFilePath().toStdString();
-        std::string filter = "--gtest_filter=ReminderLeavingChild.DISABLED_LeavesTheReminderScreen";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-        if (posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(in[0]);
-        m_log = out[0];
-        m_go = in[1];
+    Child(const QString& home, const QString& schedule)
+        : WatchedChild(folders(home), IN_CREATE | IN_MOVED_TO) {
+        // A sharded run's shard would leave the child's one test to another shard.
+        start({QCoreApplication::applicationFilePath().toStdString(),
+               "--gtest_filter=ReminderLeavingChild.DISABLED_LeavesTheReminderScreen",
+               "--gtest_also_run_disabled_tests"},
+              {"DBUS_SESSION_BUS_ADDRESS=", kHomeVariable, kScheduleVariable,
+               "GTEST_TOTAL_SHARDS=", "GTEST_SHARD_INDEX="},
+              {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/wt-no-session-bus",
+               std::string(kHomeVariable) + "=" + home.toStdString(),
+               std::string(kScheduleVariable) + "=" + schedule.toStdString()},
+              true);
     }
-    ~Child() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        close(m_log);
-        close(m_go);
-        close(m_watch);
-    }
-
-    bool started() const { return m_pid > 0; }
-    const QStringList& lines() const { return m_lines; }
 
     // Until `wanted` holds for a log line (file empty) or a file event (line empty); false when it ended.
     bool waitFor(const std::function<bool(const QString& line, const QString& file)>& wanted) {
-        const QDeadlineTimer deadline(kWaitMs);
-        while (!deadline.hasExpired()) {
-            pollfd fds[] = {{m_log, POLLIN, 0}, {m_watch, POLLIN, 0}};
-            if (poll(fds, 2, static_cast<int>(deadline.remainingTime())) <= 0) {
-                return false;
-            }
-            if (fds[1].revents & POLLIN) {
-                alignas(inotify_event) char buffer[4096];
-                const ssize_t got = read(m_watch, buffer, sizeof buffer);
-                for (ssize_t at = 0; at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if (event->len > 0 && wanted({}, QString::fromUtf8(event->name))) {
-                        return true;
-                    }
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
-            }
-            if (fds[0].revents & (POLLIN | POLLHUP)) {
-                char buffer[4096];
-                const ssize_t got = read(m_log, buffer, sizeof buffer);
-                if (got <= 0) {
-                    return false;
-                }
-                m_pending += QByteArray(buffer, static_cast<int>(got));
-                for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
-                    m_lines.append(QString::fromUtf8(m_pending.left(end)));
-                    m_pending.remove(0, end + 1);
-                    if (wanted(m_lines.last(), {})) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
+        return WatchedChild::waitFor([&](const Event& event) { return wanted(event.line, event.file); });
     }
     // Forgets the file events so far, then lets the child go on.
     void go() {
-        alignas(inotify_event) char buffer[4096];
-        while (read(m_watch, buffer, sizeof buffer) > 0) {
-        }
-        const char byte = 'g';
-        [[maybe_unused]] const ssize_t written = write(m_go, &byte, 1);
-    }
-    void killNow() {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        forgetFileEvents();
+        send('g');
     }
     // True when it ended by itself with success.
-    bool finish() {
-        waitFor([](const QString&, const QString&) { return false; });
-        int status = 0;
-        const pid_t ended = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    bool finish() { return WatchedChild::finish() == 0; }
 
 private:
-    pid_t m_pid = -1;
-    int m_log = -1;
-    int m_go = -1;
-    int m_watch = -1;
-    QByteArray m_pending;
-    QStringList m_lines;
+    static QStringList folders(const QString& home) {
+        const QStringList all{dataFolder(home), configFolder(home), unitFolder(home)};
+        for (const QString& folder : all) {
+            QDir().mkpath(folder);
+        }
+        return all;
+    }
 };
 
 struct KillPoint {

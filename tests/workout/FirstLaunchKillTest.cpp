@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WatchedChild.h"
 #include "WorkoutFixture.h"
 #include "workout/ExerciseViewController.h"
 #include "workout/RestpageViewController.h"
@@ -11,25 +12,17 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using platform::localized;
 using testsupport::advance;
@@ -39,7 +32,6 @@ using testsupport::waitFor;
 namespace {
 
 const QString kId = QStringLiteral("org.workouttrainer.WorkoutTrainer");
-constexpr int kWaitMs = 30000;
 
 QString dataFolder() {
     return testsupport::dataHome() + "/" + kId;
@@ -52,120 +44,17 @@ QString settingsName() {
 }
 
 // What the trainer did: a log line, or a file event in its data or settings folder.
-struct Event {
-    QString line;
-    QString file;
-    uint32_t mask = 0;
-};
+using Event = testsupport::WatchedChild::Event;
 
-// The real trainer on this test's home, without a session bus; its log lines come through a pipe and
-// what it does to its files through inotify, so a test waits on them instead of on the clock.
-class Trainer {
+// The real trainer on this test's home, without a session bus; its log lines and what it does to its
+// files are followed, so a test waits on them instead of on the clock.
+class Trainer : public testsupport::WatchedChild {
 public:
-    Trainer() {
-        m_watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        for (const QString& folder : {dataFolder(), configFolder()}) {
-            inotify_add_watch(m_watch, folder.toUtf8().constData(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
-        }
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable; ++variable) {
-            if (std::string(*variable).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
-                variables.emplace_back(*variable);
-            }
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = WT_TRAINER_EXE;
-        char* argv[] = {exe.data(), nullptr};
-        if (posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        m_log = pipeEnds[0];
-    }
-    ~Trainer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        close(m_log);
-        close(m_watch);
-    }
-
-    bool started() const { return m_pid > 0; }
-    const QStringList& lines() const { return m_lines; }
-
-    // Follows the trainer until `wanted` holds for one of its events; false when it ended or 30 s went by.
-    bool waitFor(const std::function<bool(const Event&)>& wanted) {
-        const QDeadlineTimer deadline(kWaitMs);
-        while (!deadline.hasExpired()) {
-            pollfd fds[] = {{m_log, POLLIN, 0}, {m_watch, POLLIN, 0}};
-            if (poll(fds, 2, static_cast<int>(deadline.remainingTime())) <= 0) {
-                return false;
-            }
-            if (fds[1].revents & POLLIN) {
-                alignas(inotify_event) char buffer[4096];
-                const ssize_t got = read(m_watch, buffer, sizeof buffer);
-                for (ssize_t at = 0; at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if (event->len > 0 && wanted({{}, QString::fromUtf8(event->name), event->mask})) {
-                        return true;
-                    }
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
-            }
-            if (fds[0].revents & (POLLIN | POLLHUP)) {
-                char buffer[4096];
-                const ssize_t got = read(m_log, buffer, sizeof buffer);
-                if (got <= 0) {
-                    return false;
-                }
-                m_pending += QByteArray(buffer, static_cast<int>(got));
-                for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
-                    m_lines.append(QString::fromUtf8(m_pending.left(end)));
-                    m_pending.remove(0, end + 1);
-                    if (wanted({m_lines.last(), {}, 0})) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
-    }
-
-    void killNow() {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+    Trainer() : WatchedChild({dataFolder(), configFolder()}, IN_CREATE | IN_MODIFY | IN_MOVED_TO) {
+        start({WT_TRAINER_EXE}, {"DBUS_SESSION_BUS_ADDRESS="});
     }
     // SIGTERM, as the desktop ends it; the exit code, or -1 when it did not end by itself.
-    int terminate() {
-        kill(m_pid, SIGTERM);
-        // Its last lines, until the pipe closes.
-        waitFor([](const Event&) { return false; });
-        int status = 0;
-        const pid_t ended = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_log = -1;
-    int m_watch = -1;
-    QByteArray m_pending;
-    QStringList m_lines;
+    int terminate() { return finish(SIGTERM); }
 };
 
 struct KillPoint {
