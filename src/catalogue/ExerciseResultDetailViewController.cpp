@@ -19,6 +19,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TextView.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,11 @@
 #include <vector>
 
 using platform::localized;
+
+namespace {
+// The tablet's picture, above the description in its column.
+constexpr int kPadPictureSide = 192;
+} // namespace
 
 ExerciseResultDetailViewController::ExerciseResultDetailViewController()
     : ViewController(QStringLiteral("ExerciseResultDetailViewController")) {}
@@ -44,6 +50,9 @@ QWidget* ExerciseResultDetailViewController::loadView() {
     m_ctrlImgExercise = ui->m_ctrlImgExercise;
     m_ctrlTable = ui->m_ctrlTable;
     m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    if (platform::Device::isPad()) {
+        layOutSideBySide();
+    }
     Utility::styleBackButton(m_ctrlBtnBack);
     m_ctrlLblDesc->setTextColor(QColor(0x1f, 0x2a, 0x44));
     m_ctrlTable->setDataSource(this);
@@ -73,8 +82,24 @@ void ExerciseResultDetailViewController::viewDidLoad() {
     m_ctrlTable->reloadData();
 }
 
+void ExerciseResultDetailViewController::layOutSideBySide() {
+    // The tablet's width takes the exercise beside its table, so that the table has the height for all
+    // nine rows, View Graph the last, in the usual window: the picture above the description.
+    ui->contentLayout->setDirection(QBoxLayout::LeftToRight);
+    ui->contentLayout->setStretch(0, 2);
+    ui->contentLayout->setStretch(1, 3);
+    ui->contentLayout->setAlignment(ui->tableCard, Qt::AlignTop);
+    ui->exerciseLayout->setDirection(QBoxLayout::TopToBottom);
+    ui->exerciseLayout->setAlignment(m_ctrlImgExercise, Qt::AlignHCenter);
+    ui->exerciseCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_ctrlImgExercise->setFixedSize(kPadPictureSide, kPadPictureSide);
+    m_ctrlLblDesc->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
 void ExerciseResultDetailViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
+    // Where the window is too short for every row, the user sees at once that more lies below.
+    m_ctrlTable->flashScrollIndicators();
     // The graph is one tap away: it is readied meanwhile, after this screen's slide.
     PlotViewController::prepare(*this);
 }

@@ -72,6 +72,8 @@ protected:
     QWidget* loadView() override;
 
 private:
+    // The tablet's form: the exercise in a column beside the table.
+    void layOutSideBySide();
     // The exercise's name, description and pictures from the resource database.
     void showExercise();
     // The statistics from the user database.

@@ -53,14 +53,14 @@ void ScrollIndicator::place(int offset, int contentLength, int visibleLength) {
     }
 }
 
-void ScrollIndicator::flash() {
+void ScrollIndicator::flash(Seconds linger) {
     if (!m_scrollable) {
         return;
     }
     show();
     raise();
     cancelPreviousPerformRequests(this);
-    performAfterDelay(this, lingerSeconds(), [this] { hide(); });
+    performAfterDelay(this, linger, [this] { hide(); });
 }
 
 void ScrollIndicator::paintEvent(QPaintEvent*) {

@@ -577,6 +577,11 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated
     });
 }
 
+void TableView::flashScrollIndicators() {
+    m_indicator->place(verticalScrollBar()->value(), contentHeight(), viewport()->height());
+    m_indicator->flash(ScrollIndicator::hintSeconds());
+}
+
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated) {
     if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) {
         return;

@@ -169,6 +169,9 @@ public:
     // The header label of a section with a title, else nullptr.
     QLabel* headerViewForSection(int section) const;
     void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    // Shows the scroll indicator for a moment when rows lie beyond what is seen: the hint, on arrival,
+    // that there is more to scroll to. Nothing when every row is in view.
+    void flashScrollIndicators();
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     // The row that shows the focus ring while the table has the keyboard (Return opens it).

@@ -45,6 +45,7 @@ QWidget* BodyWeightViewController::loadView() {
     m_ctrlContainer = ui->m_ctrlContainer;
     m_ctrlBtnSave = ui->m_ctrlBtnSave;
     m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlLblTitle = ui->m_ctrlLblTitle;
     m_ctrlLblUnit = ui->m_ctrlLblUnit;
     m_ctrlSegment = ui->m_ctrlSegment;

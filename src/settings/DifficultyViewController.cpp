@@ -3,6 +3,7 @@
 #include "ui_DifficultyViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
 
 #include "platform/Accessibility.h"
 #include "platform/Bundle.h"
@@ -26,6 +27,7 @@ QWidget* DifficultyViewController::loadView() {
     titleLabel = ui->titleLabel;
     levelLabel = ui->levelLabel;
     backButton = ui->backButton;
+    Utility::styleBackButton(backButton);
     difficultyPicker = ui->difficultyPicker;
 
     difficultyPicker->setDataSource(this);

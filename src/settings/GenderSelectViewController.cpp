@@ -2,6 +2,7 @@
 
 #include "ui_GenderSelectViewController.h"
 
+#include "core/Utility.h"
 #include "core/WorkoutState.h"
 
 #include "platform/Accessibility.h"
@@ -39,6 +40,7 @@ QWidget* GenderSelectViewController::loadView() {
     m_ctrlLblMale = ui->m_ctrlLblMale;
     m_ctrlLblFemale = ui->m_ctrlLblFemale;
     m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlLblTitle = ui->m_ctrlLblTitle;
 
     connect(m_ctrlBtnMale, &QPushButton::clicked, this, [this] { BtnClickedMale(); });

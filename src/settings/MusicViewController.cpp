@@ -61,6 +61,7 @@ QWidget* MusicViewController::loadView() {
     m_ctrlLblCurSelected = ui->m_ctrlLblCurSelected;
     m_ctrlBtnSelectSongs = ui->m_ctrlBtnSelectSongs;
     m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    Utility::styleBackButton(m_ctrlBtnBack);
 
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);
@@ -100,6 +101,8 @@ void MusicViewController::viewDidLoad() {
     m_ctrlTable->setAccessibleName(m_ctrlLblCurSelected->text());
     if (platform::Device::isPad()) {
         m_ctrlBtnBack->hide();
+        // Without its button and with no title, the bar takes no room in the shell's pane.
+        ui->topBarSpacer->changeSize(0, 0);
     }
     doWhenMusicSwitchChanged();
     m_ctrlTable->reloadData();

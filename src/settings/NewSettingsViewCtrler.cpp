@@ -37,6 +37,7 @@ QWidget* NewSettingsViewCtrler::loadView() {
     m_ctrlActivity = ui->m_ctrlActivity;
     m_ctrlTable = ui->m_ctrlTable;
     m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlLblTitle = ui->m_ctrlLblTitle;
 
     m_ctrlTable->setDataSource(this);

@@ -46,6 +46,7 @@ QWidget* ReminderViewCtrler::loadView() {
     ui->setupUi(view);
     titleLabel = ui->titleLabel;
     backButton = ui->backButton;
+    Utility::styleBackButton(backButton);
     m_ctrlPickerNotifyEvery = ui->m_ctrlPickerNotifyEvery;
     m_ctrlPickerNotifyTime = ui->m_ctrlPickerNotifyTime;
     m_ctrlLblEvery = ui->m_ctrlLblEvery;

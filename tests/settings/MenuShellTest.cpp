@@ -31,6 +31,7 @@
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PickerView.h"
+#include "platform/ScrollIndicator.h"
 #include "platform/ScrollView.h"
 #include "platform/Switch.h"
 #include "platform/UserDefaults.h"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -312,6 +314,46 @@ TEST_F(MenuShell, AnExerciseChosenInThePaneOpensItsResultsOverTheWholeShell) {
     EXPECT_EQ(top(), shell);
     EXPECT_EQ(shell->hostedViewController(), list);
     EXPECT_TRUE(list->isVisible());
+}
+
+// The View Graph row is the last of nine: at the usual size it is in sight; where the window is too
+// short for it, the table hints on arrival that more lies below.
+TEST_F(MenuShell, AnExercisesResultsShowTheGraphRowOrHintThatMoreLiesBelow) {
+    const struct {
+        QSize size;
+        bool rowInSight;
+    } cases[] = {{QSize(1024, 768), true},
+                 {platform::Window::minimumSizeFor(platform::UserInterfaceIdiom::Pad), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+        testsupport::resizeAndSettle(window(), c.size);
+        auto* shell = open("RESULTS");
+        ASSERT_NE(shell, nullptr);
+        tapRow(shell, 0);
+        auto* list = dynamic_cast<ExerciseListViewController*>(shell->hostedViewController());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitFor([&] { return list->m_ctrlTable->cellForRowAtIndexPath({0, 0}) != nullptr; }));
+        platform::TableViewCell* cell = list->m_ctrlTable->cellForRowAtIndexPath({0, 0});
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
+        ASSERT_TRUE(waitFor([&] { return topAs<ExerciseResultDetailViewController>() != nullptr; }));
+        auto* results = topAs<ExerciseResultDetailViewController>();
+        platform::TableView* table = results->m_ctrlTable;
+        const QRect row = table->rectForRowAtIndexPath({0, ExerciseResultDetailViewController::graphRow()});
+        const QRect seen(0, table->verticalScrollBar()->value(), table->viewport()->width(),
+                         table->viewport()->height());
+        const QRect tableInWindow(table->viewport()->mapTo(window(), QPoint(0, 0)),
+                                  table->viewport()->size());
+        const bool inSight = seen.contains(row) && window()->rect().contains(tableInWindow);
+        auto* indicator = table->viewport()->findChild<platform::ScrollIndicator*>();
+        ASSERT_NE(indicator, nullptr);
+        if (c.rowInSight) {
+            EXPECT_TRUE(inSight);
+        } else {
+            EXPECT_TRUE(inSight || indicator->isVisible());
+        }
+        navigation().popToRootViewController(false);
+        advance(1);
+    }
 }
 
 TEST_F(MenuShell, TheSessionsRowsSelectSetsTheSessionAndReturnsHome) {

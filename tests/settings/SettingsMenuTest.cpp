@@ -11,6 +11,8 @@
 #include "workout/RootViewController.h"
 #include "workout/SessionSelectorViewController.h"
 
+#include "catalogue/ResultsMenuViewController.h"
+
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -18,6 +20,7 @@
 #include "platform/TableView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -25,6 +28,61 @@
 using platform::localized;
 using testsupport::advance;
 using testsupport::tap;
+
+namespace {
+
+// How a screen's back button or title looks, where it stands in the screen included. A title of two
+// lines makes its bar taller: its height is left out, and the button is centred on it.
+struct Look {
+    QRect place;
+    int middle = 0;
+    bool icon = false;
+    int pixelSize = 0;
+    int weight = 0;
+    QColor color;
+    int alignment = 0;
+    bool operator==(const Look&) const = default;
+};
+
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << look.place.x() << "," << look.place.y() << " " << look.place.width() << "x" << look.place.height()
+         << " middle " << look.middle << (look.icon ? " icon" : "") << " " << look.pixelSize << "px weight "
+         << look.weight << " " << look.color.name().toStdString() << " align " << look.alignment;
+}
+
+Look lookOf(QWidget* widget, QWidget* screen, QWidget* centredOn = nullptr) {
+    Look look;
+    if (!widget) {
+        return look;
+    }
+    const QRect place(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+    look.pixelSize = widget->font().pixelSize();
+    look.weight = widget->font().weight();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        look.icon = !button->icon().isNull();
+        look.color = button->palette().color(QPalette::ButtonText);
+        look.place = QRect(place.x(), 0, place.width(), place.height());
+        const QWidget* reference = centredOn ? centredOn : widget;
+        look.middle = place.center().y() - reference->mapTo(screen, reference->rect().center()).y();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        look.color = label->palette().color(QPalette::WindowText);
+        look.alignment = static_cast<int>(label->alignment());
+        look.place = QRect(place.x(), place.y(), place.width(), 0);
+    }
+    return look;
+}
+
+QLabel* titleOf(QWidget* screen) {
+    for (const char* name : {"m_ctrlLblTitle", "titleLabel"}) {
+        if (auto* label = screen->findChild<QLabel*>(name)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class SettingsMenu : public testsupport::WorkoutTest {
 protected:
@@ -108,6 +166,46 @@ TEST_F(SettingsMenu, EachRowOpensItsScreenAndBackReturnsToTheMenu) {
             advance(1);
         }
         EXPECT_EQ(top(), menu);
+    }
+}
+
+// The settings menu and its screens have the back button and the title of the other menus.
+TEST_F(SettingsMenu, TheMenuAndItsScreensHaveTheBackButtonAndTitleOfTheOtherMenus) {
+    ASSERT_TRUE(tap(localized("RESULTS"), window()));
+    advance(1);
+    auto* results = topAs<ResultsMenuViewController>();
+    ASSERT_NE(results, nullptr);
+    const Look back = lookOf(results->m_ctrlBackBtn, results->view(), results->m_ctrlLblTitle);
+    const Look title = lookOf(results->m_ctrlLblTitle, results->view());
+    // Without a title, the button stands where it stands beside one.
+    const int middle = results->m_ctrlBackBtn->geometry().center().y();
+    EXPECT_TRUE(back.icon);
+    navigation().popToRootViewController(false);
+    advance(1);
+
+    NewSettingsViewCtrler* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    // The menu itself, then each row's screen but the sessions', which has a bar of its own; the music
+    // screen has no title.
+    for (const int row : {-1, 0, 2, 3, 4, 5}) {
+        SCOPED_TRACE(row);
+        if (row >= 0) {
+            tapRow(menu, row);
+        }
+        platform::ViewController* screen = top();
+        QAbstractButton* button = testsupport::findButton(localized("RETURN"), screen->view());
+        ASSERT_NE(button, nullptr);
+        if (row != 5) {
+            EXPECT_EQ(lookOf(button, screen->view(), titleOf(screen->view())), back);
+            EXPECT_EQ(lookOf(titleOf(screen->view()), screen->view()), title);
+        } else {
+            EXPECT_EQ(lookOf(button, screen->view()), back);
+            EXPECT_EQ(button->geometry().center().y(), middle);
+        }
+        if (row >= 0) {
+            ASSERT_TRUE(tap(localized("RETURN"), screen->view()));
+            advance(1);
+        }
     }
 }
 

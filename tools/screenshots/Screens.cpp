@@ -457,18 +457,29 @@ bool calories(Stage& stage) {
     return stage.shoot(named(QStringLiteral("calories"), stage.form().name));
 }
 
+// On tablets too, since it covers the whole menu shell there; also opened at the smallest window, as it
+// shows on arrival there.
 bool exerciseResults(Stage& stage) {
-    if (!isPhone(stage)) {
-        return true;
-    }
     launchReturning(stage);
     saveSomeResults(stage, 1);
-    auto screen = std::make_shared<ExerciseResultDetailViewController>();
-    screen->m_iExerciseId = 1;
-    pushed(stage, screen);
-    // Its pictures, decoded off the main thread.
-    platform::ImageDecodePool::shared().waitForDone();
-    return stage.shoot(named(QStringLiteral("exercise-results"), stage.form().name));
+    bool written = true;
+    for (const bool smallest : {false, true}) {
+        if (smallest) {
+            shrink(stage);
+        }
+        auto screen = std::make_shared<ExerciseResultDetailViewController>();
+        screen->m_iExerciseId = 1;
+        pushed(stage, screen);
+        // Its pictures, decoded off the main thread.
+        platform::ImageDecodePool::shared().waitForDone();
+        written = stage.shoot(smallest ? named(QStringLiteral("smallest"), stage.form().name,
+                                               QStringLiteral("exercise-results"))
+                                       : named(QStringLiteral("exercise-results"), stage.form().name)) &&
+                  written;
+        stage.navigation().popViewController(false);
+        stage.advance(0.5);
+    }
+    return written;
 }
 
 bool tips(Stage& stage) {
