@@ -48,9 +48,9 @@ class SongDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), kRowHeight};
-    }
+    // No width of its own: the list stretches every row to its own width. The width of the rect asked
+    // with would be the list's at the first asking (640 before it is placed), kept for every row.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, kRowHeight}; }
 
     // Picking goes through the list's click, not the default check box area.
     bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {

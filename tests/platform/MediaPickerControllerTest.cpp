@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -196,3 +197,28 @@ TEST(MediaPickerControllerCreate, NeedsAMediaLibrary) {
 }
 
 } // namespace
+
+// Rows are as wide as the list: also where a row's place was asked before the sheet was placed (as a
+// screen reader may), and once the window has shrunk under a sheet opened wider.
+TEST_F(MediaPickerControllerTest, RowsFollowTheListsWidth) {
+    picker->cancel();
+    testsupport::advance(1.0);
+    auto early = MediaPickerController::create(platform::MediaType::Music);
+    early->view();
+    QListView* list = early->listView();
+    ASSERT_NE(list, nullptr);
+    list->visualRect(list->model()->index(0, 0));
+    root->presentViewController(early, false);
+    testsupport::clock().runPending();
+    for (const QSize& size : {QSize(360, 640), QSize(1280, 900), QSize(390, 844)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        window.resize(size);
+        QCoreApplication::sendPostedEvents();
+        testsupport::clock().runPending();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).width(), list->viewport()->width())
+                << row;
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    }
+}
