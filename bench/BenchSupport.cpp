@@ -45,6 +45,22 @@ constexpr qint64 kFrameWaitMs = 5000;
 
 } // namespace
 
+bool copyTree(const QString& from, const QString& to) {
+    QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (!QDir().mkpath(target) || !copyTree(entry.filePath(), target)) {
+                return false;
+            }
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!home.isValid()) {

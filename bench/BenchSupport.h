@@ -23,6 +23,9 @@ namespace bench {
 // false when the home could not be made.
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir);
 
+// Copies the files and folders inside `from` into `to`, which exists; false at the first that fails.
+bool copyTree(const QString& from, const QString& to);
+
 // The trainer of one benchmark run: its temporary home and Qt, then, once launched, its delegate and the
 // running application in a window at phone size (390 x 844) with the phone's forms, or with
 // `--idiom=pad` at tablet size (1024 x 768) with the tablet's forms, as each user sees it. Torn down in

@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 
 #include "BenchSupport.h"
+#include "SongLibrary.h"
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,25 +58,6 @@ void report(benchmark::State& state, const std::vector<double>& referenceMs,
 
 double msSince(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-// 100 albums of 100 songs, a twentieth of a second each.
-bool makeLibrary(const QString& music) {
-    for (int i = 0; i < kSongs; ++i) {
-        const int album = i / 100;
-        const QString path = QStringLiteral("%1/Artist %2/Album %3/%4 Track.wav")
-                                 .arg(music)
-                                 .arg(album % 17)
-                                 .arg(album)
-                                 .arg(i, 5, 10, QLatin1Char('0'));
-        const testsupport::SongTags tags{QStringLiteral("Song %1").arg(i),
-                                         QStringLiteral("Artist %1").arg(album % 17),
-                                         QStringLiteral("Album %1").arg(album)};
-        if (!testsupport::writeWaveSong(path, 0.05, tags)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 int referenceReadEveryTag(const QString& music) {
@@ -213,7 +195,7 @@ int main(int argc, char** argv) {
     world.trainer = &trainer;
     world.music = trainer.home.filePath(QStringLiteral("Music"));
     world.cache = trainer.home.filePath(QStringLiteral("cache/MediaLibrary.cache"));
-    if (!makeLibrary(world.music)) {
+    if (!bench::writeSongLibrary(world.music, kSongs)) {
         std::fprintf(stderr, "cannot make the songs\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "AudioFiles.h"
 #include "BenchSupport.h"
 #include "FirstPaint.h"
+#include "SongLibrary.h"
 #include "UserHistory.h"
 
 #include "core/ExercisesAppDelegate.h"
@@ -162,28 +163,12 @@ public:
         if (!m_ok) {
             return false;
         }
-        return copyTree(m_home.path(), home);
+        return bench::copyTree(m_home.path(), home);
     }
     bool ok() const { return m_ok; }
     QString path() const { return m_home.path(); }
 
 private:
-    static bool copyTree(const QString& from, const QString& to) {
-        QDir source(from);
-        for (const QFileInfo& entry :
-             source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            const QString target = QDir(to).filePath(entry.fileName());
-            if (entry.isDir()) {
-                if (!QDir().mkpath(target) || !copyTree(entry.filePath(), target)) {
-                    return false;
-                }
-            } else if (!QFile::copy(entry.filePath(), target)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     QTemporaryDir m_home;
     bool m_ok = false;
 };
@@ -216,19 +201,8 @@ const QString& musicFolder() {
     static QTemporaryDir folder;
     static const QString music = [] {
         const QString path = folder.filePath(QStringLiteral("Music"));
-        for (int i = 0; i < kSongs; ++i) {
-            const int album = i / 100;
-            const QString song = QStringLiteral("%1/Artist %2/Album %3/%4 Track.wav")
-                                     .arg(path)
-                                     .arg(album % 17)
-                                     .arg(album)
-                                     .arg(i, 5, 10, QLatin1Char('0'));
-            const testsupport::SongTags tags{QStringLiteral("Song %1").arg(i),
-                                             QStringLiteral("Artist %1").arg(album % 17),
-                                             QStringLiteral("Album %1").arg(album)};
-            if (!testsupport::writeWaveSong(song, 0.05, tags)) {
-                return QString();
-            }
+        if (!bench::writeSongLibrary(path, kSongs)) {
+            return QString();
         }
         return path;
     }();

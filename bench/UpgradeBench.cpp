@@ -129,22 +129,6 @@ Run launch(const QString& home) {
     return run;
 }
 
-bool copyTree(const QString& from, const QString& to) {
-    QDir source(from);
-    for (const QFileInfo& entry :
-         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir()) {
-            if (!QDir().mkpath(target) || !copyTree(entry.filePath(), target)) {
-                return false;
-            }
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<int> catalogue() {
     const QString bundle = qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE", QStringLiteral(WT_BUNDLE_DIR));
     return bench::exerciseIds(QDir(bundle).filePath(QStringLiteral("Exercise.sql")));
@@ -184,7 +168,8 @@ void BM_NavigateDuringUpgradeBuild1000000Results(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir freshNormal;
         QTemporaryDir freshUpgrade;
-        if (!copyTree(normal.path(), freshNormal.path()) || !copyTree(upgrade.path(), freshUpgrade.path())) {
+        if (!bench::copyTree(normal.path(), freshNormal.path()) ||
+            !bench::copyTree(upgrade.path(), freshUpgrade.path())) {
             state.SkipWithError("cannot copy the homes");
             return;
         }
