@@ -52,20 +52,22 @@ RootViewController::~RootViewController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+void RootViewController::takeOutlets(Ui::RootViewController& form) {
+    start_o = form.start_o;
+    info_o = form.info_o;
+    result_o = form.result_o;
+    otherapp_o = form.otherapp_o;
+    difficultyButton = form.difficultyButton;
+    musicButton = form.musicButton;
+    titleImageView = form.titleImageView;
+    m_ctrlLblMainTitle = form.m_ctrlLblMainTitle;
+    m_ctrlBtnImprove = form.m_ctrlBtnImprove;
+    m_ctrlBtnNews = form.m_ctrlBtnNews;
+}
+
 QWidget* RootViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::RootViewController>();
-    ui->setupUi(view);
-    start_o = ui->start_o;
-    info_o = ui->info_o;
-    result_o = ui->result_o;
-    otherapp_o = ui->otherapp_o;
-    difficultyButton = ui->difficultyButton;
-    musicButton = ui->musicButton;
-    titleImageView = ui->titleImageView;
-    m_ctrlLblMainTitle = ui->m_ctrlLblMainTitle;
-    m_ctrlBtnImprove = ui->m_ctrlBtnImprove;
-    m_ctrlBtnNews = ui->m_ctrlBtnNews;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
 
     connect(start_o, &QPushButton::clicked, this, [this] { start_a(); });
     connect(info_o, &QPushButton::clicked, this, [this] { info_a(); });
@@ -73,7 +75,7 @@ QWidget* RootViewController::loadView() {
     connect(otherapp_o, &QPushButton::clicked, this, [this] { otherapp_a(); });
     connect(difficultyButton, &QPushButton::clicked, this, [this] { difficultyClicked(); });
     connect(musicButton, &QPushButton::clicked, this, [this] { BtnClickedSettings(); });
-    connect(ui->tipsButton, &QPushButton::clicked, this, [this] { BtnClickedTips(); });
+    connect(m_form->tipsButton, &QPushButton::clicked, this, [this] { BtnClickedTips(); });
     connect(m_ctrlBtnNews, &QPushButton::clicked, this, [this] { btnNewsClicked(); });
     connect(m_ctrlBtnImprove, &QPushButton::clicked, this, [this] { btnImproveClicked(); });
     view->installEventFilter(this);
@@ -81,7 +83,7 @@ QWidget* RootViewController::loadView() {
 }
 
 bool RootViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (ui && watched == view() && event->type() == QEvent::Resize) {
+    if (m_form.isLoaded() && watched == view() && event->type() == QEvent::Resize) {
         fitHeight(static_cast<QResizeEvent*>(event)->size().height());
     }
     if (m_logoPending && watched == titleImageView && event->type() == QEvent::Paint) {
@@ -99,10 +101,11 @@ void RootViewController::fitHeight(int height) {
         return;
     }
     m_compact = compact;
-    ui->rootLayout->setSpacing(compact ? 10 : 14);
-    ui->rootLayout->setContentsMargins(20, compact ? 12 : 20, 20, compact ? 16 : 24);
-    ui->start_o->setMinimumHeight(compact ? 88 : 120);
-    for (QPushButton* tile : {result_o, difficultyButton, info_o, musicButton, ui->tipsButton, otherapp_o}) {
+    m_form->rootLayout->setSpacing(compact ? 10 : 14);
+    m_form->rootLayout->setContentsMargins(20, compact ? 12 : 20, 20, compact ? 16 : 24);
+    m_form->start_o->setMinimumHeight(compact ? 88 : 120);
+    for (QPushButton* tile :
+         {result_o, difficultyButton, info_o, musicButton, m_form->tipsButton, otherapp_o}) {
         tile->setMinimumHeight(compact ? 56 : 76);
     }
 }
@@ -124,7 +127,7 @@ void RootViewController::viewDidLoad() {
     otherapp_o->setText(localized("OTHER APPS"));
     difficultyButton->setText(localized("DIFFICULTY"));
     musicButton->setText(localized("Lang_Settings"));
-    ui->tipsButton->setText(localized("Lang_Tips"));
+    m_form->tipsButton->setText(localized("Lang_Tips"));
     // The logo only decorates: the title beside it says the same.
     platform::Accessibility::setDecorative(titleImageView);
     // At the size it is shown, scaled once and then read as it is from the cache; made on a worker thread

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QVariantMap>
@@ -68,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeOutlets(Ui::RootViewController& form);
     // Below the height the full menu needs, the tiles, the Start button and the gaps give way.
     void fitHeight(int height);
 
@@ -79,7 +81,7 @@ private:
     // The logo, set when it first paints.
     void showLogo();
 
-    std::unique_ptr<Ui::RootViewController> ui;
+    platform::ScreenForm<Ui::RootViewController> m_form;
     bool m_notificationsCheckPending = false;
     bool m_compact = false;
     bool m_alertViewLoaded = false;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class SessionEndCellView;
@@ -23,5 +22,6 @@ public:
     QLabel* m_ctrlLblValue = nullptr;
 
 private:
-    std::unique_ptr<Ui::SessionEndCellView> ui;
+    void takeOutlets(Ui::SessionEndCellView& form);
+    platform::ScreenForm<Ui::SessionEndCellView> m_form;
 };

@@ -19,16 +19,18 @@ const char* const kShadowed = "sessionEndShadowed";
 
 } // namespace
 
-SessionEndHowView::SessionEndHowView(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SessionEndHowView>()) {
-    ui->setupUi(this);
+void SessionEndHowView::takeOutlets(Ui::SessionEndHowView& form) {
+    m_viewContainer = form.m_viewContainer;
+    m_lblTitle = form.m_lblTitle;
+    m_btnRed = form.m_btnRed;
+    m_btnOrange = form.m_btnOrange;
+    m_btnGreen = form.m_btnGreen;
+}
+
+SessionEndHowView::SessionEndHowView(QWidget* parent) : QWidget(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     // The dimmed backdrop is drawn from the form's style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
-    m_viewContainer = ui->m_viewContainer;
-    m_lblTitle = ui->m_lblTitle;
-    m_btnRed = ui->m_btnRed;
-    m_btnOrange = ui->m_btnOrange;
-    m_btnGreen = ui->m_btnGreen;
     connect(m_btnRed, &QPushButton::clicked, this, [this] { btnClickRed(); });
     connect(m_btnOrange, &QPushButton::clicked, this, [this] { btnClickOrange(); });
     connect(m_btnGreen, &QPushButton::clicked, this, [this] { btnClickGreen(); });

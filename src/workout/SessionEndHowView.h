@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/WeakDelegate.h"
 
 #include <QWidget>
-
-#include <memory>
 
 namespace Ui {
 class SessionEndHowView;
@@ -50,6 +49,7 @@ public:
     QPushButton* m_btnGreen = nullptr;
 
 private:
-    std::unique_ptr<Ui::SessionEndHowView> ui;
+    void takeOutlets(Ui::SessionEndHowView& form);
+    platform::ScreenForm<Ui::SessionEndHowView> m_form;
     platform::WeakDelegate<SessionEndHowViewDelegate> m_delegate;
 };

@@ -32,12 +32,14 @@ constexpr double kCornerRadius = 14.0;
 
 } // namespace
 
-SessionItemView::SessionItemView(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SessionItemView>()) {
-    ui->setupUi(this);
-    m_ctrlContainer = ui->m_ctrlContainer;
-    m_ctrlCircle = ui->m_ctrlCircle;
-    m_ctrlText = ui->m_ctrlText;
+void SessionItemView::takeOutlets(Ui::SessionItemView& form) {
+    m_ctrlContainer = form.m_ctrlContainer;
+    m_ctrlCircle = form.m_ctrlCircle;
+    m_ctrlText = form.m_ctrlText;
+}
+
+SessionItemView::SessionItemView(QWidget* parent) : QWidget(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     m_markSize = m_ctrlCircle->size();
     // The inner views only show; every touch lands on the tile itself.
     for (QWidget* inner : {static_cast<QWidget*>(m_ctrlContainer), static_cast<QWidget*>(m_ctrlCircle),

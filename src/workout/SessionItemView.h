@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Duration.h"
+#include "platform/ScreenForm.h"
 
 #include <QColor>
 #include <QRectF>
@@ -66,11 +67,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void takeOutlets(Ui::SessionItemView& form);
     void postTapped();
     void applyContainerColor(const QColor& color);
     void stopColorAnimation();
 
-    std::unique_ptr<Ui::SessionItemView> ui;
+    platform::ScreenForm<Ui::SessionItemView> m_form;
     // The completion mark's size as the interface file gives it.
     QSize m_markSize;
     QColor m_containerColor;

@@ -83,21 +83,23 @@ SessionSelectorViewController::~SessionSelectorViewController() {
     }
 }
 
+void SessionSelectorViewController::takeOutlets(Ui::SessionSelectorViewController& form) {
+    m_ctrlLblSessionNo = form.m_ctrlLblSessionNo;
+    m_ctrlLblExer1 = form.m_ctrlLblExer1;
+    m_ctrlLblExer2 = form.m_ctrlLblExer2;
+    m_ctrlLblExer3 = form.m_ctrlLblExer3;
+    m_ctrlLblExer4 = form.m_ctrlLblExer4;
+    m_ctrlLblExer5 = form.m_ctrlLblExer5;
+    m_ctrlLblExer6 = form.m_ctrlLblExer6;
+    m_ctrlBtnSelect = form.m_ctrlBtnSelect;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlScrollView = form.m_ctrlScrollView;
+    backButton = form.backButton;
+}
+
 QWidget* SessionSelectorViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::SessionSelectorViewController>();
-    ui->setupUi(view);
-    m_ctrlLblSessionNo = ui->m_ctrlLblSessionNo;
-    m_ctrlLblExer1 = ui->m_ctrlLblExer1;
-    m_ctrlLblExer2 = ui->m_ctrlLblExer2;
-    m_ctrlLblExer3 = ui->m_ctrlLblExer3;
-    m_ctrlLblExer4 = ui->m_ctrlLblExer4;
-    m_ctrlLblExer5 = ui->m_ctrlLblExer5;
-    m_ctrlLblExer6 = ui->m_ctrlLblExer6;
-    m_ctrlBtnSelect = ui->m_ctrlBtnSelect;
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlScrollView = ui->m_ctrlScrollView;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
 
     connect(m_ctrlBtnSelect, &QPushButton::clicked, this, [this] { BtnClickedSelect(); });
     connect(backButton, &QPushButton::clicked, this, [this] { BtnClickedBack(); });
@@ -162,15 +164,15 @@ void SessionSelectorViewController::viewDidLayoutSubviews() {
 }
 
 void SessionSelectorViewController::chooseArrangement() {
-    auto* body = ui->bodyLayout;
+    auto* body = m_form->bodyLayout;
     const bool landscape = view()->width() > view()->height();
     body->setDirection(landscape ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     body->setStretch(0, landscape ? 3 : 1);
     body->setStretch(1, landscape ? 2 : 0);
     // Beside the grid, Select sits at the foot of the column; under it, right below the details.
-    ui->sideSpacer->changeSize(0, 0, QSizePolicy::Minimum,
-                               landscape ? QSizePolicy::Expanding : QSizePolicy::Fixed);
-    ui->sideColumn->invalidate();
+    m_form->sideSpacer->changeSize(0, 0, QSizePolicy::Minimum,
+                                   landscape ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    m_form->sideColumn->invalidate();
 }
 
 void SessionSelectorViewController::addSessions() {

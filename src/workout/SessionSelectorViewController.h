@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QMap>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
 
 namespace Ui {
@@ -77,9 +77,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::SessionSelectorViewController& form);
     SessionItemView* tileAt(int index) const;
     // Portrait stacks the details under the grid; a landscape screen sets them beside it.
     void chooseArrangement();
 
-    std::unique_ptr<Ui::SessionSelectorViewController> ui;
+    platform::ScreenForm<Ui::SessionSelectorViewController> m_form;
 };

@@ -84,14 +84,16 @@ void fill(QWidget* widget, const QColor& colour) {
 
 } // namespace
 
-StartPreviewDayView::StartPreviewDayView(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::StartPreviewDayView>()) {
-    ui->setupUi(this);
-    m_viewContainer = ui->m_viewContainer;
-    m_ctrlText = ui->m_ctrlText;
-    m_viewLeftBox = ui->m_viewLeftBox;
-    m_viewRightBox = ui->m_viewRightBox;
-    m_ctrlCircle = ui->m_ctrlCircle;
+void StartPreviewDayView::takeOutlets(Ui::StartPreviewDayView& form) {
+    m_viewContainer = form.m_viewContainer;
+    m_ctrlText = form.m_ctrlText;
+    m_viewLeftBox = form.m_viewLeftBox;
+    m_viewRightBox = form.m_viewRightBox;
+    m_ctrlCircle = form.m_ctrlCircle;
+}
+
+StartPreviewDayView::StartPreviewDayView(QWidget* parent) : QWidget(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     QPalette text = m_ctrlText->palette();
     text.setColor(QPalette::WindowText, Qt::white);
     m_ctrlText->setPalette(text);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/ScreenForm.h"
 
 #include <QWidget>
-
-#include <memory>
 
 namespace Ui {
 class StartPreviewDayView;
@@ -49,5 +48,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::StartPreviewDayView> ui;
+    void takeOutlets(Ui::StartPreviewDayView& form);
+    platform::ScreenForm<Ui::StartPreviewDayView> m_form;
 };

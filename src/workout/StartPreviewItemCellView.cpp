@@ -2,11 +2,13 @@
 
 #include "ui_StartPreviewItemCellView.h"
 
-StartPreviewItemCellView::StartPreviewItemCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::StartPreviewItemCellView>()) {
-    ui->setupUi(this);
-    m_ctrlLblItem = ui->m_ctrlLblItem;
-    m_ctrlLblValue = ui->m_ctrlLblValue;
+void StartPreviewItemCellView::takeOutlets(Ui::StartPreviewItemCellView& form) {
+    m_ctrlLblItem = form.m_ctrlLblItem;
+    m_ctrlLblValue = form.m_ctrlLblValue;
+}
+
+StartPreviewItemCellView::StartPreviewItemCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("StartPreviewItemCellView"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

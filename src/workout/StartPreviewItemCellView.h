@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class StartPreviewItemCellView;
@@ -22,5 +21,6 @@ public:
     QLabel* m_ctrlLblValue = nullptr;
 
 private:
-    std::unique_ptr<Ui::StartPreviewItemCellView> ui;
+    void takeOutlets(Ui::StartPreviewItemCellView& form);
+    platform::ScreenForm<Ui::StartPreviewItemCellView> m_form;
 };

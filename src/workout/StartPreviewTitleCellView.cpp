@@ -4,11 +4,13 @@
 
 #include "platform/Bundle.h"
 
-StartPreviewTitleCellView::StartPreviewTitleCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::StartPreviewTitleCellView>()) {
-    ui->setupUi(this);
-    m_ctrlLblExercise = ui->m_ctrlLblExercise;
-    m_ctrlLblTarget = ui->m_ctrlLblTarget;
+void StartPreviewTitleCellView::takeOutlets(Ui::StartPreviewTitleCellView& form) {
+    m_ctrlLblExercise = form.m_ctrlLblExercise;
+    m_ctrlLblTarget = form.m_ctrlLblTarget;
+}
+
+StartPreviewTitleCellView::StartPreviewTitleCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("StartPreviewTitleCellView"));
     // The content's own colour; the table paints it behind the cell.
     QPalette palette = this->palette();

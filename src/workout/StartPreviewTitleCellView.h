@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class StartPreviewTitleCellView;
@@ -22,5 +21,6 @@ public:
     QLabel* m_ctrlLblTarget = nullptr;
 
 private:
-    std::unique_ptr<Ui::StartPreviewTitleCellView> ui;
+    void takeOutlets(Ui::StartPreviewTitleCellView& form);
+    platform::ScreenForm<Ui::StartPreviewTitleCellView> m_form;
 };

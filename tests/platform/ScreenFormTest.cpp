@@ -47,3 +47,17 @@ TEST(ScreenFormTest, TheNameChoosesTheFormAndTheOutletStepGetsIt) {
         EXPECT_EQ(form.isPad(), c.pad);
     }
 }
+
+TEST(ScreenFormTest, AOneFormScreenLoadsItsFormAndReachesItThrough) {
+    platform::ScreenForm<PhoneForm> form;
+    EXPECT_FALSE(form.isLoaded());
+    QWidget view;
+    QLabel* title = nullptr;
+    form.load(&view, [&title](PhoneForm& loaded) { title = loaded.m_ctrlLblTitle; });
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->parentWidget(), &view);
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_FALSE(form.isPad());
+    // What no outlet names stays within reach through the form.
+    EXPECT_EQ(form->m_ctrlLblTitle, title);
+}
