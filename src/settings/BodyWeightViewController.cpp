@@ -37,18 +37,20 @@ BodyWeightViewController::BodyWeightViewController(QString nibName) : ViewContro
 
 BodyWeightViewController::~BodyWeightViewController() = default;
 
+void BodyWeightViewController::takeOutlets(Ui::BodyWeightViewController& form) {
+    m_ctrlTxtValue = form.m_ctrlTxtValue;
+    m_ctrlContainer = form.m_ctrlContainer;
+    m_ctrlBtnSave = form.m_ctrlBtnSave;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblUnit = form.m_ctrlLblUnit;
+    m_ctrlSegment = form.m_ctrlSegment;
+}
+
 QWidget* BodyWeightViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::BodyWeightViewController>();
-    ui->setupUi(view);
-    m_ctrlTxtValue = ui->m_ctrlTxtValue;
-    m_ctrlContainer = ui->m_ctrlContainer;
-    m_ctrlBtnSave = ui->m_ctrlBtnSave;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlLblUnit = ui->m_ctrlLblUnit;
-    m_ctrlSegment = ui->m_ctrlSegment;
 
     m_ctrlTxtValue->setDelegate(this);
     // Digits and a decimal point suit the check.

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class BodyWeightViewController;
@@ -48,9 +47,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::BodyWeightViewController& form);
     // A weight of nothing would make every later result's calories 0 for good: Save waits for one.
     void updateSaveButton();
     static double weightOf(const QString& text);
 
-    std::unique_ptr<Ui::BodyWeightViewController> ui;
+    platform::ScreenForm<Ui::BodyWeightViewController> m_form;
 };

@@ -20,15 +20,17 @@ DifficultyViewController::DifficultyViewController(QString nibName) : ViewContro
 
 DifficultyViewController::~DifficultyViewController() = default;
 
+void DifficultyViewController::takeOutlets(Ui::DifficultyViewController& form) {
+    titleLabel = form.titleLabel;
+    levelLabel = form.levelLabel;
+    backButton = form.backButton;
+    difficultyPicker = form.difficultyPicker;
+}
+
 QWidget* DifficultyViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::DifficultyViewController>();
-    ui->setupUi(view);
-    titleLabel = ui->titleLabel;
-    levelLabel = ui->levelLabel;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
-    difficultyPicker = ui->difficultyPicker;
 
     difficultyPicker->setDataSource(this);
     difficultyPicker->setDelegate(this);

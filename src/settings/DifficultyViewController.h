@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/PickerView.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class DifficultyViewController;
@@ -40,5 +39,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::DifficultyViewController> ui;
+    void takeOutlets(Ui::DifficultyViewController& form);
+    platform::ScreenForm<Ui::DifficultyViewController> m_form;
 };

@@ -31,17 +31,19 @@ GenderSelectViewController::GenderSelectViewController(QString nibName)
 
 GenderSelectViewController::~GenderSelectViewController() = default;
 
+void GenderSelectViewController::takeOutlets(Ui::GenderSelectViewController& form) {
+    m_ctrlBtnMale = form.m_ctrlBtnMale;
+    m_ctrlBtnFemale = form.m_ctrlBtnFemale;
+    m_ctrlLblMale = form.m_ctrlLblMale;
+    m_ctrlLblFemale = form.m_ctrlLblFemale;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+}
+
 QWidget* GenderSelectViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::GenderSelectViewController>();
-    ui->setupUi(view);
-    m_ctrlBtnMale = ui->m_ctrlBtnMale;
-    m_ctrlBtnFemale = ui->m_ctrlBtnFemale;
-    m_ctrlLblMale = ui->m_ctrlLblMale;
-    m_ctrlLblFemale = ui->m_ctrlLblFemale;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
 
     connect(m_ctrlBtnMale, &QPushButton::clicked, this, [this] { BtnClickedMale(); });
     connect(m_ctrlBtnFemale, &QPushButton::clicked, this, [this] { BtnClickedFemale(); });

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class GenderSelectViewController;
@@ -39,8 +38,9 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::GenderSelectViewController& form);
     void choose(bool male);
 
-    std::unique_ptr<Ui::GenderSelectViewController> ui;
+    platform::ScreenForm<Ui::GenderSelectViewController> m_form;
     bool m_bShowsMale = false;
 };

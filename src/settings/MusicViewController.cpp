@@ -47,20 +47,22 @@ MusicViewController::MusicViewController(QString nibName) : ViewController(std::
 
 MusicViewController::~MusicViewController() = default;
 
+void MusicViewController::takeOutlets(Ui::MusicViewController& form) {
+    m_ctrlText1 = form.m_ctrlText1;
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlIsMusic = form.m_ctrlIsMusic;
+    m_ctrlIsShuffle = form.m_ctrlIsShuffle;
+    m_ctrlLblSettings = form.m_ctrlLblSettings;
+    m_ctrlLblMusic = form.m_ctrlLblMusic;
+    m_ctrlLblShuffle = form.m_ctrlLblShuffle;
+    m_ctrlLblCurSelected = form.m_ctrlLblCurSelected;
+    m_ctrlBtnSelectSongs = form.m_ctrlBtnSelectSongs;
+    m_ctrlBtnBack = form.m_ctrlBtnBack;
+}
+
 QWidget* MusicViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::MusicViewController>();
-    ui->setupUi(view);
-    m_ctrlText1 = ui->m_ctrlText1;
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlIsMusic = ui->m_ctrlIsMusic;
-    m_ctrlIsShuffle = ui->m_ctrlIsShuffle;
-    m_ctrlLblSettings = ui->m_ctrlLblSettings;
-    m_ctrlLblMusic = ui->m_ctrlLblMusic;
-    m_ctrlLblShuffle = ui->m_ctrlLblShuffle;
-    m_ctrlLblCurSelected = ui->m_ctrlLblCurSelected;
-    m_ctrlBtnSelectSongs = ui->m_ctrlBtnSelectSongs;
-    m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBtnBack);
 
     m_ctrlTable->setDataSource(this);
@@ -102,7 +104,7 @@ void MusicViewController::viewDidLoad() {
     if (platform::Device::isPad()) {
         m_ctrlBtnBack->hide();
         // Without its button and with no title, the bar takes no room in the shell's pane.
-        ui->topBarSpacer->changeSize(0, 0);
+        m_form->topBarSpacer->changeSize(0, 0);
     }
     doWhenMusicSwitchChanged();
     m_ctrlTable->reloadData();

@@ -2,10 +2,10 @@
 
 #include "platform/MediaLibrary.h"
 #include "platform/MediaPickerController.h"
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
-#include <memory>
 #include <optional>
 
 namespace Ui {
@@ -67,5 +67,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::MusicViewController> ui;
+    void takeOutlets(Ui::MusicViewController& form);
+    platform::ScreenForm<Ui::MusicViewController> m_form;
 };

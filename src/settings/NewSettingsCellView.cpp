@@ -29,12 +29,14 @@ constexpr std::array<Row, NewSettingsCellView::rowCount()> kRows{{
 
 } // namespace
 
-NewSettingsCellView::NewSettingsCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::NewSettingsCellView>()) {
-    ui->setupUi(this);
+void NewSettingsCellView::takeOutlets(Ui::NewSettingsCellView& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    m_ctrlImage = form.m_ctrlImage;
+}
+
+NewSettingsCellView::NewSettingsCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("NewSettingsCellView"));
-    m_ctrlTitle = ui->m_ctrlTitle;
-    m_ctrlImage = ui->m_ctrlImage;
     setFocusPolicy(Qt::StrongFocus);
     platform::Accessibility::setDecorative(m_ctrlImage);
 }
@@ -42,7 +44,7 @@ NewSettingsCellView::NewSettingsCellView(QWidget* parent)
 NewSettingsCellView::~NewSettingsCellView() = default;
 
 QWidget* NewSettingsCellView::contentView() const {
-    return ui->contentView;
+    return m_form->contentView;
 }
 
 QString NewSettingsCellView::titleKey(int row) {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class NewSettingsCellView;
@@ -46,5 +45,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::NewSettingsCellView> ui;
+    void takeOutlets(Ui::NewSettingsCellView& form);
+    platform::ScreenForm<Ui::NewSettingsCellView> m_form;
 };

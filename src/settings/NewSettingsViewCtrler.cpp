@@ -30,15 +30,17 @@ NewSettingsViewCtrler::~NewSettingsViewCtrler() {
     platform::log(QStringLiteral("Settings dealloc"));
 }
 
+void NewSettingsViewCtrler::takeOutlets(Ui::NewSettingsViewCtrler& form) {
+    m_ctrlActivity = form.m_ctrlActivity;
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+}
+
 QWidget* NewSettingsViewCtrler::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::NewSettingsViewCtrler>();
-    ui->setupUi(view);
-    m_ctrlActivity = ui->m_ctrlActivity;
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
 
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -57,10 +58,11 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::NewSettingsViewCtrler& form);
     // Pushes a screen of a row, animated; the navigation stack owns it from then on.
     void push(std::shared_ptr<platform::ViewController> screen);
 
-    std::unique_ptr<Ui::NewSettingsViewCtrler> ui;
+    platform::ScreenForm<Ui::NewSettingsViewCtrler> m_form;
     // The keyboard comes back to the row last opened.
     int m_iFocusRow = 0;
 };

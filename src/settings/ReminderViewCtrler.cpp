@@ -40,19 +40,21 @@ ReminderViewCtrler::ReminderViewCtrler(QString nibName) : ViewController(std::mo
 
 ReminderViewCtrler::~ReminderViewCtrler() = default;
 
+void ReminderViewCtrler::takeOutlets(Ui::ReminderViewCtrler& form) {
+    titleLabel = form.titleLabel;
+    backButton = form.backButton;
+    m_ctrlPickerNotifyEvery = form.m_ctrlPickerNotifyEvery;
+    m_ctrlPickerNotifyTime = form.m_ctrlPickerNotifyTime;
+    m_ctrlLblEvery = form.m_ctrlLblEvery;
+    m_ctrlLblAt = form.m_ctrlLblAt;
+    m_ctrlLblAlarm = form.m_ctrlLblAlarm;
+    m_ctrlIsNotify = form.m_ctrlIsNotify;
+}
+
 QWidget* ReminderViewCtrler::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::ReminderViewCtrler>();
-    ui->setupUi(view);
-    titleLabel = ui->titleLabel;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
-    m_ctrlPickerNotifyEvery = ui->m_ctrlPickerNotifyEvery;
-    m_ctrlPickerNotifyTime = ui->m_ctrlPickerNotifyTime;
-    m_ctrlLblEvery = ui->m_ctrlLblEvery;
-    m_ctrlLblAt = ui->m_ctrlLblAt;
-    m_ctrlLblAlarm = ui->m_ctrlLblAlarm;
-    m_ctrlIsNotify = ui->m_ctrlIsNotify;
 
     for (platform::PickerView* picker : {m_ctrlPickerNotifyEvery, m_ctrlPickerNotifyTime}) {
         picker->setDataSource(this);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/PickerView.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class ReminderViewCtrler;
@@ -54,8 +53,9 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::ReminderViewCtrler& form);
     void setPickersEnabled(bool enabled);
     void saveSchedule(ExercisesAppDelegate& delegate);
 
-    std::unique_ptr<Ui::ReminderViewCtrler> ui;
+    platform::ScreenForm<Ui::ReminderViewCtrler> m_form;
 };

@@ -35,14 +35,16 @@ SplitterViewController::SplitterViewController() : ViewController(QStringLiteral
 
 SplitterViewController::~SplitterViewController() = default;
 
+void SplitterViewController::takeOutlets(Ui::SplitterViewController& form) {
+    m_ctrlActivity = form.m_ctrlActivity;
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlRightView = form.m_ctrlRightView;
+}
+
 QWidget* SplitterViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::SplitterViewController>();
-    ui->setupUi(view);
-    m_ctrlActivity = ui->m_ctrlActivity;
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
-    m_ctrlRightView = ui->m_ctrlRightView;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);
     connect(m_ctrlBackBtn, &QPushButton::clicked, this, [this] { BtnClickedBack(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -71,6 +72,7 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::SplitterViewController> ui;
+    void takeOutlets(Ui::SplitterViewController& form);
+    platform::ScreenForm<Ui::SplitterViewController> m_form;
     int m_iFocusRow = 0;
 };
