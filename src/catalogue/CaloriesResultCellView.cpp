@@ -15,14 +15,16 @@ constexpr std::array<const char*, 4> kTitles{"Lang_Last24Hrs", "Lang_LastWeek", 
                                              "Lang_Total"};
 } // namespace
 
-CaloriesResultCellView::CaloriesResultCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::CaloriesResultCellView>()) {
-    ui->setupUi(this);
+void CaloriesResultCellView::takeOutlets(Ui::CaloriesResultCellView& form) {
+    m_ctrlLblText = form.m_ctrlLblText;
+    m_ctrlLblValue = form.m_ctrlLblValue;
+}
+
+CaloriesResultCellView::CaloriesResultCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("CaloriesResultCellView"));
     setBackgroundColor(Qt::white);
     setSeparatorInset(QMargins(18, 0, 18, 0));
-    m_ctrlLblText = ui->m_ctrlLblText;
-    m_ctrlLblValue = ui->m_ctrlLblValue;
     platform::setTextLook(m_ctrlLblText, QColor(0x1F, 0x2A, 0x44), 19, QFont::DemiBold);
     platform::setTextLook(m_ctrlLblValue, QColor(0x33, 0x6B, 0xBC), 24, QFont::ExtraBold);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class CaloriesResultCellView;
@@ -29,5 +28,6 @@ public:
     double m_dbCalorie = 0.0;
 
 private:
-    std::unique_ptr<Ui::CaloriesResultCellView> ui;
+    void takeOutlets(Ui::CaloriesResultCellView& form);
+    platform::ScreenForm<Ui::CaloriesResultCellView> m_form;
 };

@@ -35,15 +35,17 @@ CaloriesResultViewController::CaloriesResultViewController()
 
 CaloriesResultViewController::~CaloriesResultViewController() = default;
 
+void CaloriesResultViewController::takeOutlets(Ui::CaloriesResultViewController& form) {
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblSubTitle = form.m_ctrlLblSubTitle;
+    m_ctrlBtnReset = form.m_ctrlBtnReset;
+}
+
 QWidget* CaloriesResultViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::CaloriesResultViewController>();
-    ui->setupUi(view);
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlLblSubTitle = ui->m_ctrlLblSubTitle;
-    m_ctrlBtnReset = ui->m_ctrlBtnReset;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

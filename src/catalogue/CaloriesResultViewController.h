@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
-#include <memory>
 #include <vector>
 
 namespace Ui {
@@ -57,9 +57,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::CaloriesResultViewController& form);
     double getCalories(int n, db::Connection& connection);
     // Deletes every result; false (logged) when the database could not be opened or the delete failed.
     bool deleteAllResults();
 
-    std::unique_ptr<Ui::CaloriesResultViewController> ui;
+    platform::ScreenForm<Ui::CaloriesResultViewController> m_form;
 };

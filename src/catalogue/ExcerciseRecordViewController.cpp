@@ -37,22 +37,24 @@ ExcerciseRecordViewController::~ExcerciseRecordViewController() {
     platform::cancelPreviousPerformRequests(this);
     // The graph's view goes with the members, before the base's widgets: its removal from the area must
     // not reach eventFilter, which reads the form.
-    if (ui) {
-        ui->recordsArea->removeEventFilter(this);
+    if (m_form.isLoaded()) {
+        m_form->recordsArea->removeEventFilter(this);
     }
+}
+
+void ExcerciseRecordViewController::takeOutlets(Ui::ExcerciseRecordViewController& form) {
+    weekButton = form.weekButton;
+    monthButton = form.monthButton;
+    totalButton = form.totalButton;
+    resetButton = form.resetButton;
+    backButton = form.backButton;
+    resultTableView = form.resultTableView;
+    graphTitle = form.graphTitle;
 }
 
 QWidget* ExcerciseRecordViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::ExcerciseRecordViewController>();
-    ui->setupUi(view);
-    weekButton = ui->weekButton;
-    monthButton = ui->monthButton;
-    totalButton = ui->totalButton;
-    resetButton = ui->resetButton;
-    backButton = ui->backButton;
-    resultTableView = ui->resultTableView;
-    graphTitle = ui->graphTitle;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
     resultTableView->setDelegate(this);
     connect(weekButton, &QPushButton::clicked, this, [this] { showPast7Days(); });
@@ -60,7 +62,7 @@ QWidget* ExcerciseRecordViewController::loadView() {
     connect(totalButton, &QPushButton::clicked, this, [this] { showTotal(); });
     connect(resetButton, &QPushButton::clicked, this, [this] { reset(); });
     connect(backButton, &QPushButton::clicked, this, [this] { back(); });
-    ui->recordsArea->installEventFilter(this);
+    m_form->recordsArea->installEventFilter(this);
     return view;
 }
 
@@ -84,7 +86,7 @@ void ExcerciseRecordViewController::viewDidLoad() {
 }
 
 bool ExcerciseRecordViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (isViewLoaded() && watched == ui->recordsArea && event->type() == QEvent::Resize) {
+    if (isViewLoaded() && watched == m_form->recordsArea && event->type() == QEvent::Resize) {
         viewDidLayoutSubviews();
     }
     return ViewController::eventFilter(watched, event);
@@ -95,7 +97,7 @@ void ExcerciseRecordViewController::viewDidLayoutSubviews() {
     if (!isViewLoaded() || !platform::ViewAnimation::running(kSlideName).empty()) {
         return;
     }
-    const QRect area = ui->recordsArea->rect();
+    const QRect area = m_form->recordsArea->rect();
     const int titleHeight = graphTitle->height();
     if (!showingGraph) {
         resultTableView->setGeometry(area);

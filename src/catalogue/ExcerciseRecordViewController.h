@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -52,8 +53,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeOutlets(Ui::ExcerciseRecordViewController& form);
     void setPeriodAndResetEnabled(bool enabled);
     void slide(QWidget* graphView, int direction);
 
-    std::unique_ptr<Ui::ExcerciseRecordViewController> ui;
+    platform::ScreenForm<Ui::ExcerciseRecordViewController> m_form;
 };

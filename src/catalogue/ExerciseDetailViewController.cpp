@@ -25,14 +25,16 @@ ExerciseDetailViewController::ExerciseDetailViewController()
 
 ExerciseDetailViewController::~ExerciseDetailViewController() = default;
 
+void ExerciseDetailViewController::takeOutlets(Ui::ExerciseDetailViewController& form) {
+    m_ctrlBtnBack = form.m_ctrlBtnBack;
+    m_ctrlLblName = form.m_ctrlLblName;
+    m_ctrlLblDesc = form.m_ctrlLblDesc;
+    m_ctrlImgExercise = form.m_ctrlImgExercise;
+}
+
 QWidget* ExerciseDetailViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::ExerciseDetailViewController>();
-    ui->setupUi(view);
-    m_ctrlBtnBack = ui->m_ctrlBtnBack;
-    m_ctrlLblName = ui->m_ctrlLblName;
-    m_ctrlLblDesc = ui->m_ctrlLblDesc;
-    m_ctrlImgExercise = ui->m_ctrlImgExercise;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBtnBack);
     m_ctrlLblDesc->setTextColor(QColor(0x1f, 0x2a, 0x44));
     connect(m_ctrlBtnBack, &QPushButton::clicked, this, [this] { BtnClickedBack(); });

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class ExerciseDetailViewController;
@@ -42,5 +41,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::ExerciseDetailViewController> ui;
+    void takeOutlets(Ui::ExerciseDetailViewController& form);
+    platform::ScreenForm<Ui::ExerciseDetailViewController> m_form;
 };

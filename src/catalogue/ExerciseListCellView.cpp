@@ -8,20 +8,22 @@
 #include "platform/Format.h"
 #include "platform/ImageView.h"
 
-ExerciseListCellView::ExerciseListCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::ExerciseListCellView>()) {
-    ui->setupUi(this);
+void ExerciseListCellView::takeOutlets(Ui::ExerciseListCellView& form) {
+    m_ctrlImage = form.m_ctrlImage;
+    m_ctrlText = form.m_ctrlText;
+    m_ctrlActivity = form.m_ctrlActivity;
+}
+
+ExerciseListCellView::ExerciseListCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("ExerciseListCellView"));
-    m_ctrlImage = ui->m_ctrlImage;
-    m_ctrlText = ui->m_ctrlText;
-    m_ctrlActivity = ui->m_ctrlActivity;
     m_ctrlActivity->setColor(QColor(110, 153, 216));
 }
 
 ExerciseListCellView::~ExerciseListCellView() = default;
 
 QWidget* ExerciseListCellView::contentView() const {
-    return ui->contentView;
+    return m_form->contentView;
 }
 
 void ExerciseListCellView::setValues() {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class ExerciseListCellView;
@@ -32,5 +31,6 @@ public:
     const ImageCellInfo* m_ImageCellInfo = nullptr;
 
 private:
-    std::unique_ptr<Ui::ExerciseListCellView> ui;
+    void takeOutlets(Ui::ExerciseListCellView& form);
+    platform::ScreenForm<Ui::ExerciseListCellView> m_form;
 };

@@ -33,13 +33,15 @@ ExerciseListViewController::~ExerciseListViewController() {
     platform::cancelPreviousPerformRequests(&m_layoutPass);
 }
 
+void ExerciseListViewController::takeOutlets(Ui::ExerciseListViewController& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlTable = form.m_ctrlTable;
+    backButton = form.backButton;
+}
+
 QWidget* ExerciseListViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::ExerciseListViewController>();
-    ui->setupUi(view);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlTable = ui->m_ctrlTable;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

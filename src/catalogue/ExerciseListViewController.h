@@ -3,6 +3,7 @@
 #include "catalogue/ImageCellInfo.h"
 #include "catalogue/ImagePreloaderDelegate.h"
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -69,10 +70,11 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::ExerciseListViewController& form);
     // Where a row opens in results mode: that exercise's results screen.
     void openExerciseResults(const ImageCellInfo& record);
 
-    std::unique_ptr<Ui::ExerciseListViewController> ui;
+    platform::ScreenForm<Ui::ExerciseListViewController> m_form;
     // The target of the preload pass that follows a resize.
     char m_layoutPass = 0;
 };

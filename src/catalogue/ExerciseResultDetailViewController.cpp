@@ -39,17 +39,19 @@ ExerciseResultDetailViewController::ExerciseResultDetailViewController()
 
 ExerciseResultDetailViewController::~ExerciseResultDetailViewController() = default;
 
+void ExerciseResultDetailViewController::takeOutlets(Ui::ExerciseResultDetailViewController& form) {
+    m_ctrlLblName = form.m_ctrlLblName;
+    m_ctrlLblDesc = form.m_ctrlLblDesc;
+    m_ctrlImgExercise = form.m_ctrlImgExercise;
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlBtnBack = form.m_ctrlBtnBack;
+}
+
 QWidget* ExerciseResultDetailViewController::loadView() {
     auto* view = new QWidget(viewContainer());
-    ui = std::make_unique<Ui::ExerciseResultDetailViewController>();
-    ui->setupUi(view);
-    m_ctrlLblName = ui->m_ctrlLblName;
-    m_ctrlLblDesc = ui->m_ctrlLblDesc;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     // A long description scrolls within its fixed height, under the thin indicator every text uses.
     m_ctrlLblDesc->useScrollIndicator();
-    m_ctrlImgExercise = ui->m_ctrlImgExercise;
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlBtnBack = ui->m_ctrlBtnBack;
     if (platform::Device::isPad()) {
         layOutSideBySide();
     }
@@ -85,13 +87,13 @@ void ExerciseResultDetailViewController::viewDidLoad() {
 void ExerciseResultDetailViewController::layOutSideBySide() {
     // The tablet's width takes the exercise beside its table, so that the table has the height for all
     // nine rows, View Graph the last, in the usual window: the picture above the description.
-    ui->contentLayout->setDirection(QBoxLayout::LeftToRight);
-    ui->contentLayout->setStretch(0, 2);
-    ui->contentLayout->setStretch(1, 3);
-    ui->contentLayout->setAlignment(ui->tableCard, Qt::AlignTop);
-    ui->exerciseLayout->setDirection(QBoxLayout::TopToBottom);
-    ui->exerciseLayout->setAlignment(m_ctrlImgExercise, Qt::AlignHCenter);
-    ui->exerciseCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_form->contentLayout->setDirection(QBoxLayout::LeftToRight);
+    m_form->contentLayout->setStretch(0, 2);
+    m_form->contentLayout->setStretch(1, 3);
+    m_form->contentLayout->setAlignment(m_form->tableCard, Qt::AlignTop);
+    m_form->exerciseLayout->setDirection(QBoxLayout::TopToBottom);
+    m_form->exerciseLayout->setAlignment(m_ctrlImgExercise, Qt::AlignHCenter);
+    m_form->exerciseCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_ctrlImgExercise->setFixedSize(kPadPictureSide, kPadPictureSide);
     m_ctrlLblDesc->setMaximumHeight(QWIDGETSIZE_MAX);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class ExerciseResultDetailViewController;
@@ -72,6 +71,7 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::ExerciseResultDetailViewController& form);
     // The tablet's form: the exercise in a column beside the table.
     void layOutSideBySide();
     // The exercise's name, description and pictures from the resource database.
@@ -79,5 +79,5 @@ private:
     // The statistics from the user database.
     void readResults();
 
-    std::unique_ptr<Ui::ExerciseResultDetailViewController> ui;
+    platform::ScreenForm<Ui::ExerciseResultDetailViewController> m_form;
 };

@@ -169,14 +169,16 @@ void PlotViewController::loadData() {
     }
 }
 
+void PlotViewController::takeOutlets(Ui::PlotViewController& form) {
+    hostingView = form.hostingView;
+    m_ctrlScrollView = form.m_ctrlScrollView;
+    m_ctrlBtnTile = form.m_ctrlBtnTile;
+    m_ctrlBtnBack = form.m_ctrlBtnBack;
+}
+
 QWidget* PlotViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::PlotViewController>();
-    ui->setupUi(view);
-    hostingView = ui->hostingView;
-    m_ctrlScrollView = ui->m_ctrlScrollView;
-    m_ctrlBtnTile = ui->m_ctrlBtnTile;
-    m_ctrlBtnBack = ui->m_ctrlBtnBack;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     // The title's button does nothing: screen readers hear a heading, not a button to press.
     platform::Accessibility::setRole(m_ctrlBtnTile, QAccessible::Heading);
     Utility::styleBackButton(m_ctrlBtnBack);
@@ -267,8 +269,8 @@ bool PlotViewController::eventFilter(QObject* watched, QEvent* event) {
             viewDidLayoutSubviews();
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             // The card shows the focus ring, since the chart covers the scroll view.
-            ui->graphCard->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
-            platform::repolish(ui->graphCard);
+            m_form->graphCard->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
+            platform::repolish(m_form->graphCard);
         }
     }
     return ViewController::eventFilter(watched, event);
@@ -297,13 +299,13 @@ void PlotViewController::fitTitle() {
         m_ctrlBtnTile->style()->subElementRect(QStyle::SE_PushButtonContents, &option, m_ctrlBtnTile);
     const int padding = m_ctrlBtnTile->width() - contents.width();
     const QFontMetrics metrics = m_ctrlBtnTile->fontMetrics();
-    const int side = m_ctrlBtnBack->width() + ui->topBar->spacing();
+    const int side = m_ctrlBtnBack->width() + m_form->topBar->spacing();
     const bool centred =
-        metrics.horizontalAdvance(m_title) + padding <= ui->topBar->geometry().width() - 2 * side;
+        metrics.horizontalAdvance(m_title) + padding <= m_form->topBar->geometry().width() - 2 * side;
     const int balance = centred ? m_ctrlBtnBack->width() : 0;
-    if (ui->topBarBalance->sizeHint().width() != balance) {
-        ui->topBarBalance->changeSize(balance, 10, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        ui->topBar->invalidate();
+    if (m_form->topBarBalance->sizeHint().width() != balance) {
+        m_form->topBarBalance->changeSize(balance, 10, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_form->topBar->invalidate();
     }
     m_ctrlBtnTile->setText(metrics.elidedText(m_title, Qt::ElideRight, contents.width()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LinePlot.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -79,7 +80,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeOutlets(Ui::PlotViewController& form);
     void fitTitle();
     QString m_title;
-    std::unique_ptr<Ui::PlotViewController> ui;
+    platform::ScreenForm<Ui::PlotViewController> m_form;
 };

@@ -9,13 +9,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-ResultOtherCellView::ResultOtherCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::ResultOtherCellView>()) {
-    ui->setupUi(this);
+void ResultOtherCellView::takeOutlets(Ui::ResultOtherCellView& form) {
+    m_ctrlLblText = form.m_ctrlLblText;
+    m_ctrlBtn = form.m_ctrlBtn;
+}
+
+ResultOtherCellView::ResultOtherCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("ResultOtherCellView"));
     setBackgroundColor(Qt::white);
-    m_ctrlLblText = ui->m_ctrlLblText;
-    m_ctrlBtn = ui->m_ctrlBtn;
     platform::setTextLook(m_ctrlLblText, QColor(0x1F, 0x2A, 0x44), 18, QFont::Bold);
     // The button has no action of its own: it selects its row, as a tap beside it would.
     connect(m_ctrlBtn, &QPushButton::clicked, this, [this] { performTap(); });

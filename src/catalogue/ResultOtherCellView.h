@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class ResultOtherCellView;
@@ -28,5 +27,6 @@ public:
     int m_iIndex = 0;
 
 private:
-    std::unique_ptr<Ui::ResultOtherCellView> ui;
+    void takeOutlets(Ui::ResultOtherCellView& form);
+    platform::ScreenForm<Ui::ResultOtherCellView> m_form;
 };

@@ -28,13 +28,15 @@ bool known(int index) {
 
 } // namespace
 
-ResultsMenuCellView::ResultsMenuCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::ResultsMenuCellView>()) {
-    ui->setupUi(this);
+void ResultsMenuCellView::takeOutlets(Ui::ResultsMenuCellView& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    m_ctrlImage = form.m_ctrlImage;
+}
+
+ResultsMenuCellView::ResultsMenuCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("ResultsMenuCellView"));
     setBackgroundColor(Qt::white);
-    m_ctrlTitle = ui->m_ctrlTitle;
-    m_ctrlImage = ui->m_ctrlImage;
     // The row's text says what the picture shows.
     platform::Accessibility::setDecorative(m_ctrlImage);
 }

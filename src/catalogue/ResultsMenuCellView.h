@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class ResultsMenuCellView;
@@ -30,5 +29,6 @@ public:
     int m_iIndex = 0;
 
 private:
-    std::unique_ptr<Ui::ResultsMenuCellView> ui;
+    void takeOutlets(Ui::ResultsMenuCellView& form);
+    platform::ScreenForm<Ui::ResultsMenuCellView> m_form;
 };

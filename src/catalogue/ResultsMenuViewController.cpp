@@ -22,13 +22,15 @@ ResultsMenuViewController::ResultsMenuViewController()
 
 ResultsMenuViewController::~ResultsMenuViewController() = default;
 
+void ResultsMenuViewController::takeOutlets(Ui::ResultsMenuViewController& form) {
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+}
+
 QWidget* ResultsMenuViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::ResultsMenuViewController>();
-    ui->setupUi(view);
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

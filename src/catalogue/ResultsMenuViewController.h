@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class ResultsMenuViewController;
@@ -46,5 +45,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::ResultsMenuViewController> ui;
+    void takeOutlets(Ui::ResultsMenuViewController& form);
+    platform::ScreenForm<Ui::ResultsMenuViewController> m_form;
 };
