@@ -28,27 +28,29 @@ AnsweredPage::AnsweredPage(const QString& interfaceName, const Keys& keys)
 
 AnsweredPage::~AnsweredPage() = default;
 
+void AnsweredPage::takeOutlets(Ui::AnsweredPage& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblInfo1 = form.m_ctrlLblInfo1;
+    m_ctrlLblInfo2 = form.m_ctrlLblInfo2;
+    m_ctrlLblInfo3 = form.m_ctrlLblInfo3;
+}
+
 QWidget* AnsweredPage::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::AnsweredPage>();
-    ui->setupUi(view);
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     // The page's own name, which the style sheet and the accessibility tree use.
     view->setObjectName(nibName());
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlLblInfo1 = ui->m_ctrlLblInfo1;
-    m_ctrlLblInfo2 = ui->m_ctrlLblInfo2;
-    m_ctrlLblInfo3 = ui->m_ctrlLblInfo3;
-    connect(ui->linkButton, &QPushButton::clicked, this, [this] { linkTapped(); });
-    connect(ui->closeButton, &QPushButton::clicked, this, [this] { btnCloseClicked(); });
+    connect(m_form->linkButton, &QPushButton::clicked, this, [this] { linkTapped(); });
+    connect(m_form->closeButton, &QPushButton::clicked, this, [this] { btnCloseClicked(); });
     return view;
 }
 
 QPushButton* AnsweredPage::linkButton() const {
-    return ui ? ui->linkButton : nullptr;
+    return m_form.isLoaded() ? m_form->linkButton : nullptr;
 }
 
 void AnsweredPage::viewDidLoad() {
-    setFirstFocus(ui->linkButton);
+    setFirstFocus(m_form->linkButton);
     setValues();
 }
 
@@ -58,7 +60,7 @@ void AnsweredPage::setValues() {
     m_ctrlLblInfo1->setText(localized(key(m_keys.info1)));
     m_ctrlLblInfo2->setText(localized(key(m_keys.info2)));
     m_ctrlLblInfo3->setText(localized(key(m_keys.info3)));
-    ui->linkButton->setText(localized(key(m_keys.linkTitle)));
+    m_form->linkButton->setText(localized(key(m_keys.linkTitle)));
 }
 
 void AnsweredPage::storeAnswer() {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QString>
-
-#include <memory>
 
 namespace Ui {
 class AnsweredPage;
@@ -49,9 +48,10 @@ protected:
     virtual void linkTapped() = 0;
 
 private:
+    void takeOutlets(Ui::AnsweredPage& form);
     void storeAnswer();
 
     Keys m_keys;
     bool m_following = false;
-    std::unique_ptr<Ui::AnsweredPage> ui;
+    platform::ScreenForm<Ui::AnsweredPage> m_form;
 };

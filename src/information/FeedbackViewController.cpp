@@ -20,16 +20,18 @@ FeedbackViewController::FeedbackViewController() : ViewController(QStringLiteral
 
 FeedbackViewController::~FeedbackViewController() = default;
 
+void FeedbackViewController::takeOutlets(Ui::FeedbackViewController& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblFeedback = form.m_ctrlLblFeedback;
+    m_ctrlLblReview = form.m_ctrlLblReview;
+    btnFeedback = form.btnFeedback;
+    btnReview = form.btnReview;
+    backButton = form.backButton;
+}
+
 QWidget* FeedbackViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::FeedbackViewController>();
-    ui->setupUi(view);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlLblFeedback = ui->m_ctrlLblFeedback;
-    m_ctrlLblReview = ui->m_ctrlLblReview;
-    btnFeedback = ui->btnFeedback;
-    btnReview = ui->btnReview;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
     connect(btnFeedback, &QPushButton::clicked, this, [this] { BtnClickedFeedback(); });
     connect(btnReview, &QPushButton::clicked, this, [this] { BtnClickedReview(); });

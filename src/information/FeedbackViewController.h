@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class FeedbackViewController;
@@ -33,5 +32,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::FeedbackViewController> ui;
+    void takeOutlets(Ui::FeedbackViewController& form);
+    platform::ScreenForm<Ui::FeedbackViewController> m_form;
 };

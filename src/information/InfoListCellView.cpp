@@ -26,13 +26,15 @@ constexpr std::array<Entry, 4> kEntries{{
 
 } // namespace
 
-InfoListCellView::InfoListCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::InfoListCellView>()) {
-    ui->setupUi(this);
+void InfoListCellView::takeOutlets(Ui::InfoListCellView& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    m_ctrlImage = form.m_ctrlImage;
+}
+
+InfoListCellView::InfoListCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("InfoListCellView"));
     setBackgroundColor(Qt::white);
-    m_ctrlTitle = ui->m_ctrlTitle;
-    m_ctrlImage = ui->m_ctrlImage;
     // The row's text says what the picture shows.
     platform::Accessibility::setDecorative(m_ctrlImage);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class InfoListCellView;
@@ -31,5 +30,6 @@ public:
     int m_iIndex = 0;
 
 private:
-    std::unique_ptr<Ui::InfoListCellView> ui;
+    void takeOutlets(Ui::InfoListCellView& form);
+    platform::ScreenForm<Ui::InfoListCellView> m_form;
 };

@@ -24,13 +24,15 @@ InfoListViewController::InfoListViewController() : ViewController(QStringLiteral
 
 InfoListViewController::~InfoListViewController() = default;
 
+void InfoListViewController::takeOutlets(Ui::InfoListViewController& form) {
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+}
+
 QWidget* InfoListViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::InfoListViewController>();
-    ui->setupUi(view);
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

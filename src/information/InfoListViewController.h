@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -49,7 +50,8 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::InfoListViewController& form);
     void push(std::shared_ptr<platform::ViewController> screen);
 
-    std::unique_ptr<Ui::InfoListViewController> ui;
+    platform::ScreenForm<Ui::InfoListViewController> m_form;
 };

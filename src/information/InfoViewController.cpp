@@ -37,19 +37,21 @@ void InfoViewController::setM_bIsTipsPage(bool isTipsPage) {
     }
 }
 
+void InfoViewController::takeOutlets(Ui::InfoViewController& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    returnButton = form.returnButton;
+    feedbackButton = form.feedbackButton;
+    m_ctrlBtnRate = form.m_ctrlBtnRate;
+    infotext = form.infotext;
+    scrollView = form.scrollView;
+    infoContentView = form.infoContentView;
+    info = {form.info1, form.info2, form.info3,  form.info4,  form.info5,  form.info6, form.info7,
+            form.info8, form.info9, form.info10, form.info11, form.info12, form.info13};
+}
+
 QWidget* InfoViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::InfoViewController>();
-    ui->setupUi(view);
-    m_ctrlTitle = ui->m_ctrlTitle;
-    returnButton = ui->returnButton;
-    feedbackButton = ui->feedbackButton;
-    m_ctrlBtnRate = ui->m_ctrlBtnRate;
-    infotext = ui->infotext;
-    scrollView = ui->scrollView;
-    infoContentView = ui->infoContentView;
-    info = {ui->info1, ui->info2, ui->info3,  ui->info4,  ui->info5,  ui->info6, ui->info7,
-            ui->info8, ui->info9, ui->info10, ui->info11, ui->info12, ui->info13};
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(returnButton);
     const QColor darkText = platform::Bundle::main().colorNamed(QStringLiteral("DarkText"));
     for (QWidget* part : info) {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QString>
 
 #include <array>
-#include <memory>
-
 namespace Ui {
 class InfoViewController;
 }
@@ -60,10 +59,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeOutlets(Ui::InfoViewController& form);
     // Places info1 to info13 from the top, one below the other; answers the stacked height.
     double stackInformation();
 
     bool m_isTipsPage = false;
     platform::ScrollIndicator* m_indicator = nullptr;
-    std::unique_ptr<Ui::InfoViewController> ui;
+    platform::ScreenForm<Ui::InfoViewController> m_form;
 };

@@ -21,18 +21,20 @@ MiscellaneousViewController::MiscellaneousViewController()
 
 MiscellaneousViewController::~MiscellaneousViewController() = default;
 
+void MiscellaneousViewController::takeOutlets(Ui::MiscellaneousViewController& form) {
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlLblInfo = form.m_ctrlLblInfo;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    backButton = form.backButton;
+}
+
 QWidget* MiscellaneousViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::MiscellaneousViewController>();
-    ui->setupUi(view);
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlLblInfo = ui->m_ctrlLblInfo;
-    Button1 = ui->Button1;
-    Button2 = ui->Button2;
-    backButton = ui->backButton;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(backButton);
-    ui->appIcon->setImage(platform::Bundle::main().imageNamed(QStringLiteral("AppIcon.png")));
-    ui->appIcon->setAccessibleName(platform::format(
+    m_form->appIcon->setImage(platform::Bundle::main().imageNamed(QStringLiteral("AppIcon.png")));
+    m_form->appIcon->setAccessibleName(platform::format(
         localized(QStringLiteral("Lang_Access_Picture")),
         {platform::Bundle::main().infoValue(QStringLiteral("CFBundleDisplayName")).toString()}));
     connect(Button1, &QPushButton::clicked, this, [this] { BtnClicked1(); });

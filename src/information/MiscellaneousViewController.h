@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
-
-#include <memory>
 
 namespace Ui {
 class MiscellaneousViewController;
@@ -36,5 +35,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::MiscellaneousViewController> ui;
+    void takeOutlets(Ui::MiscellaneousViewController& form);
+    platform::ScreenForm<Ui::MiscellaneousViewController> m_form;
 };

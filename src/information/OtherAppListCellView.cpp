@@ -7,16 +7,18 @@
 
 #include <QLabel>
 
-OtherAppListCellView::OtherAppListCellView(QWidget* parent)
-    : TableViewCell(parent), ui(std::make_unique<Ui::OtherAppListCellView>()) {
-    ui->setupUi(this);
+void OtherAppListCellView::takeOutlets(Ui::OtherAppListCellView& form) {
+    m_ctrlImage = form.m_ctrlImage;
+    m_ctrlTitle = form.m_ctrlTitle;
+}
+
+OtherAppListCellView::OtherAppListCellView(QWidget* parent) : TableViewCell(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     setReuseIdentifier(QStringLiteral("OtherAppListCellView"));
     setBackgroundColor(Qt::white);
     setAccessoryType(AccessoryType::DisclosureIndicator);
-    m_ctrlImage = ui->m_ctrlImage;
     // The row's text says what the picture shows.
     platform::Accessibility::setDecorative(m_ctrlImage);
-    m_ctrlTitle = ui->m_ctrlTitle;
 }
 
 OtherAppListCellView::~OtherAppListCellView() = default;

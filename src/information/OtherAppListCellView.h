@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
-
-#include <memory>
 
 namespace Ui {
 class OtherAppListCellView;
@@ -23,5 +22,6 @@ public:
     QLabel* m_ctrlTitle = nullptr;
 
 private:
-    std::unique_ptr<Ui::OtherAppListCellView> ui;
+    void takeOutlets(Ui::OtherAppListCellView& form);
+    platform::ScreenForm<Ui::OtherAppListCellView> m_form;
 };

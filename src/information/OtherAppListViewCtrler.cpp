@@ -24,15 +24,17 @@ OtherAppListViewCtrler::OtherAppListViewCtrler() : ViewController(QStringLiteral
 
 OtherAppListViewCtrler::~OtherAppListViewCtrler() = default;
 
+void OtherAppListViewCtrler::takeOutlets(Ui::OtherAppListViewCtrler& form) {
+    m_ctrlTable = form.m_ctrlTable;
+    m_ctrlLblTitle = form.m_ctrlLblTitle;
+    m_ctrlTxtDesc = form.m_ctrlTxtDesc;
+    m_ctrlBtnJoin = form.m_ctrlBtnJoin;
+    m_ctrlBackBtn = form.m_ctrlBackBtn;
+}
+
 QWidget* OtherAppListViewCtrler::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::OtherAppListViewCtrler>();
-    ui->setupUi(view);
-    m_ctrlTable = ui->m_ctrlTable;
-    m_ctrlLblTitle = ui->m_ctrlLblTitle;
-    m_ctrlTxtDesc = ui->m_ctrlTxtDesc;
-    m_ctrlBtnJoin = ui->m_ctrlBtnJoin;
-    m_ctrlBackBtn = ui->m_ctrlBackBtn;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     Utility::styleBackButton(m_ctrlBackBtn);
     m_ctrlTable->setDataSource(this);
     m_ctrlTable->setDelegate(this);

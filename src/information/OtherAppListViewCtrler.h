@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
 #include <QVariantList>
 #include <QVariantMap>
-
-#include <memory>
 
 namespace Ui {
 class OtherAppListViewCtrler;
@@ -58,11 +57,12 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void takeOutlets(Ui::OtherAppListViewCtrler& form);
     bool isGroupLevel() const { return m_iGroupNumber < 0; }
     QVariantMap group() const;
     // The rows of this level: groups, or the group's applications.
     QVariantList rows() const;
     QVariantMap row(int index) const;
 
-    std::unique_ptr<Ui::OtherAppListViewCtrler> ui;
+    platform::ScreenForm<Ui::OtherAppListViewCtrler> m_form;
 };

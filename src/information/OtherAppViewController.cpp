@@ -20,17 +20,19 @@ OtherAppViewController::OtherAppViewController() : ViewController(QStringLiteral
 
 OtherAppViewController::~OtherAppViewController() = default;
 
+void OtherAppViewController::takeOutlets(Ui::OtherAppViewController& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    m_ctrlBgImage = form.m_ctrlBgImage;
+    m_ctrlText1 = form.m_ctrlText1;
+    home_o = form.home_o;
+    moreinfo_o = form.moreinfo_o;
+}
+
 QWidget* OtherAppViewController::loadView() {
     auto* view = new QWidget;
-    ui = std::make_unique<Ui::OtherAppViewController>();
-    ui->setupUi(view);
-    m_ctrlTitle = ui->m_ctrlTitle;
-    m_ctrlBgImage = ui->m_ctrlBgImage;
+    m_form.load(view, [this](auto& form) { takeOutlets(form); });
     // A backdrop; the title and texts say which application it is.
     platform::Accessibility::setDecorative(m_ctrlBgImage);
-    m_ctrlText1 = ui->m_ctrlText1;
-    home_o = ui->home_o;
-    moreinfo_o = ui->moreinfo_o;
     Utility::styleBackButton(home_o);
     connect(home_o, &QPushButton::clicked, this, [this] { home_a(); });
     connect(moreinfo_o, &QPushButton::clicked, this, [this] { moreinfo_a(); });

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QVariantMap>
-
-#include <memory>
 
 namespace Ui {
 class OtherAppViewController;
@@ -40,5 +39,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<Ui::OtherAppViewController> ui;
+    void takeOutlets(Ui::OtherAppViewController& form);
+    platform::ScreenForm<Ui::OtherAppViewController> m_form;
 };
