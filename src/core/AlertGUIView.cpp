@@ -115,17 +115,20 @@ void describeInto(QString& out, const QVariant& value, int level) {
 
 } // namespace
 
-AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::AlertGUIView>()) {
-    ui->setupUi(this);
+void AlertGUIView::takeOutlets(Ui::AlertGUIView& form) {
+    m_ctrlTitle = form.m_ctrlTitle;
+    m_ctrlDetail = form.m_ctrlDetail;
+    m_ctrlImgBg = form.m_ctrlImgBg;
+    m_ctrlBtnYes = form.m_ctrlBtnYes;
+    m_ctrlBtnNo = form.m_ctrlBtnNo;
+}
+
+AlertGUIView::AlertGUIView(QWidget* parent) : QWidget(parent) {
+    m_form.load(this, [this](auto& form) { takeOutlets(form); });
     // The form's background is drawn from its style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
-    m_ctrlTitle = ui->m_ctrlTitle;
-    m_ctrlDetail = ui->m_ctrlDetail;
-    m_ctrlImgBg = ui->m_ctrlImgBg;
     // Illustrates the title and the description, which say it all.
     platform::Accessibility::setDecorative(m_ctrlImgBg);
-    m_ctrlBtnYes = ui->m_ctrlBtnYes;
-    m_ctrlBtnNo = ui->m_ctrlBtnNo;
     connect(m_ctrlBtnYes, &QPushButton::clicked, this, [this] { BtnClick_Yes(); });
     connect(m_ctrlBtnNo, &QPushButton::clicked, this, [this] { BtnClick_No(); });
     // Up, the pop-up holds the keyboard and hides the home screen from touches and screen readers, which

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/MailComposeViewController.h"
+#include "platform/ScreenForm.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
-
-#include <memory>
 
 namespace Ui {
 class AlertGUIView;
@@ -60,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::AlertGUIView> ui;
+    void takeOutlets(Ui::AlertGUIView& form);
+    platform::ScreenForm<Ui::AlertGUIView> m_form;
     QPointer<QWidget> m_watchedParent;
 };
