@@ -10,7 +10,7 @@
 #include "SongLibrary.h"
 #include "UserHistory.h"
 
-#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
 
 #include "platform/FolderMediaLibrary.h"
 #include "platform/UserDefaults.h"
@@ -98,7 +98,7 @@ Run launch(bool trainer, const QString& home) {
 QString userDatabasePath(const QString& home) {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    const QString path = ExercisesAppDelegate::standardUserDataDBPath();
+    const QString path = Utility::getStandardUserDataPath();
     qputenv("XDG_DATA_HOME", saved);
     return path;
 }

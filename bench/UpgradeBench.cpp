@@ -9,7 +9,7 @@
 #include "UpgradeReport.h"
 #include "UserHistory.h"
 
-#include "core/ExercisesAppDelegate.h"
+#include "core/Utility.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ void setHomeEnvironment(const std::string& home) {
 QString userDatabasePath(const QString& home) {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    const QString path = ExercisesAppDelegate::standardUserDataDBPath();
+    const QString path = Utility::getStandardUserDataPath();
     qputenv("XDG_DATA_HOME", saved);
     return path;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks the layers of src/: platform <- core <- screen folders <- app.
 
-A file may include headers of its own folder and of lower layers only; a screen folder may include
-another screen folder's header only where src/openings.txt lists that opening. Looks at #include lines
-of .h and .cpp files and at the <header> entries of .ui forms. Exits 1 and names every breach."""
+A file may include headers of its own folder and of lower layers only, and a screen folder no other
+screen folder's header: one screen opens another folder's screen by name (InterfaceRegistry::makeScreen),
+registered in src/app/. Looks at #include lines of .h and .cpp files and at the <header> entries of .ui
+forms, and at the libraries each folder's CMakeLists.txt links, so that the library graph stays a tree.
+Exits 1 and names every breach."""
 
 import pathlib
 import re
@@ -13,6 +15,7 @@ LOWER = {"platform": 0, "core": 1}
 APP = "app"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/([^"]+)"')
 UI_HEADER = re.compile(r"<header>([a-z_]+)/([^<]+)</header>")
+LINKS = re.compile(r"target_link_libraries\(\s*([\w-]+)([^)]*)\)")
 
 
 def rank(folder):
@@ -21,18 +24,13 @@ def rank(folder):
     return 3 if folder == APP else 2
 
 
-def read_openings(path):
-    openings, problems = set(), []
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        line = line.strip()
-        if not line or line.startswith("#"):
-            continue
-        match = re.match(r"^([a-z_]+/\w+)\s*->\s*([a-z_]+/\w+)(\s.*)?$", line)
-        if not match:
-            problems.append(f"{path}:{number}: not '<folder>/<Screen> -> <folder>/<Screen>  why': {line}")
-            continue
-        openings.add((match.group(1), match.group(2)))
-    return openings, problems
+def links(path):
+    """The libraries of each target_link_libraries call in a CMakeLists.txt, with the call's line."""
+    text = path.read_text(encoding="utf-8")
+    for match in LINKS.finditer(text):
+        number = text.count("\n", 0, match.start()) + 1
+        for name in match.group(2).split():
+            yield number, name
 
 
 def includes(path):
@@ -45,7 +43,7 @@ def includes(path):
 
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src")
-    openings, problems = read_openings(src / "openings.txt")
+    problems = []
     folders = {p.name for p in src.iterdir() if p.is_dir()}
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp", ".ui") or not path.is_file():
@@ -61,11 +59,18 @@ def main():
                 problems.append(f"{where}: {folder} includes {target}/{header}: a lower layer may not "
                                 f"include a higher one (platform <- core <- screen folders <- app)")
             elif rank(target) == rank(folder) == 2:
-                screen = path.stem.removesuffix("_iPad")
-                opening = (f"{folder}/{screen}", f"{target}/{pathlib.Path(header).stem}")
-                if opening not in openings:
-                    problems.append(f"{where}: {folder} includes {target}/{header}, which is no opening in "
-                                    f"src/openings.txt ({opening[0]} -> {opening[1]})")
+                problems.append(f"{where}: {folder} includes {target}/{header}: a screen folder opens another "
+                                f"folder's screen by name (InterfaceRegistry::makeScreen, registered in src/app/)")
+    for folder in sorted(folders):
+        cmake = src / folder / "CMakeLists.txt"
+        if not cmake.is_file():
+            continue
+        for number, library in links(cmake):
+            if library == folder or library not in folders:
+                continue
+            if rank(library) > rank(folder) or rank(library) == rank(folder) == 2:
+                problems.append(f"{cmake.relative_to(src.parent)}:{number}: {folder} links {library}: a library "
+                                f"links only lower layers, so that the library graph is a tree")
     for problem in problems:
         print(problem)
     print(f"layer check: {len(problems)} problem(s)")

@@ -10,8 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${WT_JOBS:-6}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-programs=(platform/platform_tests platform/platform_bus_tests core/core_tests content/content_tests
-    workout/workout_tests catalogue/catalogue_tests information/information_tests settings/settings_tests)
+programs=(platform/platform_tests platform/platform_bus_tests platform/platform_trainer_tests
+    core/core_tests content/content_tests workout/workout_tests catalogue/catalogue_tests
+    information/information_tests settings/settings_tests)
 
 if [ "$part" = all ] || [ "$part" = tests ]; then
     started=$SECONDS

@@ -1,5 +1,7 @@
 #include "app/AppAssembly.h"
 
+#include "app/Openings.h"
+
 #include "workout/RootViewController.h"
 #include "workout/WorkoutInterfaces.h"
 
@@ -40,6 +42,7 @@ void registerInterfaces() {
     settings::registerInterfaces();
     information::registerInterfaces();
     catalogue::registerInterfaces();
+    registerOpenings();
 }
 
 namespace {

@@ -7,7 +7,8 @@ class ExercisesAppDelegate;
 namespace app {
 
 // Registers the interface files of every folder. Each folder keeps its own list in
-// src/<folder>/<Folder>Interfaces.cpp (<folder>::registerInterfaces()); this calls them all.
+// src/<folder>/<Folder>Interfaces.cpp (<folder>::registerInterfaces()); this calls them all, and registers
+// the screens that one folder opens of another (app/Openings.h).
 void registerInterfaces();
 
 // The bundle's style sheet for the whole application; the screens stay readable without it.

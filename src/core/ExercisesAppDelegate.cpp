@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -29,8 +28,6 @@
 #include <cmath>
 
 namespace {
-const QString kBundleIdentifier = QStringLiteral(WT_BUNDLE_ID);
-
 const QString kCreateAchievement =
     QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
                    "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
@@ -122,11 +119,6 @@ ExercisesAppDelegate* ExercisesAppDelegate::shared() {
     return application ? application->delegateAs<ExercisesAppDelegate>() : nullptr;
 }
 
-QString ExercisesAppDelegate::standardUserDataDBPath() {
-    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(support).filePath(kBundleIdentifier + QStringLiteral("/UserData.sql"));
-}
-
 void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& application) {
     // Counted again by this launch's builder.
     AchievementTotal::forgetCounts();
@@ -206,7 +198,7 @@ void ExercisesAppDelegate::applicationWillTerminate(platform::Application&) {
 bool ExercisesAppDelegate::checkAndCreateDatabase() {
     databasePath = platform::Bundle::main().pathForResource(QStringLiteral("Exercise.sql"));
 
-    const QString folder = QFileInfo(standardUserDataDBPath()).path();
+    const QString folder = QFileInfo(Utility::getStandardUserDataPath()).path();
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
     }

@@ -3,6 +3,7 @@
 #include "core/AchievementIndex.h"
 #include "core/ExerciseProperties.h"
 #include "core/ST_SessionResult.h"
+#include "core/UserDatabaseHolder.h"
 
 #include "platform/Application.h"
 #include "platform/LocalNotificationService.h"
@@ -30,7 +31,8 @@ class Window;
 // running session's results and the screens that must outlive a pop; from the launch on, also the
 // delegate of the local notifications.
 class ExercisesAppDelegate : public platform::ApplicationDelegate,
-                             public platform::LocalNotificationDelegate {
+                             public platform::LocalNotificationDelegate,
+                             public UserDatabaseHolder {
 public:
     using RootFactory = std::function<std::shared_ptr<platform::ViewController>()>;
 
@@ -40,14 +42,14 @@ public:
 
     // The delegate of the shared application, or nullptr.
     static ExercisesAppDelegate* shared();
-    // Where the user database lives for the current user.
-    static QString standardUserDataDBPath();
 
     void applicationDidFinishLaunching(platform::Application& application) override;
     void applicationDidBecomeActive(platform::Application& application) override;
     void applicationWillResignActive(platform::Application& application) override;
     void applicationDidEnterBackground(platform::Application& application) override;
     void applicationWillTerminate(platform::Application& application) override;
+
+    QString userDatabasePath() const override { return userDataDBPath; }
 
     // True when it created the user database now.
     bool checkAndCreateDatabase();

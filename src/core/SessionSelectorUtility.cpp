@@ -113,7 +113,7 @@ bool SessionSelectorUtility::isSessionCompleted(int sessionNumber) {
 }
 
 QColor SessionSelectorUtility::getSelectedBgColor() {
-    return QColor(51, 107, 188);
+    return Utility::getTileBlue();
 }
 
 QColor SessionSelectorUtility::getUnSelectedBgColor() {

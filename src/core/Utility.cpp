@@ -1,8 +1,7 @@
 #include "core/Utility.h"
 
 #include "core/Database.h"
-#include "core/ExercisesAppDelegate.h"
-#include "core/SessionSelectorUtility.h"
+#include "core/UserDatabaseHolder.h"
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
@@ -15,11 +14,13 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -76,10 +77,16 @@ void Utility::makeCellSeparatorFullLine(platform::TableViewCell* cell) {
 }
 
 QString Utility::getUserDataPath() {
-    if (auto* delegate = ExercisesAppDelegate::shared()) {
-        return delegate->userDataDBPath;
+    auto* application = platform::Application::shared();
+    if (auto* holder = application ? application->delegateAs<UserDatabaseHolder>() : nullptr) {
+        return holder->userDatabasePath();
     }
-    return ExercisesAppDelegate::standardUserDataDBPath();
+    return getStandardUserDataPath();
+}
+
+QString Utility::getStandardUserDataPath() {
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(support).filePath(QStringLiteral(WT_BUNDLE_ID "/UserData.sql"));
 }
 
 QString Utility::getResourseDatabasePath() {
@@ -204,12 +211,15 @@ void Utility::styleBackButton(QPushButton* button) {
     chevron.fill(Qt::transparent);
     QPainter painter(&chevron);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(
-        QPen(SessionSelectorUtility::getSelectedBgColor(), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(getTileBlue(), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(11, 3), QPointF(3, 12), QPointF(11, 21)}));
     painter.end();
     button->setIcon(QIcon(chevron));
     button->setIconSize(QSize(14, 24));
+}
+
+QColor Utility::getTileBlue() {
+    return QColor(51, 107, 188);
 }
 
 QColor Utility::getComposerTint() {

@@ -29,7 +29,10 @@ struct Utility {
     static void saveInDefault(const QString& key, const QVariant& value);
     static QString getFromDefault(const QString& key);
     static void makeCellSeparatorFullLine(platform::TableViewCell* cell);
+    // The application delegate's user database; without one, the current user's standard place.
     static QString getUserDataPath();
+    // Where the user database lives for the current user.
+    static QString getStandardUserDataPath();
     static QString getResourseDatabasePath();
     static QString Get_SQL_StringField(const db::Statement& statement, int column);
     static constexpr double kPoundsPerKilogram = 2.20462;
@@ -51,6 +54,8 @@ struct Utility {
     static void displayLinkNotOpenedAlert(const QUrl& url, platform::ViewController* presenter);
     // The back button's chevron in the tile blue in front of its title; the style sheet gives the rest.
     static void styleBackButton(QPushButton* button);
+    // The tile blue: a selected session's tile, and the back chevron.
+    static QColor getTileBlue();
     // The tint of every mail composer's bar.
     static QColor getComposerTint();
     // Writes the composer's result line ("Result: sent", ...) to the log.

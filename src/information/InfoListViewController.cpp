@@ -7,12 +7,11 @@
 #include "information/InfoViewController.h"
 #include "information/MiscellaneousViewController.h"
 
-#include "catalogue/ExerciseListViewController.h"
-
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
 #include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
 #include "platform/NavigationController.h"
 
 #include <QLabel>
@@ -118,7 +117,7 @@ void InfoListViewController::Row_Selected(const platform::IndexPath& indexPath) 
 }
 
 void InfoListViewController::push(std::shared_ptr<platform::ViewController> screen) {
-    if (auto* navigation = navigationController()) {
+    if (auto* navigation = navigationController(); navigation && screen) {
         navigation->pushViewController(std::move(screen), true);
     }
 }
@@ -128,9 +127,7 @@ void InfoListViewController::openInfo() {
 }
 
 void InfoListViewController::openExerciseList() {
-    auto list = std::make_shared<ExerciseListViewController>();
-    list->m_iType = 1;
-    push(list);
+    push(platform::InterfaceRegistry::makeScreen(QStringLiteral("ExerciseListViewController/exercises")));
 }
 
 void InfoListViewController::openFeedback() {

@@ -8,13 +8,12 @@
 #include "settings/ReminderViewCtrler.h"
 #include "ui_NewSettingsViewCtrler.h"
 
-#include "workout/SessionSelectorViewController.h"
-
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 
@@ -141,7 +140,7 @@ void NewSettingsViewCtrler::Row_Selected(const platform::IndexPath& indexPath) {
 }
 
 void NewSettingsViewCtrler::push(std::shared_ptr<platform::ViewController> screen) {
-    if (auto* navigation = navigationController()) {
+    if (auto* navigation = navigationController(); navigation && screen) {
         navigation->pushViewController(std::move(screen), true);
     }
 }
@@ -151,7 +150,7 @@ void NewSettingsViewCtrler::openBodyWeight() {
 }
 
 void NewSettingsViewCtrler::openSessionSelector() {
-    push(std::make_shared<SessionSelectorViewController>());
+    push(platform::InterfaceRegistry::makeScreen(QStringLiteral("SessionSelectorViewController")));
 }
 
 void NewSettingsViewCtrler::openReminder() {

@@ -8,20 +8,12 @@
 #include "settings/SplitterCellView.h"
 #include "ui_SplitterViewController.h"
 
-#include "workout/SessionSelectorViewController.h"
-
-#include "catalogue/CaloriesResultViewController.h"
-#include "catalogue/ExerciseListViewController.h"
-
-#include "information/FeedbackViewController.h"
-#include "information/InfoViewController.h"
-#include "information/MiscellaneousViewController.h"
-
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Bundle.h"
+#include "platform/InterfaceRegistry.h"
 #include "platform/NavigationController.h"
 
 #include <QLayout>
@@ -167,7 +159,8 @@ void SplitterViewController::openBodyWeight() {
 }
 
 void SplitterViewController::openSessionSelector() {
-    addRightViewCtrler(std::make_shared<SessionSelectorViewController>());
+    addRightViewCtrler(
+        platform::InterfaceRegistry::makeScreen(QStringLiteral("SessionSelectorViewController")));
 }
 
 void SplitterViewController::openReminder() {
@@ -187,32 +180,32 @@ void SplitterViewController::openGenderSelect() {
 }
 
 void SplitterViewController::openExerciseResult() {
-    auto list = std::make_shared<ExerciseListViewController>();
-    list->m_iType = 2;
-    addRightViewCtrler(list);
+    addRightViewCtrler(
+        platform::InterfaceRegistry::makeScreen(QStringLiteral("ExerciseListViewController/results")));
 }
 
 void SplitterViewController::openCaloriesResult() {
-    addRightViewCtrler(std::make_shared<CaloriesResultViewController>());
+    addRightViewCtrler(
+        platform::InterfaceRegistry::makeScreen(QStringLiteral("CaloriesResultViewController")));
 }
 
 void SplitterViewController::openInfo() {
     // The information page: the tips page is opened only by the home screen.
-    addRightViewCtrler(std::make_shared<InfoViewController>());
+    addRightViewCtrler(platform::InterfaceRegistry::makeScreen(QStringLiteral("InfoViewController")));
 }
 
 void SplitterViewController::openExerciseList() {
-    auto list = std::make_shared<ExerciseListViewController>();
-    list->m_iType = 1;
-    addRightViewCtrler(list);
+    addRightViewCtrler(
+        platform::InterfaceRegistry::makeScreen(QStringLiteral("ExerciseListViewController/exercises")));
 }
 
 void SplitterViewController::openFeedback() {
-    addRightViewCtrler(std::make_shared<FeedbackViewController>());
+    addRightViewCtrler(platform::InterfaceRegistry::makeScreen(QStringLiteral("FeedbackViewController")));
 }
 
 void SplitterViewController::openMisc() {
-    addRightViewCtrler(std::make_shared<MiscellaneousViewController>());
+    addRightViewCtrler(
+        platform::InterfaceRegistry::makeScreen(QStringLiteral("MiscellaneousViewController")));
 }
 
 void SplitterViewController::addRightViewCtrler(std::shared_ptr<platform::ViewController> controller) {

@@ -3,18 +3,6 @@
 #include "ui_RootViewController.h"
 #include "workout/StartPreviewViewController.h"
 
-#include "settings/DifficultyViewController.h"
-#include "settings/NewSettingsViewCtrler.h"
-#include "settings/SplitterViewController.h"
-
-#include "information/ImproveViewController.h"
-#include "information/InfoListViewController.h"
-#include "information/InfoViewController.h"
-#include "information/NewsViewController.h"
-#include "information/OtherAppListViewCtrler.h"
-
-#include "catalogue/ResultsMenuViewController.h"
-
 #include "core/AlertGUIView.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
@@ -29,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/FileRecovery.h"
+#include "platform/InterfaceRegistry.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -269,28 +258,32 @@ void RootViewController::info_a() {
         return;
     }
     if (platform::Device::isPad()) {
-        openMenuShell(3);
+        openMenuShell(QStringLiteral("information"));
         return;
     }
-    navigationController()->pushViewController(std::make_shared<InfoListViewController>(), true);
+    push(QStringLiteral("InfoListViewController"));
 }
 
-void RootViewController::openMenuShell(int type) {
-    if (auto* navigation = navigationController()) {
-        auto shell = std::make_shared<SplitterViewController>();
-        shell->m_iType = type;
-        navigation->pushViewController(shell, true);
+void RootViewController::openMenuShell(const QString& kind) {
+    push(QStringLiteral("SplitterViewController/") + kind);
+}
+
+void RootViewController::push(const QString& screen) {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    if (auto opened = platform::InterfaceRegistry::makeScreen(screen)) {
+        navigation->pushViewController(std::move(opened), true);
     }
 }
 
 void RootViewController::result_a() {
     if (platform::Device::isPad()) {
-        openMenuShell(2);
+        openMenuShell(QStringLiteral("results"));
         return;
     }
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<ResultsMenuViewController>(), true);
-    }
+    push(QStringLiteral("ResultsMenuViewController"));
 }
 
 void RootViewController::BtnClickedSettings() {
@@ -299,24 +292,18 @@ void RootViewController::BtnClickedSettings() {
         return;
     }
     if (platform::Device::isPad()) {
-        openMenuShell(1);
+        openMenuShell(QStringLiteral("settings"));
         return;
     }
-    navigationController()->pushViewController(std::make_shared<NewSettingsViewCtrler>(), true);
+    push(QStringLiteral("NewSettingsViewCtrler"));
 }
 
 void RootViewController::otherapp_a() {
-    if (auto* navigation = navigationController()) {
-        auto groups = std::make_shared<OtherAppListViewCtrler>();
-        groups->m_iGroupNumber = -1;
-        navigation->pushViewController(groups, true);
-    }
+    push(QStringLiteral("OtherAppListViewCtrler"));
 }
 
 void RootViewController::difficultyClicked() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<DifficultyViewController>(), true);
-    }
+    push(QStringLiteral("DifficultyViewController"));
 }
 
 void RootViewController::BtnClickedTips() {
@@ -324,24 +311,30 @@ void RootViewController::BtnClickedTips() {
     if (!delegate || !navigationController()) {
         return;
     }
-    auto tips = std::make_shared<InfoViewController>();
-    tips->setM_bIsTipsPage(true);
+    auto tips = platform::InterfaceRegistry::makeScreen(QStringLiteral("InfoViewController/tips"));
+    if (!tips) {
+        return;
+    }
     // Kept until the next tips page replaces it.
-    delegate->InfoView = tips;
+    delegate->InfoView = std::move(tips);
     navigationController()->pushViewController(delegate->InfoView, true);
 }
 
 void RootViewController::btnNewsClicked() {
-    presentFullScreen(std::make_shared<NewsViewController>());
+    presentFullScreen(QStringLiteral("NewsViewController"));
 }
 
 void RootViewController::btnImproveClicked() {
     platform::log(QStringLiteral("btnImproveClicked"));
-    presentFullScreen(std::make_shared<ImproveViewController>());
+    presentFullScreen(QStringLiteral("ImproveViewController"));
 }
 
-void RootViewController::presentFullScreen(std::shared_ptr<platform::ViewController> page) {
-    if (auto* navigation = navigationController()) {
+void RootViewController::presentFullScreen(const QString& screen) {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    if (auto page = platform::InterfaceRegistry::makeScreen(screen)) {
         page->setModalPresentationStyle(platform::PresentationStyle::FullScreen);
         navigation->presentViewController(std::move(page), true);
     }

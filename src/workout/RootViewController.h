@@ -73,10 +73,13 @@ private:
     // Below the height the full menu needs, the tiles, the Start button and the gaps give way.
     void fitHeight(int height);
 
-    // On tablets: the menu shell of that type (1 settings, 2 results, 3 information).
-    void openMenuShell(int type);
+    // On tablets: the menu shell of that kind ("settings", "results" or "information").
+    void openMenuShell(const QString& kind);
+    // Screens of other folders, by the name the application registers them under
+    // (platform::InterfaceRegistry::makeScreen).
+    void push(const QString& screen);
     // The News and Improve pages cover the whole stack.
-    void presentFullScreen(std::shared_ptr<platform::ViewController> page);
+    void presentFullScreen(const QString& screen);
 
     // The logo, set when it first paints.
     void showLogo();

@@ -1,3 +1,4 @@
+#include "BrokenDatabase.h"
 #include "CatalogueFixture.h"
 #include "LocalZone.h"
 #include "ScreenChecks.h"
@@ -39,8 +40,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -131,9 +130,6 @@ protected:
     void TearDown() override {
         CatalogueBundleTest::TearDown();
         QLocale::setDefault(m_locale);
-        if (m_locker) {
-            sqlite3_close(m_locker);
-        }
     }
 
     QString database() { return delegate().userDataDBPath; }
@@ -203,8 +199,6 @@ protected:
     platform::AlertController* alert() {
         return dynamic_cast<platform::AlertController*>(navigation().presentedViewController());
     }
-
-    sqlite3* m_locker = nullptr;
 
 private:
     QLocale m_locale;
@@ -476,31 +470,11 @@ TEST_F(Results, RightAfterAnUpgradeTheScreensWaitForTheirIndexBehindTheOverlay) 
 
 TEST_F(Results, AResetThatCannotDeleteSaysSoAndKeepsTheResults) {
     const QString stored = database();
-    const auto busyTimeout = db::Connection::busyTimeout();
-    struct Case {
-        const char* name;
-        std::function<void()> breakIt;
-        std::function<void()> mendIt;
-    } cases[] = {
-        {"unreachable folder",
-         [&] { delegate().userDataDBPath = testsupport::homePath() + "/no such folder/UserData.sql"; },
-         [&] { delegate().userDataDBPath = stored; }},
-        {"full disk", [] { testsupport::setFileSizeLimit(0); }, [] { testsupport::setFileSizeLimit(-1); }},
-        {"locked database",
-         [&] {
-             // Another holder of the lock that does not let go within the busy time-out.
-             db::Connection::setBusyTimeout(std::chrono::milliseconds(50));
-             sqlite3_open(stored.toUtf8().constData(), &m_locker);
-             sqlite3_exec(m_locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-         },
-         [&] {
-             sqlite3_close(m_locker);
-             m_locker = nullptr;
-             db::Connection::setBusyTimeout(busyTimeout);
-         }},
-    };
+    using Fault = testsupport::BrokenDatabases::Fault;
+    const testsupport::BrokenDatabases cases(delegate(),
+                                             {Fault::UnreachableFolder, Fault::FullDisk, Fault::Locked});
     save({{1, day(0), "08:00", 10, 1.5}, {2, day(-3), "09:00", 12, 2.25}});
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::clearLog();
         CaloriesResultViewController* screen = openCalories();

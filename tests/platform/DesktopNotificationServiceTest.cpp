@@ -1,82 +1,19 @@
-#include "platform/DesktopNotificationService.h"
+#include "DesktopNotificationsFixture.h"
 #include "Fakes.h"
-#include "PrivateSessionBus.h"
-#include "TestSupport.h"
 #include "platform/Application.h"
 #include "platform/PendingNotificationStore.h"
-#include "platform/SystemdUserTimer.h"
 #include "platform/Window.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using platform::DesktopNotificationService;
-using platform::NotificationAction;
-using platform::NotificationAuthorization;
-using platform::NotificationCategory;
-using platform::NotificationRequest;
-using platform::PendingNotificationStore;
-using platform::PresentationOptions;
-using platform::SystemdUserTimer;
-
 namespace {
-
-// Until the private bus is up, the session bus leads nowhere: nothing may reach the user's real one.
-const bool kNoRealBus = [] {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/wt-tests-have-no-session-bus");
-    return true;
-}();
-
-PrivateSessionBus* g_bus = nullptr;
-
-class PrivateBusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_bus = std::make_unique<PrivateSessionBus>();
-        ASSERT_TRUE(m_bus->start()) << "dbus-daemon did not start";
-        g_bus = m_bus.get();
-    }
-    void TearDown() override {
-        g_bus = nullptr;
-        m_bus.reset();
-    }
-
-private:
-    std::unique_ptr<PrivateSessionBus> m_bus;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);
-
-constexpr int kBusWaitMs = 10000;
-const QString kTrainer = QStringLiteral("/opt/Workout Trainer/bin/workout-trainer");
-const NotificationCategory kCategory{
-    QStringLiteral("OPEN_CATEGORY"),
-    {NotificationAction{QStringLiteral("OPEN_ACTION"), QStringLiteral("Open the trainer"), true}}};
-
-NotificationRequest reminder(const QString& id, const QDateTime& fireDate) {
-    NotificationRequest request;
-    request.identifier = id;
-    request.title = QStringLiteral("Workout Trainer");
-    request.body = QStringLiteral("Time for your exercises!");
-    request.badge = 1;
-    request.defaultSound = true;
-    request.categoryIdentifier = kCategory.identifier;
-    request.fireDate = fireDate;
-    return request;
-}
-
-QString readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 class AnsweringDelegate : public platform::LocalNotificationDelegate {
 public:
@@ -87,31 +24,6 @@ public:
     }
     PresentationOptions answer{false, false, true};
     QStringList asked;
-};
-
-class DesktopNotifications : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(g_bus, nullptr); }
-
-    std::unique_ptr<DesktopNotificationService> makeService() {
-        DesktopNotificationService::Config config;
-        config.executable = kTrainer;
-        auto service =
-            std::make_unique<DesktopNotificationService>(DesktopNotificationService::Mode::Running, config);
-        service->setActivationHandler([this] { ++activations; });
-        return service;
-    }
-    std::unique_ptr<RecordingNotificationServer> makeServer() {
-        auto server = std::make_unique<RecordingNotificationServer>(g_bus->connect(QStringLiteral("server")));
-        EXPECT_TRUE(server->registered());
-        return server;
-    }
-    QString unitPath(const QString& name) const {
-        return SystemdUserTimer::standardUnitFolder() + '/' + name;
-    }
-
-    QDateTime now() const { return testsupport::clock().currentTime(); }
-    int activations = 0;
 };
 
 TEST_F(DesktopNotifications, PendingRequestsAndCategoriesSurviveARestart) {
@@ -419,170 +331,6 @@ TEST_F(DesktopNotifications, WithoutAUserManagerTheLogSaysDeliveryIsWhileRunning
             return false;
         },
         kBusWaitMs));
-}
-
-class HeadlessDelivery : public DesktopNotifications {
-protected:
-    // The trainer's headless mode on this test's home and bus; true when it ended by itself.
-    bool runHeadless(int* exitCode, const QString& busAddress = {}, const QStringList& wrapper = {}) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!busAddress.isEmpty()) {
-            environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        }
-        if (!wrapper.isEmpty()) {
-            // A wrapper that preloads its own library (faketime) comes before a sanitized trainer's
-            // runtime, which then refuses to start unless told that the order is meant.
-            const QString asan = environment.value("ASAN_OPTIONS");
-            environment.insert("ASAN_OPTIONS",
-                               asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-        }
-        process.setProcessEnvironment(environment);
-        if (wrapper.isEmpty()) {
-            process.start(QStringLiteral(WT_TRAINER_EXE), {SystemdUserTimer::deliveryArgument()});
-        } else {
-            process.start(wrapper.constFirst(),
-                          wrapper.mid(1) + QStringList{QStringLiteral(WT_TRAINER_EXE),
-                                                       SystemdUserTimer::deliveryArgument()});
-        }
-        if (!process.waitForStarted(kBusWaitMs)) {
-            return false;
-        }
-        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        *exitCode = process.exitCode();
-        said = QString::fromUtf8(process.readAllStandardError());
-        return ended;
-    }
-    QStringList pendingIdentifiers() const {
-        QStringList left;
-        for (const auto& entry :
-             PendingNotificationStore(PendingNotificationStore::standardPath()).read().requests) {
-            left.append(entry.request.identifier);
-        }
-        return left;
-    }
-    // What the headless trainer logged.
-    QString said;
-    // Real time: the headless trainer runs on the system's clock.
-    QDateTime realNow() const { return QDateTime::currentDateTime(); }
-    void store(const QList<PendingNotificationStore::Entry>& entries) {
-        PendingNotificationStore(PendingNotificationStore::standardPath())
-            .update([&entries](PendingNotificationStore::Contents& contents) {
-                contents.categories = {kCategory};
-                contents.requests = entries;
-            });
-    }
-};
-
-TEST_F(HeadlessDelivery, SendsWhatIsDueWithItsActionAndKeepsTheRestForTheTimer) {
-    auto server = makeServer();
-    server->closeAtOnce = true;
-    const QDateTime due = realNow().addSecs(-60);
-    const QDateTime later = realNow().addDays(1);
-    store({{reminder("Alarm_due", due), due.addSecs(-3600)},
-           {reminder("Alarm_missed", due), due.addSecs(60)},
-           {reminder("Alarm_later", later), realNow()}});
-
-    int exitCode = -1;
-    ASSERT_TRUE(runHeadless(&exitCode));
-    EXPECT_EQ(exitCode, 0);
-    ASSERT_EQ(server->shown.size(), 1);
-    EXPECT_EQ(server->shown.constFirst().summary, "Workout Trainer");
-    EXPECT_EQ(server->shown.constFirst().body, "Time for your exercises!");
-    EXPECT_EQ(server->shown.constFirst().actions,
-              (QStringList{"default", "Open the trainer", "OPEN_ACTION", "Open the trainer"}));
-
-    QStringList left;
-    for (const auto& entry :
-         PendingNotificationStore(PendingNotificationStore::standardPath()).read().requests) {
-        left.append(entry.request.identifier);
-    }
-    EXPECT_EQ(left, (QStringList{"Alarm_missed", "Alarm_later"}));
-    EXPECT_TRUE(readAll(unitPath(SystemdUserTimer::timerName()))
-                    .contains("OnCalendar=" + later.toUTC().toString("yyyy-MM-dd HH:mm:ss") + " UTC\n"));
-}
-
-TEST_F(HeadlessDelivery, LeavesDeliveryToARunningTrainer) {
-    auto server = makeServer();
-    const QDateTime due = realNow().addSecs(-60);
-    store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
-    // The running trainer, whose run loop is stopped on the virtual clock.
-    testsupport::clock().setTime(due.addSecs(-3600));
-    auto running = makeService();
-
-    int exitCode = -1;
-    ASSERT_TRUE(runHeadless(&exitCode));
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(server->shown.isEmpty());
-    EXPECT_EQ(running->pendingRequests().size(), 1);
-}
-
-TEST_F(HeadlessDelivery, WithoutANotificationServiceTheReminderStaysForTheNextRun) {
-    const QDateTime due = realNow().addSecs(-60);
-    for (const QString& bus : {QStringLiteral("unix:path=/nonexistent/wt-no-session-bus"), QString()}) {
-        SCOPED_TRACE(bus.isEmpty() ? "nobody owns the service's name" : "no session bus");
-        store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
-        int exitCode = -1;
-        ASSERT_TRUE(runHeadless(&exitCode, bus));
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_TRUE(said.contains("Reminders: 0 delivered")) << said.toStdString();
-        EXPECT_TRUE(said.contains("Reminders: 'Alarm_due' was not delivered and stays pending"))
-            << said.toStdString();
-        EXPECT_FALSE(said.contains("Local notification delivered")) << said.toStdString();
-        EXPECT_EQ(pendingIdentifiers(), QStringList{"Alarm_due"});
-    }
-
-    // The next run, with a notification service that answers, delivers it and sets the launcher's badge.
-    auto server = makeServer();
-    server->closeAtOnce = true;
-    RecordingLauncherEntry badges(g_bus->connect(QStringLiteral("launcher")));
-    ASSERT_TRUE(badges.listening());
-    int exitCode = -1;
-    ASSERT_TRUE(runHeadless(&exitCode));
-    EXPECT_TRUE(said.contains("Reminders: 1 delivered")) << said.toStdString();
-    EXPECT_EQ(server->shown.size(), 1);
-    EXPECT_TRUE(pendingIdentifiers().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !badges.counts.isEmpty(); }, kBusWaitMs));
-    EXPECT_EQ(badges.counts, QList<qint64>{1});
-}
-
-TEST_F(HeadlessDelivery, ThreeMissedRemindersComeAsOne) {
-    auto server = makeServer();
-    server->closeAtOnce = true;
-    const QDateTime start = realNow();
-    store({{reminder("Alarm_3", start.addDays(-3)), start.addDays(-4)},
-           {reminder("Alarm_2", start.addDays(-2)), start.addDays(-4)},
-           {reminder("Alarm_1", start.addDays(-1)), start.addDays(-4)}});
-    int exitCode = -1;
-    ASSERT_TRUE(runHeadless(&exitCode));
-    ASSERT_EQ(server->shown.size(), 1);
-    EXPECT_TRUE(said.contains("Reminders: 2 older missed reminders dropped; 'Alarm_1' stands for them"))
-        << said.toStdString();
-    EXPECT_TRUE(pendingIdentifiers().isEmpty());
-}
-
-TEST_F(HeadlessDelivery, EndsAMinuteAfterItsLastSendWhenNothingIsChosenOrClosed) {
-    // A minute of the child's clock passes in about a second of the test's.
-    const QString faketime = QStandardPaths::findExecutable("faketime");
-    if (faketime.isEmpty()) {
-        GTEST_SKIP() << "faketime is not installed";
-    }
-    auto server = makeServer(); // never closes what it shows
-    const QDateTime due = realNow().addSecs(-60);
-    store({{reminder("Alarm_due", due), due.addSecs(-3600)}});
-    QElapsedTimer elapsed;
-    elapsed.start();
-    int exitCode = -1;
-    ASSERT_TRUE(runHeadless(&exitCode, {}, {faketime, "-f", "+0 x60"})) << said.toStdString();
-    EXPECT_LT(elapsed.elapsed(), 20000);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(server->shown.size(), 1);
-    EXPECT_TRUE(said.contains("Reminders: no choice within a minute")) << said.toStdString();
-    EXPECT_TRUE(pendingIdentifiers().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/InterfaceRegistry.h"
 #include "TestSupport.h"
+#include "platform/ViewController.h"
 
 #include <QLabel>
 
@@ -43,6 +44,30 @@ TEST(InterfaceRegistryTest, AnUnknownOrEmptyNameGivesNothingAndALogLine) {
     EXPECT_FALSE(InterfaceRegistry::contains("RegistryTestNothing"));
     EXPECT_EQ(testsupport::logCount("No interface file named NoSuchInterface"), 1);
     EXPECT_EQ(testsupport::logLines().size(), 3);
+}
+
+TEST(InterfaceRegistryTest, BuildsANewScreenOfItsNameForEveryOpening) {
+    int built = 0;
+    InterfaceRegistry::addScreen("RegistryTestScreen", [&built] {
+        ++built;
+        return std::make_shared<platform::ViewController>();
+    });
+    const auto one = InterfaceRegistry::makeScreen("RegistryTestScreen");
+    const auto two = InterfaceRegistry::makeScreen("RegistryTestScreen");
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(built, 2);
+    // Screens and interface files are named apart.
+    EXPECT_FALSE(InterfaceRegistry::contains("RegistryTestScreen"));
+}
+
+TEST(InterfaceRegistryTest, AnUnknownScreenGivesNothingAndALogLine) {
+    EXPECT_EQ(InterfaceRegistry::makeScreen("NoSuchScreen"), nullptr);
+    InterfaceRegistry::addScreen("", [] { return std::make_shared<platform::ViewController>(); });
+    InterfaceRegistry::addScreen("RegistryTestNoScreen", {});
+    EXPECT_EQ(InterfaceRegistry::makeScreen("RegistryTestNoScreen"), nullptr);
+    EXPECT_EQ(testsupport::logCount("No screen named NoSuchScreen"), 1);
+    EXPECT_EQ(testsupport::logCount("InterfaceRegistry: ignoring a screen without name or builder"), 2);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Opening.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "settings/BodyWeightViewController.h"
@@ -32,10 +33,7 @@ protected:
     // Opens the screen from the settings menu, as a user does.
     BodyWeightViewController* open() {
         navigation().pushViewController(std::make_shared<NewSettingsViewCtrler>(), false);
-        auto screen = std::make_shared<BodyWeightViewController>();
-        navigation().pushViewController(screen, true);
-        advance(1);
-        return screen.get();
+        return testsupport::openScreen<BodyWeightViewController>(navigation());
     }
 
     void store(const std::optional<QString>& weight, const std::optional<QString>& unit) {

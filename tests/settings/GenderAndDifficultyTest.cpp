@@ -1,3 +1,4 @@
+#include "Opening.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "settings/DifficultyViewController.h"
@@ -32,10 +33,7 @@ platform::UserDefaults& defaults() {
 class GenderScreen : public testsupport::WorkoutTest {
 protected:
     GenderSelectViewController* open() {
-        auto screen = std::make_shared<GenderSelectViewController>();
-        navigation().pushViewController(screen, true);
-        advance(1);
-        return screen.get();
+        return testsupport::openScreen<GenderSelectViewController>(navigation());
     }
 };
 
@@ -123,10 +121,7 @@ TEST_F(GenderScreen, OnTabletsTheBackButtonIsHidden) {
 class DifficultyScreen : public testsupport::WorkoutTest {
 protected:
     DifficultyViewController* open() {
-        auto screen = std::make_shared<DifficultyViewController>();
-        navigation().pushViewController(screen, true);
-        advance(1);
-        return screen.get();
+        return testsupport::openScreen<DifficultyViewController>(navigation());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "Opening.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "settings/MusicViewController.h"
@@ -40,13 +41,11 @@ protected:
         if (!menu) {
             return nullptr;
         }
-        menu->m_ctrlTable->scrollToRowAtIndexPath({0, 5}, false);
-        platform::TableViewCell* cell = menu->m_ctrlTable->cellForRowAtIndexPath({0, 5});
+        platform::TableViewCell* cell = testsupport::clickRow(menu->m_ctrlTable, 5);
         EXPECT_NE(cell, nullptr);
         if (!cell) {
             return nullptr;
         }
-        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
         advance(1);
         return topAs<MusicViewController>();
     }

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "Opening.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "settings/NewSettingsViewCtrler.h"
@@ -35,12 +36,7 @@ protected:
             ADD_FAILURE() << "no settings menu";
             return nullptr;
         }
-        menu->m_ctrlTable->scrollToRowAtIndexPath({0, 2}, false);
-        platform::TableViewCell* cell = menu->m_ctrlTable->cellForRowAtIndexPath({0, 2});
-        EXPECT_NE(cell, nullptr);
-        if (cell) {
-            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(cell->width() / 3, cell->height() / 2));
-        }
+        EXPECT_NE(testsupport::clickRow(menu->m_ctrlTable, 2), nullptr);
         advance(1);
         return topAs<ReminderViewCtrler>();
     }

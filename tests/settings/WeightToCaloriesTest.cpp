@@ -23,42 +23,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 using platform::localized;
 using testsupport::advance;
 using testsupport::tap;
 using testsupport::waitFor;
-
-namespace {
-
-struct Row {
-    int exerciseId;
-    int achieved;
-    double calories;
-};
-
-std::vector<Row> savedRows(const QString& path) {
-    std::vector<Row> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(
-            db, "SELECT ExerciseId, Achieved, CalorieBurnt FROM Achievement ORDER BY AchievementId", -1,
-            &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            rows.push_back(
-                {sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1), sqlite3_column_double(stmt, 2)});
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
-
-} // namespace
 
 // Settings changed through the menu, then a workout as a user does it.
 class SettingsThenWorkout : public testsupport::WorkoutTest {
@@ -102,7 +72,7 @@ TEST_F(SettingsThenWorkout, AWeightOf80KgSavedInTheSettingsSetsTheNextResultsCal
     ASSERT_TRUE(waitFor([&] { return topAs<RestpageViewController>() != nullptr; }));
     ASSERT_TRUE(tap(topAs<RestpageViewController>()->save_o));
 
-    const auto rows = savedRows(delegate().userDataDBPath);
+    const auto rows = testsupport::savedRows(delegate().userDataDBPath);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].exerciseId, exerciseId);
     EXPECT_EQ(rows[0].achieved, 10);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <vector>
+
 class QWidget;
 class QAbstractButton;
 class QLabel;
@@ -25,6 +27,17 @@ void clearLog();
 
 // Runs SQL against a database file, failing the test on an error.
 void execSql(const QString& path, const QStringList& statements);
+
+// One result in the user database, as stored.
+struct SavedRow {
+    int exerciseId = -1;
+    QString date;
+    QString time;
+    int achieved = -1;
+    double calories = -1.0;
+};
+// The results in the user database at `path`, in the order they were saved; none when it cannot be read.
+std::vector<SavedRow> savedRows(const QString& path);
 
 // Files the process writes may grow to `bytes` at most, as on a full disk; -1 lifts the limit again
 // (each test starts without one).

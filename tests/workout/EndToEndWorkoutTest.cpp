@@ -22,48 +22,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 using platform::localized;
 using testsupport::advance;
 using testsupport::tap;
 using testsupport::waitFor;
-
-namespace {
-
-struct Row {
-    int exerciseId;
-    QString date;
-    QString time;
-    int achieved;
-    double calories;
-};
-
-std::vector<Row> savedRows(const QString& path) {
-    std::vector<Row> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(
-            db,
-            "SELECT ExerciseId, ExerciseDate, ExerciseTime, Achieved, CalorieBurnt FROM Achievement "
-            "ORDER BY AchievementId",
-            -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            rows.push_back({sqlite3_column_int(stmt, 0),
-                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
-                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))),
-                            sqlite3_column_int(stmt, 3), sqlite3_column_double(stmt, 4)});
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
-
-} // namespace
 
 class EndToEndWorkout : public testsupport::WorkoutTest {};
 
@@ -119,7 +83,7 @@ TEST_F(EndToEndWorkout, OneWholeSessionFromLaunchToHome) {
     EXPECT_EQ(g_iStartSession, 1);
     EXPECT_EQ(g_iExerciseIndex, 0);
 
-    const auto rows = savedRows(delegate().userDataDBPath);
+    const auto rows = testsupport::savedRows(delegate().userDataDBPath);
     ASSERT_EQ(rows.size(), 6u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

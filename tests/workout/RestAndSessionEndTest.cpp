@@ -1,3 +1,4 @@
+#include "BrokenDatabase.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
 #include "workout/ExerciseViewController.h"
@@ -29,8 +30,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <functional>
 #include <vector>
 
@@ -52,27 +51,6 @@ public:
                                         .arg(exerciseId)));
     }
 };
-
-struct StoredRow {
-    int exerciseId = -1;
-    QString date;
-    QString time;
-    int achieved = -1;
-    double calories = -1.0;
-};
-
-std::vector<StoredRow> storedRows(const QString& path) {
-    std::vector<StoredRow> rows;
-    db::Connection connection(path, db::Connection::Mode::ReadOnly);
-    db::Statement statement = connection.prepare(
-        "select ExerciseId, ExerciseDate, ExerciseTime, Achieved, CalorieBurnt from Achievement order by "
-        "AchievementId");
-    while (statement.step()) {
-        rows.push_back({statement.columnInt(0), statement.columnText(1), statement.columnText(2),
-                        statement.columnInt(3), statement.columnDouble(4)});
-    }
-    return rows;
-}
 
 // One notification heard: what it carried and whether the session end still showed then.
 struct Heard {
@@ -145,7 +123,6 @@ protected:
     }
 
     std::vector<Heard> m_heard;
-    sqlite3* m_locker = nullptr;
 
 private:
     std::unique_ptr<TweakedBundle> m_bundle;
@@ -253,7 +230,7 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
         pick(page, 20);
         ASSERT_TRUE(tap(localized("Lang_RestPage_Save"), window()));
 
-        const auto rows = storedRows(delegate().userDataDBPath);
+        const auto rows = testsupport::savedRows(delegate().userDataDBPath);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].exerciseId, 4);
         EXPECT_EQ(rows[0].date, c.date);
@@ -272,7 +249,7 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
         EXPECT_EQ(delegate().m_arrSessionResult[0].m_iExerciseId, 4);
         EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 20);
         EXPECT_DOUBLE_EQ(delegate().m_arrSessionResult[0].m_dbCalorie, 0.5);
-        EXPECT_EQ(storedRows(delegate().userDataDBPath).size(), 1u);
+        EXPECT_EQ(testsupport::savedRows(delegate().userDataDBPath).size(), 1u);
         advance(1);
     }
 }
@@ -281,40 +258,9 @@ TEST_F(RestAndSessionEnd, SaveStoresOneRowWithItsCaloriesAndTheClocksDateAndTime
 // not marked completed on the strength of a result that was never stored.
 TEST_F(RestAndSessionEnd, SaveThatCannotBeStoredIsToldAndCountsAsNotDone) {
     const QString stored = delegate().userDataDBPath;
-    const auto busyTimeout = db::Connection::busyTimeout();
-    struct Case {
-        const char* name;
-        std::function<void()> breakIt;
-        std::function<void()> mendIt;
-    } cases[] = {
-        {"unreachable folder",
-         [&] { delegate().userDataDBPath = testsupport::homePath() + "/no such folder/UserData.sql"; },
-         [&] { delegate().userDataDBPath = stored; }},
-        {"full disk", [] { testsupport::setFileSizeLimit(0); }, [] { testsupport::setFileSizeLimit(-1); }},
-        {"changed schema",
-         [&] {
-             db::Connection connection(stored);
-             ASSERT_TRUE(connection.exec("DROP TABLE Achievement"));
-             ASSERT_TRUE(
-                 connection.exec("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, Other TEXT)"));
-         },
-         [&] {
-             QFile::remove(stored);
-             delegate().checkAndCreateDatabase();
-         }},
-        {"locked database",
-         [&] {
-             // Another holder of the lock that does not let go within the busy time-out.
-             db::Connection::setBusyTimeout(std::chrono::milliseconds(50));
-             sqlite3_open(stored.toUtf8().constData(), &m_locker);
-             sqlite3_exec(m_locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-         },
-         [&] {
-             sqlite3_close(m_locker);
-             m_locker = nullptr;
-             db::Connection::setBusyTimeout(busyTimeout);
-         }},
-    };
+    using Fault = testsupport::BrokenDatabases::Fault;
+    const testsupport::BrokenDatabases cases(
+        delegate(), {Fault::UnreachableFolder, Fault::FullDisk, Fault::ChangedSchema, Fault::Locked});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setResults({});
@@ -339,7 +285,7 @@ TEST_F(RestAndSessionEnd, SaveThatCannotBeStoredIsToldAndCountsAsNotDone) {
         EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 0);
         advance(1);
         c.mendIt();
-        EXPECT_TRUE(storedRows(stored).empty());
+        EXPECT_TRUE(testsupport::savedRows(stored).empty());
     }
 }
 
@@ -353,7 +299,7 @@ TEST_F(RestAndSessionEnd, SaveAfterAFailedOneLandsOnTheSamePage) {
     advance(0.5);
     testsupport::setFileSizeLimit(-1);
     ASSERT_TRUE(tap(localized("Lang_RestPage_Save"), window()));
-    EXPECT_EQ(storedRows(delegate().userDataDBPath).size(), 1u);
+    EXPECT_EQ(testsupport::savedRows(delegate().userDataDBPath).size(), 1u);
     EXPECT_EQ(page->save_o->text(), localized("Lang_Saved"));
     ASSERT_EQ(delegate().m_arrSessionResult.size(), 1u);
     EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 20);
@@ -376,7 +322,7 @@ TEST_F(RestAndSessionEnd, NextWithoutSaveAddsZeroAndKeepsAnEarlierResult) {
         EXPECT_EQ(delegate().m_arrSessionResult[0].m_iExerciseId, 4);
         EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, c.achieved);
         EXPECT_DOUBLE_EQ(delegate().m_arrSessionResult[0].m_dbCalorie, c.factor);
-        EXPECT_TRUE(storedRows(delegate().userDataDBPath).empty());
+        EXPECT_TRUE(testsupport::savedRows(delegate().userDataDBPath).empty());
         advance(1);
         EXPECT_EQ(navigation().viewControllers().size(), 1u);
     }
@@ -664,7 +610,7 @@ TEST_F(RestAndSessionEndFlow, RestPageLeadsTheExerciseScreenToTheNextExercise) {
     EXPECT_EQ(exercise->startT_o->text(), localized("Lang_START"));
     ASSERT_EQ(delegate().m_arrSessionResult.size(), 1u);
     EXPECT_EQ(delegate().m_arrSessionResult[0].m_iAchieved, 10);
-    const auto rows = storedRows(delegate().userDataDBPath);
+    const auto rows = testsupport::savedRows(delegate().userDataDBPath);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].exerciseId, 4);
     EXPECT_DOUBLE_EQ(rows[0].calories, 0.075);

@@ -1,3 +1,4 @@
+#include "Opening.h"
 #include "ScreenChecks.h"
 #include "TestSupport.h"
 #include "WorkoutFixture.h"
@@ -107,10 +108,8 @@ class SessionSelector : public testsupport::WorkoutTest {
 protected:
     // Opens the selector as the settings menu will: a new screen of its interface file, pushed.
     SessionSelectorViewController* open() {
-        navigation().pushViewController(
-            std::make_shared<SessionSelectorViewController>(QStringLiteral("SessionSelectorViewController")),
-            true);
-        advance(1);
+        testsupport::openScreen<SessionSelectorViewController>(
+            navigation(), QStringLiteral("SessionSelectorViewController"));
         return topAs<SessionSelectorViewController>();
     }
 
