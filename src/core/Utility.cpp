@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 #include "core/SessionSelectorUtility.h"
+#include "core/SettingKeys.h"
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
@@ -53,7 +54,7 @@ platform::TableViewCell* Utility::getTableCellFromXib(platform::TableView* table
 }
 
 bool Utility::canDisplayNews() {
-    return getFromDefault(QStringLiteral("NEWS_APP_STATUS3")) != "OVER";
+    return keys::kNewsAppStatus.get() != "OVER";
 }
 
 void Utility::saveInDefault(const QString& key, const QVariant& value) {
@@ -91,12 +92,12 @@ QString Utility::Get_SQL_StringField(const db::Statement& statement, int column)
 }
 
 double Utility::getWeightInLbs() {
-    double weight = platform::UserDefaults::realOf(getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT")));
+    double weight = platform::UserDefaults::realOf(keys::kBodyWeight.get());
     // A weight beyond any number ("1e400") gives no estimate rather than an infinite one.
     if (!std::isfinite(weight)) {
         weight = 0.0;
     }
-    if (getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1") {
+    if (keys::kWeightUnit.get() == "1") {
         return weight;
     }
     return weight * kPoundsPerKilogram;

@@ -9,6 +9,9 @@
 namespace Ui {
 class AnsweredPage;
 }
+namespace keys {
+template <typename T> class SettingValue;
+}
 class QLabel;
 class QPushButton;
 
@@ -26,7 +29,7 @@ public:
         const char* info3;
         const char* linkTitle;
         const char* linkUrl;
-        const char* answered;
+        const keys::SettingValue<QString>* answered;
     };
 
     AnsweredPage(const QString& interfaceName, const Keys& keys);
