@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/UserSchema.h"
+
 #include <QStringList>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -60,10 +63,16 @@ private:
     bool switchJournal(sqlite3* db, const char* pragma, const char* mode);
 
     QString m_path;
+    // The schema's indexes, in the order they are built.
+    std::vector<UserSchema::Index> m_indexes;
+    // The readiness bits each kind of read needs.
+    unsigned m_lookupBits = 0;
+    unsigned m_caloriesBits = 0;
+    unsigned m_statisticsBits = 0;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
-    // One bit per index built (kIndexes' order), and one for the kept total.
+    // One bit per index built (m_indexes' order), and one for the kept total.
     std::atomic<unsigned> m_ready{0};
     std::mutex m_lock;
     // The builder's connection while it is open, so that the destructor can interrupt it.

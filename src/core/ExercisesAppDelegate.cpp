@@ -6,6 +6,7 @@
 #include "core/ExerciseTargets.h"
 #include "core/ImproveDisplayChecker.h"
 #include "core/SettingKeys.h"
+#include "core/UserSchema.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -31,23 +32,6 @@
 
 namespace {
 const QString kBundleIdentifier = QStringLiteral(WT_BUNDLE_ID);
-
-const QString kCreateAchievement =
-    QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
-                   "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
-
-// Table, indexes and the calories' kept total in one transaction: one commit, and never a table without its
-// index. Half made (the connection rolls it back on close), the index builder adds the index later. Nothing
-// is saved in it yet, so the commit waits for no disk sync: a kill still leaves the journal to roll back, a
-// power cut at worst a file that the next launch repairs, and the first saved result syncs it all.
-bool createAchievementTable(db::Connection& connection) {
-    connection.addRunningSum();
-    const bool made = connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; %3; COMMIT")
-                                          .arg(kCreateAchievement, AchievementIndexBuilder::createStatement(),
-                                               AchievementTotal::createStatement()));
-    // No rows to count yet: the calories read the kept total from the start.
-    return made && AchievementTotal::verify(connection.handle());
-}
 
 enum class Schema { Ready, NoTable, NotADatabase, Unknown };
 
@@ -88,8 +72,13 @@ bool repairUserDatabase(const QString& path) {
     if (schema != Schema::NoTable) {
         return false;
     }
+    // Table, indexes and the calories' kept total in one transaction: one commit, and never a table without
+    // its index. Half made (the connection rolls it back on close), the index builder adds the index later.
     db::Connection connection(path);
-    if (!createAchievementTable(connection)) {
+    const UserSchema::Made made = UserSchema::create(connection);
+    // No rows to count yet: the calories read the kept total from the start.
+    const bool whole = made == UserSchema::Made::Whole && AchievementTotal::verify(connection.handle());
+    if (!whole && made != UserSchema::Made::TableOnly) {
         platform::log(
             QStringLiteral("User database cannot be created at %1: %2").arg(path, connection.errorMessage()));
         return false;
@@ -97,7 +86,7 @@ bool repairUserDatabase(const QString& path) {
     if (existed) {
         platform::log(QStringLiteral("User database had no Achievement table; created it"));
     }
-    return true;
+    return whole;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/SessionSelectorUtility.h"
 #include "core/SettingKeys.h"
+#include "core/UserSchema.h"
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
@@ -142,17 +143,7 @@ void Utility::displayAlertView(const QString& title, const QString& message, con
 }
 
 void Utility::checkAndAddCalorieInUserDatabase() {
-    const QString path = getUserDataPath();
-    {
-        db::Connection connection(path);
-        if (connection.isOpen() &&
-            connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement")).isValid()) {
-            return;
-        }
-    }
-    platform::log(QStringLiteral("Adding CalorieBurnt to Database"));
-    db::Connection connection(path);
-    connection.exec(QStringLiteral("ALTER TABLE Achievement ADD COLUMN CalorieBurnt DOUBLE"));
+    UserSchema::addCalorieColumn(getUserDataPath());
 }
 
 QUrl Utility::getRateAppUrl(const QString& systemVersion) {
