@@ -2,6 +2,7 @@
 
 #include "core/AchievementTotal.h"
 #include "core/Database.h"
+#include "core/UserSchema.h"
 
 #include "platform/Log.h"
 
@@ -16,27 +17,12 @@
 
 namespace {
 
-struct Index {
-    const char* name;
-    const char* columns;
-};
-
-// In the order they are built: the look-ups' index first, since every per-exercise read (a target, the
-// statistics, the day sums) then walks that exercise's rows only; then the calories' periods.
-constexpr std::array<Index, 5> kIndexes{{
-    // A target's look-up: the latest results of an exercise.
-    {"AchievementByExerciseDateTime", "ExerciseId, ExerciseDate, ExerciseTime DESC"},
-    // The calories of a period read from a range of the index.
-    {"AchievementCaloriesByDate", "ExerciseDate, CalorieBurnt"},
-    // An exercise's lowest and highest result at the two ends of its range, its average and total from the
-    // index alone.
-    {"AchievementByExerciseAchieved", "ExerciseId, Achieved"},
-    // An exercise's calories from the index alone, in the table's order (its rows' ids), so that their sum
-    // is the one a file without indexes gives to the last bit; also the narrowest for the calories' total.
-    {"AchievementCaloriesByExercise", "ExerciseId, AchievementId, CalorieBurnt"},
-    // An exercise's day sums read from the index alone, without a look-up of each row in the table.
-    {"AchievementDaySums", "ExerciseId, ExerciseDate, Achieved"},
-}};
+// The reads' indexes, by the names the schema gives them (schema-3.sql, which also sets the order they
+// are built in: the look-ups' first).
+constexpr const char* kLookupIndex = "AchievementByExerciseDateTime";
+constexpr const char* kCaloriesIndex = "AchievementCaloriesByDate";
+constexpr std::array<const char*, 3> kStatisticsIndexes{
+    {"AchievementByExerciseDateTime", "AchievementByExerciseAchieved", "AchievementCaloriesByExercise"}};
 
 // The kept total's bit beside the indexes' in the builder's readiness.
 constexpr unsigned kTotalBit = 1u << 8;
@@ -75,12 +61,13 @@ bool checkpointed(sqlite3* db) {
            copiedFrames == logFrames;
 }
 
-bool hasIndex(sqlite3* db, const char* name) {
+bool hasIndex(sqlite3* db, const QString& name) {
     sqlite3_stmt* statement = nullptr;
     bool found = false;
+    const QByteArray text = name.toUtf8();
     if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?", -1, &statement,
                            nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, text.constData(), -1, SQLITE_STATIC) == SQLITE_OK) {
         found = sqlite3_step(statement) == SQLITE_ROW;
     }
     sqlite3_finalize(statement);
@@ -90,23 +77,36 @@ bool hasIndex(sqlite3* db, const char* name) {
 } // namespace
 
 QString AchievementIndexBuilder::createStatement() {
-    QStringList statements;
-    for (const Index& index : kIndexes) {
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (%2)")
-                          .arg(QLatin1String(index.name), QLatin1String(index.columns));
-    }
-    return statements.join(QStringLiteral("; "));
+    return UserSchema::step(3).join(QStringLiteral("; "));
 }
 
 QStringList AchievementIndexBuilder::indexNames() {
     QStringList names;
-    for (const Index& index : kIndexes) {
-        names << QLatin1String(index.name);
+    for (const UserSchema::Index& index : UserSchema::indexes()) {
+        names << index.name;
     }
     return names;
 }
 
-AchievementIndexBuilder::AchievementIndexBuilder(QString userDatabase) : m_path(std::move(userDatabase)) {}
+AchievementIndexBuilder::AchievementIndexBuilder(QString userDatabase)
+    : m_path(std::move(userDatabase)), m_indexes(UserSchema::indexes()) {
+    // Kept in the bits of the builder's readiness, one per index, below the kept total's.
+    m_indexes.resize(std::min<std::size_t>(m_indexes.size(), 8));
+    const auto bitOf = [this](const char* name) {
+        for (std::size_t i = 0; i < m_indexes.size(); ++i) {
+            if (m_indexes[i].name == QLatin1String(name)) {
+                return 1u << i;
+            }
+        }
+        // Not in the schema: nothing to wait for.
+        return 0u;
+    };
+    m_lookupBits = bitOf(kLookupIndex);
+    m_caloriesBits = bitOf(kCaloriesIndex) | kTotalBit;
+    for (const char* name : kStatisticsIndexes) {
+        m_statisticsBits |= bitOf(name);
+    }
+}
 
 AchievementIndexBuilder::~AchievementIndexBuilder() {
     {
@@ -130,8 +130,8 @@ void AchievementIndexBuilder::start() {
     unsigned present = 0;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
-            present |= hasIndex(db, kIndexes[i].name) ? 1u << i : 0u;
+        for (std::size_t i = 0; i < m_indexes.size(); ++i) {
+            present |= hasIndex(db, m_indexes[i].name) ? 1u << i : 0u;
         }
     }
     sqlite3_close_v2(db);
@@ -154,11 +154,11 @@ bool AchievementIndexBuilder::isReady(Reads reads) const {
     const unsigned ready = m_ready;
     switch (reads) {
     case Reads::Lookups:
-        return (ready & 1u) != 0;
+        return (ready & m_lookupBits) == m_lookupBits;
     case Reads::Calories:
-        return (ready & (1u << 1)) != 0 && (ready & kTotalBit) != 0;
+        return (ready & m_caloriesBits) == m_caloriesBits;
     case Reads::Statistics:
-        return (ready & 0b1101u) == 0b1101u;
+        return (ready & m_statisticsBits) == m_statisticsBits;
     }
     return true;
 }
@@ -177,9 +177,14 @@ int AchievementIndexBuilder::keepTotal(sqlite3* db) {
     if (AchievementTotal::verify(db)) {
         return SQLITE_OK;
     }
+    const QString total = AchievementTotal::createStatement();
+    if (total.isEmpty()) {
+        // The schema's script is missing or damaged, which it has said: the calories are walked.
+        return SQLITE_ERROR;
+    }
     // A transaction of its own: a file whose table cannot give the sum still gets its indexes.
     db::addRunningSum(db);
-    const QByteArray script = "BEGIN; " + AchievementTotal::createStatement().toUtf8() + "; COMMIT";
+    const QByteArray script = "BEGIN; " + total.toUtf8() + "; COMMIT";
     const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -225,18 +230,16 @@ void AchievementIndexBuilder::run() {
         }
         m_db = rc == SQLITE_OK ? db : nullptr;
     }
-    std::vector<const Index*> missing;
+    std::vector<std::size_t> missing;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyMilliseconds);
-        for (const Index& index : kIndexes) {
-            if (!hasIndex(db, index.name)) {
-                missing.push_back(&index);
-            }
-        }
         unsigned present = 0;
-        for (std::size_t i = 0; i < kIndexes.size(); ++i) {
-            present |=
-                std::find(missing.begin(), missing.end(), &kIndexes[i]) == missing.end() ? 1u << i : 0u;
+        for (std::size_t i = 0; i < m_indexes.size(); ++i) {
+            if (hasIndex(db, m_indexes[i].name)) {
+                present |= 1u << i;
+            } else {
+                missing.push_back(i);
+            }
         }
         m_ready = present;
     }
@@ -256,20 +259,18 @@ void AchievementIndexBuilder::run() {
     }
     bool totalDone = false;
     int totalRc = SQLITE_OK;
-    for (const Index* index : missing) {
+    for (const std::size_t index : missing) {
         if (rc != SQLITE_OK || stopping()) {
             rc = rc == SQLITE_OK ? SQLITE_INTERRUPT : rc;
             break;
         }
         // One index, one transaction: all of it or none, and what is built stays.
-        const QByteArray create = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Achievement (%2)")
-                                      .arg(QLatin1String(index->name), QLatin1String(index->columns))
-                                      .toUtf8();
+        const QByteArray create = m_indexes[index].statement.toUtf8();
         rc = sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
-            m_ready |= 1u << static_cast<unsigned>(index - kIndexes.data());
+            m_ready |= 1u << index;
         }
-        if (rc == SQLITE_OK && index == &kIndexes.front()) {
+        if (rc == SQLITE_OK && index == 0) {
             // The calories' total right after: the calories screen reads it next to the periods.
             totalRc = keepTotal(db);
             totalDone = true;
@@ -282,6 +283,10 @@ void AchievementIndexBuilder::run() {
     }
     if (present) {
         rc = totalRc;
+    }
+    if (rc == SQLITE_OK && !m_indexes.empty()) {
+        // Everything the schema has is there: the file is at its version, told in its user_version.
+        UserSchema::recordVersion(db, UserSchema::kVersion);
     }
     m_ready |= kTotalBit;
     if (ahead) {

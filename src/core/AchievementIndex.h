@@ -1,18 +1,21 @@
 #pragma once
 
+#include "core/UserSchema.h"
+
 #include <QStringList>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
 // The indexes that turn the reads of a long history (a target's look-up, the graph's day sums, the
 // calories, an exercise's statistics) into short walks instead of sorts or scans of every row; they
-// change no result. A new user database gets it with its table. A database of an older version
-// gets it from this builder: on its own connection and thread, so that no launch waits for it, while the
-// screens' reads go on meanwhile (the same results, only slower).
+// change no result (the user schema's steps 3 and 4). A new user database gets it with its table. A database
+// of an older version gets it from this builder: on its own connection and thread, so that no launch waits
+// for it, while the screens' reads go on meanwhile (the same results, only slower).
 //
 // It builds one index per transaction, the look-ups' index first, with the file in write-ahead mode
 // meanwhile: its memory stays that of SQLite's page cache, readers (the screens', another program's) read
@@ -21,7 +24,7 @@ struct sqlite3;
 // mode.
 class AchievementIndexBuilder {
 public:
-    // The statements (one text), shared by the new database's transaction and the builder.
+    // The schema's indexes (its step 3) as one text; empty when the script cannot be had.
     static QString createStatement();
     // The indexes it makes.
     static QStringList indexNames();
@@ -60,10 +63,16 @@ private:
     bool switchJournal(sqlite3* db, const char* pragma, const char* mode);
 
     QString m_path;
+    // The schema's indexes, in the order they are built.
+    std::vector<UserSchema::Index> m_indexes;
+    // The readiness bits each kind of read needs.
+    unsigned m_lookupBits = 0;
+    unsigned m_caloriesBits = 0;
+    unsigned m_statisticsBits = 0;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
-    // One bit per index built (kIndexes' order), and one for the kept total.
+    // One bit per index built (m_indexes' order), and one for the kept total.
     std::atomic<unsigned> m_ready{0};
     std::mutex m_lock;
     // The builder's connection while it is open, so that the destructor can interrupt it.

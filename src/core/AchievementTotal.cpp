@@ -1,6 +1,7 @@
 #include "core/AchievementTotal.h"
 
 #include "core/Database.h"
+#include "core/UserSchema.h"
 
 #include <QSet>
 
@@ -11,24 +12,6 @@
 namespace AchievementTotal {
 
 namespace {
-
-// Only SQLite's own arithmetic in the triggers: every writer runs them, also one without running_sum().
-// A value added by SQL ("Total + x", NULL adding nothing) is the double running_sum() adds.
-constexpr const char* kTable = "CREATE TABLE AchievementTotal (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
-                               "Total DOUBLE, Rows INTEGER, LastId INTEGER)";
-
-// A row after the last one (LastId NULL: the table was empty) adds its value and counts; anything else,
-// or a value that is neither a number nor NULL, drops the sum.
-constexpr const char* kInsertTrigger =
-    "CREATE TRIGGER AchievementTotalInsert AFTER INSERT ON Achievement BEGIN "
-    "DELETE FROM AchievementTotal WHERE NOT ((LastId IS NULL OR NEW.AchievementId > LastId) AND "
-    "typeof(NEW.CalorieBurnt) IN ('real', 'integer', 'null')); "
-    "UPDATE AchievementTotal SET Total = CASE WHEN NEW.CalorieBurnt IS NULL THEN Total "
-    "ELSE Total + NEW.CalorieBurnt END, Rows = Rows + 1, LastId = NEW.AchievementId; END";
-
-constexpr const char* kUpdateTrigger =
-    "CREATE TRIGGER AchievementTotalUpdate AFTER UPDATE ON Achievement BEGIN "
-    "DELETE FROM AchievementTotal; END";
 
 constexpr const char* kScan = "SELECT running_sum(CalorieBurnt) FROM Achievement NOT INDEXED";
 
@@ -75,14 +58,7 @@ std::optional<double> readWith(sqlite3* db, const char* check) {
 } // namespace
 
 QString createStatement() {
-    return QStringLiteral(
-               "DROP TRIGGER IF EXISTS AchievementTotalInsert; "
-               "DROP TRIGGER IF EXISTS AchievementTotalUpdate; "
-               "DROP TRIGGER IF EXISTS AchievementTotalDelete; "
-               "DROP TABLE IF EXISTS AchievementTotal; %1; %2; %3; "
-               "INSERT INTO AchievementTotal (Id, Total, Rows, LastId) SELECT 1, "
-               "running_sum(CalorieBurnt), count(*), max(AchievementId) FROM Achievement NOT INDEXED")
-        .arg(QLatin1String(kTable), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger));
+    return UserSchema::step(4).join(QStringLiteral("; "));
 }
 
 QString scanStatement() {
@@ -131,12 +107,13 @@ bool deleteAllResults(db::Connection& connection, QString& failure) {
     }
     // The rows and then the sum of none made again, in one transaction: a kill leaves all or nothing.
     connection.addRunningSum();
-    if (connection.exec(
-            QStringLiteral("BEGIN; DELETE from Achievement; %1; COMMIT").arg(createStatement()))) {
+    const QString total = createStatement();
+    if (!total.isEmpty() &&
+        connection.exec(QStringLiteral("BEGIN; DELETE from Achievement; %1; COMMIT").arg(total))) {
         return true;
     }
     failure = connection.errorMessage();
-    const int code = sqlite3_errcode(connection.handle());
+    const int code = total.isEmpty() ? SQLITE_ERROR : sqlite3_errcode(connection.handle());
     connection.exec(QStringLiteral("ROLLBACK"));
     if (code != SQLITE_ERROR) {
         // Busy, full or failing: the plain delete would fail the same way.

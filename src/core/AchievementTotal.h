@@ -18,7 +18,8 @@ class Connection;
 namespace AchievementTotal {
 
 // Makes (or makes again) the table, its triggers and the sum of the rows there now, in the caller's
-// transaction; the connection needs running_sum().
+// transaction; the connection needs running_sum(). The user schema's step 4; empty when its script
+// cannot be had.
 QString createStatement();
 
 // Whether the kept sum is there and its triggers with it.

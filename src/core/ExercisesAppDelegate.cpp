@@ -5,6 +5,8 @@
 #include "core/Database.h"
 #include "core/ExerciseTargets.h"
 #include "core/ImproveDisplayChecker.h"
+#include "core/SettingKeys.h"
+#include "core/UserSchema.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -28,22 +30,6 @@
 #include <cmath>
 
 namespace {
-const QString kCreateAchievement =
-    QStringLiteral("CREATE TABLE Achievement (AchievementId INTEGER PRIMARY KEY, ExerciseId INTEGER, "
-                   "ExerciseDate TEXT, ExerciseTime TEXT, Achieved INTEGER, CalorieBurnt DOUBLE)");
-
-// Table, indexes and the calories' kept total in one transaction: one commit, and never a table without its
-// index. Half made (the connection rolls it back on close), the index builder adds the index later. Nothing
-// is saved in it yet, so the commit waits for no disk sync: a kill still leaves the journal to roll back, a
-// power cut at worst a file that the next launch repairs, and the first saved result syncs it all.
-bool createAchievementTable(db::Connection& connection) {
-    connection.addRunningSum();
-    const bool made = connection.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN; %1; %2; %3; COMMIT")
-                                          .arg(kCreateAchievement, AchievementIndexBuilder::createStatement(),
-                                               AchievementTotal::createStatement()));
-    // No rows to count yet: the calories read the kept total from the start.
-    return made && AchievementTotal::verify(connection.handle());
-}
 
 enum class Schema { Ready, NoTable, NotADatabase, Unknown };
 
@@ -84,8 +70,13 @@ bool repairUserDatabase(const QString& path) {
     if (schema != Schema::NoTable) {
         return false;
     }
+    // Table, indexes and the calories' kept total in one transaction: one commit, and never a table without
+    // its index. Half made (the connection rolls it back on close), the index builder adds the index later.
     db::Connection connection(path);
-    if (!createAchievementTable(connection)) {
+    const UserSchema::Made made = UserSchema::create(connection);
+    // No rows to count yet: the calories read the kept total from the start.
+    const bool whole = made == UserSchema::Made::Whole && AchievementTotal::verify(connection.handle());
+    if (!whole && made != UserSchema::Made::TableOnly) {
         platform::log(
             QStringLiteral("User database cannot be created at %1: %2").arg(path, connection.errorMessage()));
         return false;
@@ -93,7 +84,7 @@ bool repairUserDatabase(const QString& path) {
     if (existed) {
         platform::log(QStringLiteral("User database had no Achievement table; created it"));
     }
-    return true;
+    return whole;
 }
 
 } // namespace
@@ -127,15 +118,13 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
     {
         // The first-run settings and the launch count in one write, one disk sync, made in the background
         // so the home screen does not wait for the disk; the store's next write waits for it.
-        const platform::UserDefaults::Batch launchSettings(
-            platform::UserDefaults::standard(), platform::UserDefaults::Batch::Write::InBackground);
+        const keys::Batch launchSettings(platform::UserDefaults::Batch::Write::InBackground);
         setInitialBodyWeight();
         ImproveDisplayChecker::doActionWhenAppOpened();
     }
 
-    auto& defaults = platform::UserDefaults::standard();
-    musicOn = defaults.boolean(QStringLiteral("Music On"));
-    shuffleOn = defaults.boolean(QStringLiteral("Shuffle On"));
+    musicOn = keys::kMusicOn.get();
+    shuffleOn = keys::kShuffleOn.get();
 
     application.setIdleTimerDisabled(true);
     // The links beyond web and mail that the bundle ships: both rate links, whichever this system's
@@ -157,7 +146,7 @@ void ExercisesAppDelegate::applicationDidFinishLaunching(platform::Application& 
         });
     }
 
-    g_iStartSession = static_cast<int>(defaults.integer(QStringLiteral("StartSession")));
+    g_iStartSession = static_cast<int>(keys::kStartSession.get());
 
     if (auto& center = platform::Services::instance().localNotifications) {
         center->setDelegate(this);
@@ -212,15 +201,17 @@ bool ExercisesAppDelegate::indexPending(AchievementIndexBuilder::Reads reads) co
 }
 
 void ExercisesAppDelegate::setInitialBodyWeight() {
-    if (Utility::getFromDefault(QStringLiteral("INITIAL_WEIGHT_VALUES_SET")) == "YES") {
+    if (keys::kInitialWeightValuesSet.get() == "YES") {
         return;
     }
     // One save, so one disk sync, and never the flag without the weight.
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObjects({{QStringLiteral("YOUR_BODY_WEIGHT"), QStringLiteral("150.0")},
-                         {QStringLiteral("YOUR_WEIGHT_UNIT"), QStringLiteral("1")},
-                         {QStringLiteral("INITIAL_WEIGHT_VALUES_SET"), QStringLiteral("YES")}});
-    defaults.synchronize();
+    {
+        const keys::Batch firstRun;
+        keys::kBodyWeight.set(QStringLiteral("150.0"));
+        keys::kWeightUnit.set(QStringLiteral("1"));
+        keys::kInitialWeightValuesSet.set(QStringLiteral("YES"));
+    }
+    platform::UserDefaults::standard().synchronize();
 }
 
 void ExercisesAppDelegate::ScreenDimTimerCalled() {
@@ -239,7 +230,7 @@ void ExercisesAppDelegate::App_Cleanup() {
     } else {
         platform::cancelPreviousPerformRequests(&m_delayedPlays);
     }
-    platform::UserDefaults::standard().setInteger(QStringLiteral("StartSession"), g_iStartSession);
+    keys::kStartSession.set(g_iStartSession);
 }
 
 void ExercisesAppDelegate::loadData() {
@@ -285,8 +276,7 @@ int ExercisesAppDelegate::getExerciseTarget(int exerciseId) {
 }
 
 int ExercisesAppDelegate::getDifficulty(int* exerciseSeconds, int* restSeconds) {
-    const QVariant stored = platform::UserDefaults::standard().object(QStringLiteral("Difficulty"));
-    int level = stored.isValid() ? static_cast<int>(platform::UserDefaults::integerOf(stored)) : 1;
+    int level = static_cast<int>(keys::kDifficulty.get());
     if (level < 0 || level > 2) {
         level = 1;
     }
@@ -314,7 +304,6 @@ void ExercisesAppDelegate::Add_Session_Result(const ST_SessionResult& result) {
 }
 
 namespace {
-const QString kSelectedSongs = QStringLiteral("Selected Songs");
 constexpr qsizetype kSongsCapacity = 50;
 
 platform::MusicPlayer* musicPlayer() {
@@ -337,9 +326,7 @@ void ExercisesAppDelegate::StoreSongsInFile(const std::vector<platform::MediaIte
         // Stored as a signed 64-bit number with the same bits, the widest number the store keeps.
         stored.append(QVariant::fromValue(static_cast<qlonglong>(song.persistentID)));
     }
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setArray(kSelectedSongs, stored);
-    defaults.synchronize();
+    keys::kSelectedSongs.save(stored);
 }
 
 void ExercisesAppDelegate::ReadSongsFromFile() {
@@ -354,7 +341,7 @@ void ExercisesAppDelegate::ReadSongsFromFile() {
     // A library not read yet finds nothing, at once; this runs again when it announces itself.
     const platform::MediaLibrary* library = platform::Services::instance().mediaLibrary.get();
     m_songsAwaitLibrary = library && !library->isReady();
-    for (const QVariant& value : platform::UserDefaults::standard().array(kSelectedSongs)) {
+    for (const QVariant& value : keys::kSelectedSongs.get()) {
         const auto persistentID = static_cast<quint64>(platform::UserDefaults::integerOf(value));
         // A song gone from the library drops out here but stays stored.
         if (auto song = getSong(persistentID)) {
@@ -424,7 +411,6 @@ void ExercisesAppDelegate::Music_Stop() {
 }
 
 namespace {
-const QString kIsNotify = QStringLiteral("IS_NOTIFY");
 const QString kCategoryId = QStringLiteral("OPEN_CATEGORY");
 constexpr int kRemindersPerRebuild = 10;
 constexpr int kSecondsPerDay = 86400;
@@ -449,13 +435,13 @@ void ExercisesAppDelegate::Set_Local_Notifications() {
     // One change of the pending set: a kill leaves the old reminders or the new ones.
     const platform::LocalNotificationService::Batch batch(*center);
     center->removeAllPendingRequests();
-    if (!Get_NOTIFY_State_Value(kIsNotify)) {
+    if (!Get_NOTIFY_State_Value(keys::kIsNotify.key())) {
         return;
     }
     // The pickers' rows: every 1 to 7 days, hours 0 to 23, minutes 0 to 55 by 5.
-    const int every = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")), 7);
-    const int hour = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")), 24);
-    const int minuteRow = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")), 12);
+    const int every = storedRow(Get_NOTIFY_State_Value(keys::kNotifyEvery.key()), 7);
+    const int hour = storedRow(Get_NOTIFY_State_Value(keys::kNotifyHour.key()), 24);
+    const int minuteRow = storedRow(Get_NOTIFY_State_Value(keys::kNotifyMinute.key()), 12);
     Add_Local_Notifications(hour, minuteRow * 5, (qint64(every) + 1) * kSecondsPerDay);
 }
 
@@ -542,7 +528,7 @@ bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
             dates.append(request.fireDate);
         }
     }
-    if (!Get_NOTIFY_State_Value(kIsNotify)) {
+    if (!Get_NOTIFY_State_Value(keys::kIsNotify.key())) {
         return dates.isEmpty();
     }
     if (dates.isEmpty() || dates.size() > kRemindersPerRebuild) {
@@ -550,9 +536,9 @@ bool ExercisesAppDelegate::pendingRemindersMatchSchedule() {
     }
     std::sort(dates.begin(), dates.end());
     // Read as the rebuild reads them, so a clamped hostile value does not make every launch rebuild.
-    const int every = storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART1")), 7) + 1;
-    const QTime time(storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART3")), 24),
-                     storedRow(Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_PART4")), 12) * 5);
+    const int every = storedRow(Get_NOTIFY_State_Value(keys::kNotifyEvery.key()), 7) + 1;
+    const QTime time(storedRow(Get_NOTIFY_State_Value(keys::kNotifyHour.key()), 24),
+                     storedRow(Get_NOTIFY_State_Value(keys::kNotifyMinute.key()), 12) * 5);
     QDate previous;
     for (const QDateTime& date : dates) {
         const QDate day = date.toLocalTime().date();

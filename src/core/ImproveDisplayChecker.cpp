@@ -1,15 +1,14 @@
 #include "core/ImproveDisplayChecker.h"
 
-#include "core/Utility.h"
+#include "core/SettingKeys.h"
 
 #include "platform/Bundle.h"
 #include "platform/Format.h"
-#include "platform/UserDefaults.h"
 
 namespace {
 
-const QString kVersionKey = QStringLiteral("IMPROVE_APP_VESRION");
-const QString kStatusKey = QStringLiteral("IMPROVE_APP_STATUS");
+using keys::kImproveAppStatus;
+using keys::kImproveAppVersion;
 
 // The value of the text's leading decimal digits; 0 when there are none. A run too long for a count
 // stops growing rather than overflowing.
@@ -33,26 +32,29 @@ QString ImproveDisplayChecker::getCurrentVersion() {
 
 void ImproveDisplayChecker::doActionWhenAppOpened() {
     const QString current = getCurrentVersion();
-    const QString status = Utility::getFromDefault(kStatusKey);
-    const QString stored = Utility::getFromDefault(kVersionKey);
+    const QString status = kImproveAppStatus.get();
+    const QString stored = kImproveAppVersion.get();
     if (!stored.isEmpty() && stored == current) {
         if (status == QLatin1String("OVER") || status == QLatin1String("READY")) {
             return;
         }
         if (status == QLatin1String("3")) {
-            Utility::saveInDefault(kStatusKey, QStringLiteral("READY"));
+            kImproveAppStatus.save(QStringLiteral("READY"));
             return;
         }
-        Utility::saveInDefault(kStatusKey, QString::number(leadingNumber(status) + 1));
+        kImproveAppStatus.save(QString::number(leadingNumber(status) + 1));
         return;
     }
     // Both values in one write: one disk sync at launch instead of two.
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObjects({{kVersionKey, current}, {kStatusKey, QStringLiteral("1")}});
-    defaults.synchronize();
+    {
+        const keys::Batch both;
+        kImproveAppVersion.set(current);
+        kImproveAppStatus.set(QStringLiteral("1"));
+    }
+    platform::UserDefaults::standard().synchronize();
 }
 
 bool ImproveDisplayChecker::canDisplay() {
-    return Utility::getFromDefault(kVersionKey) == getCurrentVersion() &&
-           Utility::getFromDefault(kStatusKey) == QLatin1String("READY");
+    return kImproveAppVersion.get() == getCurrentVersion() &&
+           kImproveAppStatus.get() == QLatin1String("READY");
 }

@@ -3,16 +3,11 @@
 #include "core/Database.h"
 #include "core/ExerciseTargets.h"
 #include "core/ExercisesAppDelegate.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Format.h"
 #include "platform/Log.h"
-
-namespace {
-QString completionKey(int sessionNumber) {
-    return platform::format("COMPLETED_SESSION_%d", {sessionNumber});
-}
-} // namespace
 
 QMap<QString, QString> SessionSelectorUtility::getSessionInfos(int gender) {
     QMap<QString, QString> sessions;
@@ -105,11 +100,11 @@ void SessionSelectorUtility::markSessionCompleted(int sessionNumber,
             return;
         }
     }
-    Utility::saveInDefault(completionKey(sessionNumber), QStringLiteral("YES"));
+    keys::completedSession(sessionNumber).save(QStringLiteral("YES"));
 }
 
 bool SessionSelectorUtility::isSessionCompleted(int sessionNumber) {
-    return Utility::getFromDefault(completionKey(sessionNumber)) == "YES";
+    return keys::completedSession(sessionNumber).get() == "YES";
 }
 
 QColor SessionSelectorUtility::getSelectedBgColor() {

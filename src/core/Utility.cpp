@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/UserDatabaseHolder.h"
+#include "core/SettingKeys.h"
+#include "core/UserSchema.h"
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
@@ -54,7 +56,7 @@ platform::TableViewCell* Utility::getTableCellFromXib(platform::TableView* table
 }
 
 bool Utility::canDisplayNews() {
-    return getFromDefault(QStringLiteral("NEWS_APP_STATUS3")) != "OVER";
+    return keys::kNewsAppStatus.get() != "OVER";
 }
 
 void Utility::saveInDefault(const QString& key, const QVariant& value) {
@@ -98,12 +100,12 @@ QString Utility::Get_SQL_StringField(const db::Statement& statement, int column)
 }
 
 double Utility::getWeightInLbs() {
-    double weight = platform::UserDefaults::realOf(getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT")));
+    double weight = platform::UserDefaults::realOf(keys::kBodyWeight.get());
     // A weight beyond any number ("1e400") gives no estimate rather than an infinite one.
     if (!std::isfinite(weight)) {
         weight = 0.0;
     }
-    if (getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1") {
+    if (keys::kWeightUnit.get() == "1") {
         return weight;
     }
     return weight * kPoundsPerKilogram;
@@ -148,17 +150,7 @@ void Utility::displayAlertView(const QString& title, const QString& message, con
 }
 
 void Utility::checkAndAddCalorieInUserDatabase() {
-    const QString path = getUserDataPath();
-    {
-        db::Connection connection(path);
-        if (connection.isOpen() &&
-            connection.prepare(QStringLiteral("SELECT CalorieBurnt from Achievement")).isValid()) {
-            return;
-        }
-    }
-    platform::log(QStringLiteral("Adding CalorieBurnt to Database"));
-    db::Connection connection(path);
-    connection.exec(QStringLiteral("ALTER TABLE Achievement ADD COLUMN CalorieBurnt DOUBLE"));
+    UserSchema::addCalorieColumn(getUserDataPath());
 }
 
 QUrl Utility::getRateAppUrl(const QString& systemVersion) {

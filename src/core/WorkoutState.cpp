@@ -1,6 +1,6 @@
 #include "core/WorkoutState.h"
 
-#include "platform/UserDefaults.h"
+#include "core/SettingKeys.h"
 
 int g_iStartSession = 0;
 int g_iExerciseIndex = 0;
@@ -12,9 +12,8 @@ bool g_bSessionFinished = false;
 void setStartSession(int index) {
     const bool changed = index != g_iStartSession;
     g_iStartSession = index;
-    auto& defaults = platform::UserDefaults::standard();
-    if (changed || defaults.integer(QStringLiteral("StartSession")) != index) {
-        defaults.setInteger(QStringLiteral("StartSession"), index);
+    if (changed || keys::kStartSession.get() != index) {
+        keys::kStartSession.set(index);
     }
 }
 

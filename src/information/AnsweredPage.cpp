@@ -2,6 +2,7 @@
 
 #include "ui_AnsweredPage.h"
 
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -64,7 +65,7 @@ void AnsweredPage::setValues() {
 }
 
 void AnsweredPage::storeAnswer() {
-    Utility::saveInDefault(key(m_keys.answered), QStringLiteral("OVER"));
+    m_keys.answered->save(QStringLiteral("OVER"));
 }
 
 void AnsweredPage::btnCloseClicked() {

@@ -8,6 +8,9 @@
 namespace Ui {
 class AnsweredPage;
 }
+namespace keys {
+template <typename T> class SettingValue;
+}
 class QLabel;
 class QPushButton;
 
@@ -25,7 +28,7 @@ public:
         const char* info3;
         const char* linkTitle;
         const char* linkUrl;
-        const char* answered;
+        const keys::SettingValue<QString>* answered;
     };
 
     AnsweredPage(const QString& interfaceName, const Keys& keys);

@@ -2,6 +2,7 @@
 
 #include "ui_BodyWeightViewController.h"
 
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -98,9 +99,8 @@ double BodyWeightViewController::weightOf(const QString& text) {
 }
 
 void BodyWeightViewController::setValues() {
-    const QString weight = Utility::getFromDefault(QStringLiteral("YOUR_BODY_WEIGHT"));
-    m_ctrlSegment->setSelectedSegmentIndex(
-        Utility::getFromDefault(QStringLiteral("YOUR_WEIGHT_UNIT")) == "1" ? kPounds : kKilograms);
+    const QString weight = keys::kBodyWeight.get();
+    m_ctrlSegment->setSelectedSegmentIndex(keys::kWeightUnit.get() == "1" ? kPounds : kKilograms);
     m_ctrlTxtValue->setText(weight);
     m_dbCurrentVal = weightOf(weight);
     if (m_dbCurrentVal == 0.0) {
@@ -159,10 +159,10 @@ void BodyWeightViewController::BtnClickedSave() {
 void BodyWeightViewController::saveBodyWeight() {
     // One write for both: a weight stored under the other unit would give every later result the wrong
     // calories.
-    platform::UserDefaults::standard().setObjects(
-        {{QStringLiteral("YOUR_BODY_WEIGHT"), platform::format("%0.1lf", {weightOf(m_ctrlTxtValue->text())})},
-         {QStringLiteral("YOUR_WEIGHT_UNIT"),
-          m_ctrlSegment->selectedSegmentIndex() == kPounds ? QStringLiteral("1") : QStringLiteral("0")}});
+    const keys::Batch both;
+    keys::kBodyWeight.set(platform::format("%0.1lf", {weightOf(m_ctrlTxtValue->text())}));
+    keys::kWeightUnit.set(m_ctrlSegment->selectedSegmentIndex() == kPounds ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"));
 }
 
 void BodyWeightViewController::BtnClickedBack() {

@@ -3,13 +3,13 @@
 #include "ui_DifficultyViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +82,5 @@ platform::AttributedString DifficultyViewController::attributedTitleForRow(platf
 }
 
 void DifficultyViewController::didSelectRow(platform::PickerView& pickerView, int, int) {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setInteger(QStringLiteral("Difficulty"), pickerView.selectedRow(0));
-    defaults.synchronize();
+    keys::kDifficulty.save(pickerView.selectedRow(0));
 }

@@ -2,6 +2,7 @@
 
 #include "ui_GenderSelectViewController.h"
 
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -9,7 +10,6 @@
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,9 +69,7 @@ void GenderSelectViewController::viewDidLoad() {
 }
 
 void GenderSelectViewController::choose(bool male) {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setBool(QStringLiteral("Male"), male);
-    defaults.synchronize();
+    keys::kMale.save(male);
     g_iGender = male ? 1 : 2;
     setValues();
 }
@@ -87,8 +85,7 @@ void GenderSelectViewController::BtnClickedFemale() {
 void GenderSelectViewController::setValues() {
     bool male = g_iGender == 1;
     if (g_iGender == 0) {
-        const QVariant stored = platform::UserDefaults::standard().object(QStringLiteral("Male"));
-        male = stored.isValid() && platform::UserDefaults::boolOf(stored);
+        male = keys::kMale.stored().value_or(false);
     }
     m_bShowsMale = male;
     setBackgroundPicture(m_ctrlBtnMale,

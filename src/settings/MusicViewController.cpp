@@ -3,6 +3,7 @@
 #include "ui_MusicViewController.h"
 
 #include "core/ExercisesAppDelegate.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -12,7 +13,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Services.h"
 #include "platform/Switch.h"
-#include "platform/UserDefaults.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -35,10 +35,8 @@ platform::MusicPlayer* musicPlayer() {
     return platform::Services::instance().musicPlayer.get();
 }
 
-void storeFlag(const QString& key, bool value) {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setBool(key, value);
-    defaults.synchronize();
+void storeFlag(const keys::SettingValue<bool>& key, bool value) {
+    key.save(value);
 }
 
 } // namespace
@@ -126,7 +124,7 @@ void MusicViewController::musicSwitched() {
         return;
     }
     delegate->musicOn = m_ctrlIsMusic->isOn();
-    storeFlag(QStringLiteral("Music On"), delegate->musicOn);
+    storeFlag(keys::kMusicOn, delegate->musicOn);
     platform::MusicPlayer* player = musicPlayer();
     if (delegate->musicOn) {
         // A player that holds nothing (music was off at the last activation) gets the picks first, or
@@ -183,7 +181,7 @@ void MusicViewController::shuffleSwitched() {
         return;
     }
     delegate->shuffleOn = m_ctrlIsShuffle->isOn();
-    storeFlag(QStringLiteral("Shuffle On"), delegate->shuffleOn);
+    storeFlag(keys::kShuffleOn, delegate->shuffleOn);
     if (platform::MusicPlayer* player = musicPlayer()) {
         player->setShuffleMode(delegate->shuffleOn ? platform::MusicShuffleMode::Songs
                                                    : platform::MusicShuffleMode::Off);

@@ -3,6 +3,7 @@
 #include "ui_ReminderViewCtrler.h"
 
 #include "core/ExercisesAppDelegate.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 
 #include "platform/Accessibility.h"
@@ -21,8 +22,6 @@
 using platform::localized;
 
 namespace {
-
-const QString kPermissionShown = QStringLiteral("LOCAL_NOTIFY_PERMISSION_SHOWN");
 
 // The two pickers are told apart by the tag their form gives them: 1 the interval, 2 the time.
 int tagOf(const platform::PickerView& pickerView) {
@@ -80,14 +79,14 @@ void ReminderViewCtrler::viewDidLoad() {
     m_ctrlPickerNotifyTime->setAccessibleName(m_ctrlLblAt->text());
 
     auto* delegate = ExercisesAppDelegate::shared();
-    const bool on = delegate && delegate->Get_NOTIFY_State_Value(QStringLiteral("IS_NOTIFY")).has_value();
+    const bool on = delegate && delegate->Get_NOTIFY_State_Value(keys::kIsNotify.key()).has_value();
     m_ctrlIsNotify->setOn(on);
     setPickersEnabled(on);
     // The stored schedule also while reminders are off: switching on and leaving then keeps it, rather
     // than replacing it with every day at 00:00.
-    m_ctrlPickerNotifyEvery->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART1")), 0, false);
-    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART3")), 0, false);
-    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, QStringLiteral("NOTIFY_PART4")), 1, false);
+    m_ctrlPickerNotifyEvery->selectRow(storedPart(delegate, keys::kNotifyEvery.key()), 0, false);
+    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, keys::kNotifyHour.key()), 0, false);
+    m_ctrlPickerNotifyTime->selectRow(storedPart(delegate, keys::kNotifyMinute.key()), 1, false);
 
     if (platform::Device::isPad()) {
         backButton->hide();
@@ -110,7 +109,7 @@ void ReminderViewCtrler::SwitchChanged() {
             if (!self) {
                 return;
             }
-            Utility::saveInDefault(kPermissionShown, QStringLiteral("YES"));
+            keys::kLocalNotifyPermissionShown.save(QStringLiteral("YES"));
             self->checkAndShowNotoficationDisabledAlert();
         });
     }
@@ -118,7 +117,7 @@ void ReminderViewCtrler::SwitchChanged() {
 }
 
 void ReminderViewCtrler::checkAndShowNotoficationDisabledAlert() {
-    if (!m_ctrlIsNotify->isOn() || Utility::getFromDefault(kPermissionShown) != QStringLiteral("YES")) {
+    if (!m_ctrlIsNotify->isOn() || keys::kLocalNotifyPermissionShown.get() != QStringLiteral("YES")) {
         return;
     }
     auto& center = platform::Services::instance().localNotifications;
@@ -155,7 +154,7 @@ void ReminderViewCtrler::Add_Notify_Dates() {
     }
     {
         // One write: a kill never leaves half a schedule.
-        const platform::UserDefaults::Batch schedule(platform::UserDefaults::standard());
+        const keys::Batch schedule;
         saveSchedule(*delegate);
     }
     delegate->Set_Local_Notifications();
@@ -163,15 +162,15 @@ void ReminderViewCtrler::Add_Notify_Dates() {
 
 void ReminderViewCtrler::saveSchedule(ExercisesAppDelegate& delegate) {
     if (m_ctrlIsNotify->isOn()) {
-        delegate.Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), QStringLiteral("YES"));
-        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART1"),
+        delegate.Save_NOTIFY_State(keys::kIsNotify.key(), QStringLiteral("YES"));
+        delegate.Save_NOTIFY_State(keys::kNotifyEvery.key(),
                                    QString::number(m_ctrlPickerNotifyEvery->selectedRow(0)));
-        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART3"),
+        delegate.Save_NOTIFY_State(keys::kNotifyHour.key(),
                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(0)));
-        delegate.Save_NOTIFY_State(QStringLiteral("NOTIFY_PART4"),
+        delegate.Save_NOTIFY_State(keys::kNotifyMinute.key(),
                                    QString::number(m_ctrlPickerNotifyTime->selectedRow(1)));
     } else {
-        delegate.Save_NOTIFY_State(QStringLiteral("IS_NOTIFY"), std::nullopt);
+        delegate.Save_NOTIFY_State(keys::kIsNotify.key(), std::nullopt);
     }
 }
 

@@ -1,20 +1,21 @@
 #include "workout/EndSessionUtility.h"
 
-#include "core/Utility.h"
+#include "core/SettingKeys.h"
 
 namespace {
 
-const QString kEnjoyShown = QStringLiteral("END_SESSION_END_ENJOY_SHOWN");
-const QString kRatedHighGreen = QStringLiteral("END_SESSION_RATED_HIGH_GREEN");
-const QString kReviewControllerShown = QStringLiteral("REVIEW_CONTROLLER_SHOWN");
+using keys::kEnjoyShown;
+using keys::kRatedHighGreen;
+using keys::kReviewControllerShown;
+
 const QString kYes = QStringLiteral("YES");
 
-bool isSet(const QString& key) {
-    return Utility::getFromDefault(key) == kYes;
+bool isSet(const keys::SettingValue<QString>& key) {
+    return key.get() == kYes;
 }
 
-void set(const QString& key) {
-    Utility::saveInDefault(key, kYes);
+void set(const keys::SettingValue<QString>& key) {
+    key.save(kYes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/ImproveDisplayChecker.h"
 #include "core/SessionSelectorUtility.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -208,18 +209,15 @@ void RootViewController::tellSetAsideFiles() {
 }
 
 void RootViewController::start_a() {
-    const QVariant male = platform::UserDefaults::standard().object(QStringLiteral("Male"));
-    if (male.isValid()) {
-        g_iGender = platform::UserDefaults::boolOf(male) ? 1 : 2;
+    if (const std::optional<bool> male = keys::kMale.stored()) {
+        g_iGender = *male ? 1 : 2;
         start();
         return;
     }
     auto alert = platform::AlertController::create(QString(), localized("Lang_AreYou"));
     const auto answer = [this](bool isMale) {
         g_iGender = isMale ? 1 : 2;
-        auto& defaults = platform::UserDefaults::standard();
-        defaults.setBool(QStringLiteral("Male"), isMale);
-        defaults.synchronize();
+        keys::kMale.save(isMale);
         platform::performAfterDelay(this, platform::Seconds(0.2), [this] { Do_Delayed_AfterAlert_Start(); });
     };
     alert->addAction(localized("Lang_Male"), platform::AlertController::ActionStyle::Default,
@@ -414,8 +412,7 @@ void RootViewController::Check_Assign_Notifications() {
         return;
     }
     const QString today = platform::Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    const std::optional<QString> stored =
-        delegate->Get_NOTIFY_State_Value(QStringLiteral("NOTIFY_LAST_UPDATE"));
+    const std::optional<QString> stored = delegate->Get_NOTIFY_State_Value(keys::kNotifyLastUpdate.key());
     platform::log(QStringLiteral("Check_Assign_Notifications day '%1' value '%2'")
                       .arg(today, stored.value_or(QStringLiteral("(null)"))));
     if (stored == today) {
@@ -431,5 +428,5 @@ void RootViewController::Check_Assign_Notifications() {
     platform::log(stored ? QStringLiteral("Check_Assign_Notifications value not equal")
                          : QStringLiteral("Check_Assign_Notifications value nil"));
     delegate->Set_Local_Notifications();
-    delegate->Save_NOTIFY_State(QStringLiteral("NOTIFY_LAST_UPDATE"), today);
+    delegate->Save_NOTIFY_State(keys::kNotifyLastUpdate.key(), today);
 }

@@ -4,6 +4,7 @@
 #include "workout/SessionItemView.h"
 
 #include "core/SessionSelectorUtility.h"
+#include "core/SettingKeys.h"
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
@@ -14,7 +15,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScrollView.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewAnimation.h"
 
 #include <QBoxLayout>
@@ -38,8 +38,7 @@ int planGender() {
     if (g_iGender == 1 || g_iGender == 2) {
         return g_iGender;
     }
-    const QVariant male = platform::UserDefaults::standard().object(QStringLiteral("Male"));
-    return male.isValid() && !platform::UserDefaults::boolOf(male) ? 2 : 1;
+    return keys::kMale.stored().value_or(true) ? 1 : 2;
 }
 
 // Cells are real-valued so that K of them fill the grid exactly; edges are rounded, so that neighbours
