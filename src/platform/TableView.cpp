@@ -2,18 +2,14 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Animation.h"
-#include "platform/Clock.h"
 #include "platform/DisplayChanges.h"
 #include "platform/Easing.h"
 #include "platform/Log.h"
 #include "platform/ScrollIndicator.h"
-#include "platform/Style.h"
+#include "platform/TableViewCellAccessible.h"
+#include "platform/TableViewKeyboard.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -22,7 +18,6 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleOption>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <algorithm>
@@ -54,21 +49,6 @@ protected:
 private:
     std::function<void(QPainter&, const QRect&)> m_paint;
 };
-
-// The cell of `table` that holds `widget`, or nullptr.
-TableViewCell* cellHolding(const TableView* table, QWidget* widget) {
-    for (QWidget* w = widget; w && w != table; w = w->parentWidget()) {
-        if (auto* cell = qobject_cast<TableViewCell*>(w); cell && cell->tableView() == table) {
-            return cell;
-        }
-    }
-    return nullptr;
-}
-
-// A cell the keyboard stops on itself (as the settings rows are); also asked before its window first shows.
-bool takesFocus(const QWidget* w) {
-    return w && w->isVisibleTo(w->window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
-}
 
 } // namespace
 
@@ -274,91 +254,8 @@ void TableViewCell::performTap() {
     }
 }
 
-namespace {
-
-// A row as one item of its table's list: named by what it shows, focused where the table's ring is.
-class CellAccessible : public QAccessibleWidget {
-public:
-    explicit CellAccessible(TableViewCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
-
-    QString text(QAccessible::Text t) const override {
-        QString own = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !own.isEmpty()) {
-            return own;
-        }
-        return shownTexts();
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        auto* cell = static_cast<TableViewCell*>(widget());
-        state.selectable = true;
-        state.selected = cell->isSelected();
-        Accessibility::addStates(cell, state);
-        if (TableView* table = cell->tableView()) {
-            const std::optional<IndexPath> row = table->keyboardRow();
-            state.focusable = true;
-            state.focused = state.focused || (row && row == table->indexPathForCell(cell));
-        }
-        return state;
-    }
-
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (name == pressAction()) {
-            static_cast<TableViewCell*>(widget())->performTap();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
-    }
-
-private:
-    // The texts of the row's shown labels, top to bottom and left to right, as the eye reads them; a row
-    // of buttons alone (View Graph) is named by them.
-    QString shownTexts() const {
-        QString labels = shownTextsOf<QLabel>([](const QLabel* label) {
-            QString text = label->text();
-            if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
-                text = QTextDocumentFragment::fromHtml(text).toPlainText();
-            }
-            return text;
-        });
-        if (!labels.isEmpty()) {
-            return labels;
-        }
-        return shownTextsOf<QAbstractButton>([](const QAbstractButton* button) {
-            return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
-        });
-    }
-
-    template <typename View, typename TextOf> QString shownTextsOf(TextOf textOf) const {
-        QWidget* cell = widget();
-        std::vector<std::pair<QPoint, QString>> texts;
-        const QList<View*> views = cell->findChildren<View*>();
-        for (View* view : views) {
-            const QString text = textOf(view).simplified();
-            if (!text.isEmpty() && view->isVisibleTo(cell)) {
-                texts.emplace_back(view->mapTo(cell, QPoint(0, 0)), text);
-            }
-        }
-        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-        });
-        QStringList names;
-        for (const auto& entry : texts) {
-            names << entry.second;
-        }
-        return names.join(QStringLiteral(", "));
-    }
-};
-
-} // namespace
-
 QAccessibleInterface* TableViewCell::accessibleInterface(QObject* object) {
-    auto* cell = qobject_cast<TableViewCell*>(object);
-    return cell ? new CellAccessible(cell) : nullptr;
+    return TableViewCellAccessible::create(object);
 }
 
 int TableViewDelegate::heightForRowAtIndexPath(TableView*, const IndexPath&) {
@@ -371,7 +268,7 @@ TableView::TableView(QWidget* parent)
     : QScrollArea(parent),
       m_content(
           new TableContent([this](QPainter& painter, const QRect& area) { paintEmptyRows(painter, area); })),
-      m_indicator(nullptr) {
+      m_indicator(nullptr), m_pool(m_content) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A thin indicator while it moves stands in for the scroll bar, as on a phone.
@@ -380,9 +277,8 @@ TableView::TableView(QWidget* parent)
     m_content->setObjectName(QStringLiteral("tableContent"));
     setWidget(m_content);
     m_indicator = new ScrollIndicator(Qt::Vertical, viewport());
-    // Drawn over the row the keyboard stands on.
-    m_focusRing = newFocusRing(m_content);
-    m_focusRing->setObjectName(QStringLiteral("tableFocusRing"));
+    // Its ring is drawn over the row the keyboard stands on.
+    m_keyboard = std::make_unique<TableViewKeyboard>(*this, m_content);
     setFocusPolicy(Qt::StrongFocus);
     Accessibility::setRole(this, QAccessible::List);
 
@@ -479,9 +375,7 @@ void TableView::reloadData() {
                        m_selected->row >= numberOfRowsInSection(m_selected->section))) {
         m_selected.reset();
     }
-    if (m_keyboardRow && !hasRow(*m_keyboardRow)) {
-        m_keyboardRow.reset();
-    }
+    m_keyboard->rowsReloaded();
     layoutContent();
 }
 
@@ -738,31 +632,9 @@ void TableView::layoutVisibleRows() {
     m_visible = std::move(shown);
     m_indicator->place(top, contentHeight(), viewport()->height());
     m_laying = false;
-    // Where the rows take the focus themselves they are the Tab stops, not the table: Tab onto the table
-    // would hand the focus on from inside Qt's focus change, which then reports the table focused after
-    // the row that has it, and screen readers would read the table last.
-    const bool rowsTakeFocus = std::any_of(m_visible.begin(), m_visible.end(),
-                                           [](const auto& entry) { return takesFocus(entry.second); });
-    setFocusPolicy(rowsTakeFocus ? Qt::ClickFocus : Qt::StrongFocus);
-    placeFocusRing();
-}
-
-void TableView::placeFocusRing() {
-    if (!m_focusRing) {
-        return;
+    if (m_keyboard) {
+        m_keyboard->rowsLaidOut();
     }
-    if (!hasFocus()) {
-        m_focusRing->hide();
-        return;
-    }
-    // Without rows the ring goes round what is in view, so the focus is never lost to the eye.
-    const bool onRow = m_keyboardRow && hasRow(*m_keyboardRow);
-    m_focusRing->setGeometry(
-        onRow ? rectForRowAtIndexPath(*m_keyboardRow)
-              : QRect(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height()));
-    m_focusRing->raise();
-    m_focusRing->show();
-    m_focusRing->update();
 }
 
 void TableView::scrollRowIntoView(const IndexPath& indexPath) {
@@ -799,9 +671,7 @@ void TableView::cellTapped(TableViewCell* cell) {
     }
     m_selected = *indexPath;
     cell->setSelected(true, false);
-    // The keyboard goes where the user chose, so coming back to the list it is on the row last opened.
-    m_keyboardRow = *indexPath;
-    placeFocusRing();
+    m_keyboard->rowTapped(*indexPath);
     if (TableViewDelegate* d = delegate()) {
         d->didSelectRowAtIndexPath(this, *indexPath);
     }
@@ -817,134 +687,25 @@ void TableView::accessoryTapped(TableViewCell* cell) {
     }
 }
 
+std::optional<IndexPath> TableView::keyboardRow() const {
+    // Also asked by screen readers while the cells go with the table.
+    return m_keyboard && hasFocus() ? m_keyboard->row() : std::nullopt;
+}
+
 void TableView::keyPressEvent(QKeyEvent* event) {
-    std::vector<IndexPath> rows;
-    for (int s = 0; s < numberOfSections(); ++s) {
-        for (int r = 0; r < numberOfRowsInSection(s); ++r) {
-            rows.push_back({s, r});
-        }
+    if (!m_keyboard->keyPressed(event)) {
+        QScrollArea::keyPressEvent(event);
     }
-    // Keys a focused cell leaves alone come here; they act on that cell's row.
-    TableViewCell* focusedCell = cellHolding(this, QApplication::focusWidget());
-    if (focusedCell) {
-        m_keyboardRow = indexPathForCell(focusedCell);
-    }
-    const auto current = std::find(rows.begin(), rows.end(), m_keyboardRow.value_or(IndexPath{-1, -1}));
-    switch (event->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-        if (rows.empty() || event->modifiers() & ~Qt::KeypadModifier) {
-            break;
-        }
-        const int key = event->key();
-        const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End;
-        auto next = rows.begin();
-        if (key == Qt::Key_Home || key == Qt::Key_End) {
-            next = key == Qt::Key_Home ? rows.begin() : rows.end() - 1;
-        } else if (current == rows.end()) {
-            next = down ? rows.begin() : rows.end() - 1;
-        } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            next = down ? std::min(current + 1, rows.end() - 1)
-                        : (current == rows.begin() ? current : current - 1);
-        } else {
-            // A page: the farthest row that still shows together with the current one.
-            const int from = rectForRowAtIndexPath(*current).top();
-            const int page = viewport()->height();
-            next = current;
-            if (down) {
-                while (next + 1 != rows.end() && rectForRowAtIndexPath(*(next + 1)).bottom() < from + page) {
-                    ++next;
-                }
-                next = next == current ? std::min(current + 1, rows.end() - 1) : next;
-            } else {
-                const int bottom = rectForRowAtIndexPath(*current).bottom();
-                while (next != rows.begin() && rectForRowAtIndexPath(*(next - 1)).top() > bottom - page) {
-                    --next;
-                }
-                next = next == current && current != rows.begin() ? current - 1 : next;
-            }
-        }
-        m_keyboardRow = *next;
-        scrollRowIntoView(*next);
-        TableViewCell* nextCell = cellForRowAtIndexPath(*next);
-        if (focusedCell && takesFocus(nextCell)) {
-            // Cells that take the focus themselves show their own ring.
-            nextCell->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        } else {
-            selectRowAtIndexPath(*next, false);
-            placeFocusRing();
-            announceKeyboardRow();
-        }
-        event->accept();
-        return;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (current != rows.end()) {
-            if (TableViewCell* cell = cellForRowAtIndexPath(*current)) {
-                cellTapped(cell);
-            }
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QScrollArea::keyPressEvent(event);
 }
 
 void TableView::focusInEvent(QFocusEvent* event) {
     QScrollArea::focusInEvent(event);
-    // Where the cells take the focus themselves, they are the stops, not the table.
-    const std::vector<TableViewCell*> cells = visibleCells();
-    if (std::any_of(cells.begin(), cells.end(), takesFocus)) {
-        TableViewCell* cell = m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr;
-        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
-        } else if (takesFocus(cell)) {
-            cell->setFocus(event->reason());
-        } else if (auto first = std::find_if(cells.begin(), cells.end(), takesFocus); first != cells.end()) {
-            (*first)->setFocus(event->reason());
-        }
-        return;
-    }
-    if (!m_keyboardRow || !hasRow(*m_keyboardRow)) {
-        m_keyboardRow.reset();
-        if (m_selected && hasRow(*m_selected)) {
-            m_keyboardRow = m_selected;
-        } else {
-            for (int s = 0; s < numberOfSections() && !m_keyboardRow; ++s) {
-                if (numberOfRowsInSection(s) > 0) {
-                    m_keyboardRow = IndexPath{s, 0};
-                }
-            }
-        }
-    }
-    if (m_keyboardRow) {
-        scrollRowIntoView(*m_keyboardRow);
-    }
-    placeFocusRing();
-    // After the table's own focus news, which Qt sends once this returns, so the row is what is read.
-    QMetaObject::invokeMethod(this, &TableView::announceKeyboardRow, Qt::QueuedConnection);
-}
-
-void TableView::announceKeyboardRow() {
-    TableViewCell* cell = hasFocus() && m_keyboardRow ? cellForRowAtIndexPath(*m_keyboardRow) : nullptr;
-    if (cell && QAccessible::isActive()) {
-        QAccessibleEvent moved(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&moved);
-    }
+    m_keyboard->focusIn(event);
 }
 
 void TableView::focusOutEvent(QFocusEvent* event) {
     QScrollArea::focusOutEvent(event);
-    placeFocusRing();
+    m_keyboard->placeRing();
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
@@ -964,50 +725,15 @@ void TableView::scrollContentsBy(int dx, int dy) {
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
-    m_reusable.erase(std::remove(m_reusable.begin(), m_reusable.end(), nullptr), m_reusable.end());
-    if (identifier.isEmpty()) {
-        return nullptr;
-    }
-    auto it =
-        std::find_if(m_reusable.begin(), m_reusable.end(), [&identifier](const QPointer<TableViewCell>& c) {
-            return c->reuseIdentifier() == identifier;
-        });
-    if (it == m_reusable.end()) {
-        return nullptr;
-    }
-    TableViewCell* cell = *it;
-    m_reusable.erase(it);
-    return cell;
+    return m_pool.take(identifier);
 }
 
 void TableView::adoptNewCell(TableViewCell* cell) {
-    if (!cell || cell->parentWidget() == m_content) {
-        return;
-    }
-    cell->setParent(m_content);
-    // Shown only as a row, not along with the table.
-    cell->hide();
+    m_pool.adopt(cell);
 }
 
 void TableView::enqueueReusableCell(TableViewCell* cell) {
-    if (!cell || std::find(m_reusable.begin(), m_reusable.end(), cell) != m_reusable.end()) {
-        return;
-    }
-    cell->hide();
-    cell->m_table = nullptr;
-    cell->m_pressed = false;
-    if (cell->reuseIdentifier().isEmpty()) {
-        // A cell without an identifier is never asked for again; it may be inside its own tap still.
-        QPointer<TableViewCell> doomed(cell);
-        Clock::current().schedule(Seconds(0), [doomed] { delete doomed.data(); });
-        return;
-    }
-    // Kept hidden where it is shown: under a style sheet every change of parent restyles the cell and all
-    // its children again, which cost more than building it.
-    if (cell->parentWidget() != m_content) {
-        cell->setParent(m_content);
-    }
-    m_reusable.emplace_back(cell);
+    m_pool.put(cell);
 }
 
 } // namespace platform

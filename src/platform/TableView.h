@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Duration.h"
+#include "platform/TableViewCellPool.h"
 #include "platform/WeakDelegate.h"
 
 #include <QColor>
@@ -25,6 +26,7 @@ namespace platform {
 class Animation;
 class ScrollIndicator;
 class TableView;
+class TableViewKeyboard;
 
 // A row's place in a table.
 struct IndexPath {
@@ -93,6 +95,7 @@ protected:
 
 private:
     friend class TableView;
+    friend class TableViewCellPool;
     void placeAccessory();
 
     QString m_reuseIdentifier;
@@ -175,7 +178,7 @@ public:
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     // The row that shows the focus ring while the table has the keyboard (Return opens it).
-    std::optional<IndexPath> keyboardRow() const { return hasFocus() ? m_keyboardRow : std::nullopt; }
+    std::optional<IndexPath> keyboardRow() const;
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
@@ -202,15 +205,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Up and Down move to the previous or next row (to its cell when cells take the focus themselves),
-    // Return, Enter and Space tap the row the keyboard stands on.
+    // The keys and the focus go to the table's keyboard (TableViewKeyboard).
     void keyPressEvent(QKeyEvent* event) override;
-    // Taking the focus puts the keyboard on a row at once, so the ring shows and Return opens it.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class TableViewCell;
+    friend class TableViewKeyboard;
     struct Section {
         int top = 0;
         int headerHeight = 0;
@@ -229,9 +231,6 @@ private:
     void paintEmptyRows(QPainter& painter, const QRect& area) const;
     bool hasRow(const IndexPath& indexPath) const;
     void scrollRowIntoView(const IndexPath& indexPath);
-    void placeFocusRing();
-    // Tells screen readers the keyboard is on its row.
-    void announceKeyboardRow();
 
     QWidget* m_content;
     ScrollIndicator* m_indicator;
@@ -244,14 +243,11 @@ private:
     std::optional<IndexPath> m_selected;
     bool m_separators = true;
     QColor m_separatorColor{200, 199, 204};
-    std::vector<QPointer<TableViewCell>> m_reusable;
+    TableViewCellPool m_pool;
     bool m_laying = false;
     int m_hintedHeight = -1;
     std::shared_ptr<Animation> m_scrollAnimation;
-    // The row the keyboard stands on, ringed while the table has the focus; it stays when a tap
-    // deselects the row, so the keyboard comes back to the row last opened.
-    std::optional<IndexPath> m_keyboardRow;
-    QWidget* m_focusRing = nullptr;
+    std::unique_ptr<TableViewKeyboard> m_keyboard;
 };
 
 } // namespace platform
