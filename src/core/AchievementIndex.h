@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QFuture>
 #include <QStringList>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 struct sqlite3;
 
@@ -60,7 +61,7 @@ private:
     bool switchJournal(sqlite3* db, const char* pragma, const char* mode);
 
     QString m_path;
-    std::thread m_thread;
+    std::optional<QFuture<void>> m_build;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
     // One bit per index built (kIndexes' order), and one for the kept total.
