@@ -11,7 +11,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -20,6 +19,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <QtEndian>
 
@@ -316,13 +316,10 @@ const FolderMediaLibrary::Index& FolderMediaLibrary::index() {
 void FolderMediaLibrary::waitUntilReady() {
     start();
     startDeferred();
-    if (!isReady()) {
-        // Heard as the program hears it, through the watcher. Not the future's own wait: that runs a scan
-        // still queued for its thread here, to its end, beyond the cache's answer.
-        QEventLoop loop;
-        connect(m_scan, &QFutureWatcherBase::resultReadyAt, &loop, &QEventLoop::quit);
-        connect(m_scan, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        loop.exec();
+    const QFuture<Scanned> scan = m_scan->future();
+    if (!m_latest && scan.resultCount() == 0) {
+        // The cache's answer or the scan's, whichever comes first: every scan not cancelled gives one.
+        scan.resultAt(0);
     }
     publish();
 }
@@ -681,8 +678,23 @@ void FolderMediaLibrary::startScan() {
     auto scan = std::make_shared<Scan>(m_folders, m_cachePath, m_loadTags, m_latest);
     m_taken = 0;
     ++m_scansStarted;
-    m_scan->setFuture(QtConcurrent::run(WorkerPools::longRunning(),
-                                        [scan](QPromise<Scanned>& promise) { scan->run(promise); }));
+    // Its promise made here rather than by QtConcurrent::run, whose future, when waited for, runs a task
+    // still queued for its thread on the waiting one: a wait for the cache's answer would wait for the
+    // whole scan.
+    auto promise = std::make_shared<QPromise<Scanned>>();
+    promise->start();
+    m_scan->setFuture(promise->future());
+    WorkerPools::longRunning()->start([promise, scan] {
+        try {
+            if (!promise->isCanceled()) {
+                scan->run(*promise);
+            }
+        } catch (...) {
+            // Whoever waits hears of it instead of waiting for ever.
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
 }
 
 void FolderMediaLibrary::takeResults() {
@@ -710,6 +722,11 @@ void FolderMediaLibrary::publish() {
         changed = !m_announced || m_announced->songs != m_latest->songs;
         m_index = m_latest;
         m_announced = m_latest;
+    }
+    if (!busy && m_scan->future().resultCount() > 0) {
+        // Taken: the finished scan's results (the cache's index among them) need not stay.
+        m_scan->setFuture({});
+        m_taken = 0;
     }
     if (!busy && m_rescanAsked) {
         m_rescanAsked = false;

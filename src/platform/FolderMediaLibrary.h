@@ -40,7 +40,7 @@ public:
     void rescan() override;
 
     QStringList folders() const { return m_folders; }
-    // Starts the library now and runs the event loop until it is ready; for tests and benchmarks.
+    // Starts the library now and waits until it is ready; for tests and benchmarks.
     void waitUntilReady();
     // Waits for the scan in progress (and one asked for during it) and takes its result; for tests and
     // benchmarks.

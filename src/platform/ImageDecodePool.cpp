@@ -55,8 +55,10 @@ void ImageDecodePool::deliver(std::uint64_t id) {
     }
     const QImage image = it->second.watcher->result();
     Completion run = std::move(it->second.completion);
-    // Its watcher may be the one calling: it goes on the next turn.
-    it->second.watcher.release()->deleteLater();
+    // Its watcher may be the one calling: it goes on the next turn, deaf to what it has still to hear.
+    QFutureWatcher<QImage>* watcher = it->second.watcher.release();
+    watcher->disconnect();
+    watcher->deleteLater();
     m_decodes.erase(it);
     if (run) {
         DisplayChanges::note();
