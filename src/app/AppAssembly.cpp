@@ -28,10 +28,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFuture>
+#include <QtConcurrent>
 
 #include <fontconfig/fontconfig.h>
 
-#include <future>
+#include <optional>
 
 namespace app {
 
@@ -58,18 +60,18 @@ QString bundleStyleSheet() {
     return QString::fromUtf8(sheet.readAll());
 }
 
-std::shared_future<void>& fontLoading() {
-    static std::shared_future<void> loading;
+std::optional<QFuture<void>>& fontLoading() {
+    static std::optional<QFuture<void>> loading;
     return loading;
 }
 
 } // namespace
 
 void beginFontLoading() {
-    if (!fontLoading().valid()) {
+    if (!fontLoading()) {
         // Fontconfig's own start: the font files' descriptions, from its caches. Qt's font database
         // starts it again later and then finds it done.
-        fontLoading() = std::async(std::launch::async, [] { FcInit(); }).share();
+        fontLoading() = QtConcurrent::run([] { FcInit(); });
     }
 }
 
@@ -88,8 +90,8 @@ std::shared_ptr<ExercisesAppDelegate> makeApplicationDelegate() {
     // Fontconfig started twice at once would read everything twice: the first layout waits for the
     // worker's start instead of making its own.
     delegate->window->performBeforeFirstShow([] {
-        if (fontLoading().valid()) {
-            fontLoading().wait();
+        if (fontLoading()) {
+            fontLoading()->waitForFinished();
         }
     });
     return delegate;
@@ -100,8 +102,9 @@ int runTrainer() {
     // Reading the system's font descriptions takes about as long as everything else the launch does
     // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
     beginFontLoading();
-    const auto fonts = std::async(std::launch::async, [] {
-        fontLoading().wait();
+    // Not waited for here: the application waits for its pool's work as it goes.
+    [[maybe_unused]] const QFuture<void> fonts = QtConcurrent::run([] {
+        fontLoading()->waitForFinished();
         QFontDatabase::families();
     });
 

@@ -5,14 +5,17 @@
 #include "core/UserSchema.h"
 
 #include "platform/Log.h"
+#include "platform/WorkerPools.h"
 
 #include <QCoreApplication>
+#include <QtConcurrent>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,13 +119,13 @@ AchievementIndexBuilder::~AchievementIndexBuilder() {
             sqlite3_interrupt(m_db);
         }
     }
-    if (m_thread.joinable()) {
-        m_thread.join();
+    if (m_build) {
+        m_build->waitForFinished();
     }
 }
 
 void AchievementIndexBuilder::start() {
-    if (m_thread.joinable()) {
+    if (m_build) {
         return;
     }
     // What is there already counts as ready from the start: a screen asking before the worker has looked
@@ -137,12 +140,12 @@ void AchievementIndexBuilder::start() {
     sqlite3_close_v2(db);
     m_ready = present;
     m_running = true;
-    m_thread = std::thread([this] { run(); });
+    m_build = QtConcurrent::run(platform::WorkerPools::longRunning(), [this] { run(); });
 }
 
 bool AchievementIndexBuilder::wait() {
-    if (m_thread.joinable()) {
-        m_thread.join();
+    if (m_build) {
+        m_build->waitForFinished();
     }
     return m_built;
 }

@@ -2,11 +2,12 @@
 
 #include "core/UserSchema.h"
 
+#include <QFuture>
 #include <QStringList>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -69,7 +70,7 @@ private:
     unsigned m_lookupBits = 0;
     unsigned m_caloriesBits = 0;
     unsigned m_statisticsBits = 0;
-    std::thread m_thread;
+    std::optional<QFuture<void>> m_build;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_built{false};
     // One bit per index built (m_indexes' order), and one for the kept total.

@@ -13,11 +13,11 @@
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <future>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -186,7 +186,12 @@ Bundle::Bundle(QString path) : m_path(std::move(path)) {
     m_colors = propertyList(QStringLiteral("Colors.plist")).toMap();
 }
 
-Bundle::~Bundle() = default;
+Bundle::~Bundle() {
+    // A picture still being scaled is finished first: nothing of the bundle outlives it.
+    for (auto& preparing : m_preparing) {
+        preparing.second.waitForFinished();
+    }
+}
 
 bool Bundle::isValid() const {
     return !m_path.isEmpty() && QFileInfo(m_path).isDir();
@@ -500,7 +505,7 @@ QPixmap Bundle::scaledImageNamed(const QString& name, int height, qreal ratio) c
     Scaled scaled;
     if (const auto preparing = m_preparing.constFind(key); preparing != m_preparing.constEnd()) {
         source = preparing->first;
-        scaled = preparing->second.get();
+        scaled = preparing->second.result();
         m_preparing.erase(preparing);
     } else if (scaledSource(name, height, ratio, source)) {
         scaled = makeScaled(source);
@@ -546,8 +551,7 @@ void Bundle::prepareScaledImage(const QString& name, int height, qreal ratio) co
     if (QFileInfo::exists(source.cachePath)) {
         return;
     }
-    auto scaled = std::async(std::launch::async, [source] { return makeScaled(source); }).share();
-    m_preparing.insert(key, {source, std::move(scaled)});
+    m_preparing.insert(key, {source, QtConcurrent::run([source] { return makeScaled(source); })});
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -8,7 +9,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <utility>
 
@@ -93,7 +93,7 @@ private:
     mutable QHash<QString, QPixmap> m_images;
     // Held while this bundle lives: a decode that finishes after it went finds it expired.
     mutable std::shared_ptr<const Bundle*> m_alive;
-    mutable QHash<QString, std::pair<ScaledSource, std::shared_future<Scaled>>> m_preparing;
+    mutable QHash<QString, std::pair<ScaledSource, QFuture<Scaled>>> m_preparing;
 };
 
 // Localised text of the main bundle.

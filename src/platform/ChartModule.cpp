@@ -3,10 +3,12 @@
 #include "platform/Log.h"
 #include "platform/ModuleLoader.h"
 
+#include <QFuture>
 #include <QLibrary>
+#include <QtConcurrent>
 
-#include <future>
 #include <mutex>
+#include <optional>
 
 namespace platform::ChartModule {
 
@@ -19,31 +21,31 @@ struct Loaded {
 
 std::mutex g_mutex;
 // The load under way or done, once prepare or canvasFactory has started it.
-std::shared_future<Loaded> g_loading;
+std::optional<QFuture<Loaded>> g_loading;
 std::optional<CreateChartCanvas> g_override;
 
 // Starts the load on a worker thread unless it has started; with the mutex held.
 void startLoading() {
-    if (g_loading.valid()) {
+    if (g_loading) {
         return;
     }
     // The loader reads where the bundle is, which the launch has settled long before.
-    g_loading = std::async(std::launch::async, [] {
-                    Loaded loaded;
-                    loaded.library = ModuleLoader::load(QStringLiteral("libwt-charts"), &loaded.errors);
-                    return loaded;
-                }).share();
+    g_loading = QtConcurrent::run([] {
+        Loaded loaded;
+        loaded.library = ModuleLoader::load(QStringLiteral("libwt-charts"), &loaded.errors);
+        return loaded;
+    });
 }
 
 CreateChartCanvas moduleFactory() {
     static const CreateChartCanvas factory = [] {
-        std::shared_future<Loaded> loading;
+        QFuture<Loaded> loading;
         {
             const std::lock_guard lock(g_mutex);
             startLoading();
-            loading = g_loading;
+            loading = *g_loading;
         }
-        const Loaded& loaded = loading.get();
+        const Loaded loaded = loading.result();
         if (!loaded.library) {
             Log::write(QStringLiteral("Charts cannot be drawn: the chart module does not load: %1")
                            .arg(loaded.errors));

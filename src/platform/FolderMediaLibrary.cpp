@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SongTagsModule.h"
 #include "platform/Timer.h"
+#include "platform/WorkerPools.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -12,20 +13,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
+#include <QPromise>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QtEndian>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -188,28 +192,28 @@ struct FolderMediaLibrary::Index {
     }
 };
 
-struct FolderMediaLibrary::Shared {
-    std::mutex mutex;
-    std::condition_variable settled;
-    std::shared_ptr<const Index> latest;
-    bool known = false;
-    bool scanning = false;
-    int readCount = 0;
+// What a scan hands to the main thread: the cache's index while it goes on, then its own.
+struct FolderMediaLibrary::Scanned {
+    std::shared_ptr<const Index> index;
+    // The scan's own result only: the files whose tags it read (-1 in the cache's), what it has to say.
+    int readCount = -1;
     QStringList log;
-    std::atomic<bool> cancelled{false};
-    std::thread worker;
 };
 
 FolderMediaLibrary::FolderMediaLibrary(QStringList folders, QString cachePath, TagsLoader loadTags)
     : m_folders(std::move(folders)), m_cachePath(std::move(cachePath)), m_loadTags(loadTags),
-      m_shared(std::make_shared<Shared>()) {}
+      m_scan(new QFutureWatcher<Scanned>(this)) {
+    // Both come on the main thread; a result taken already is not taken again.
+    connect(m_scan, &QFutureWatcherBase::resultReadyAt, this, [this] { publish(); });
+    connect(m_scan, &QFutureWatcherBase::finished, this, [this] { publish(); });
+}
 
 FolderMediaLibrary::~FolderMediaLibrary() {
     cancelPreviousPerformRequests(this);
-    m_shared->cancelled = true;
-    if (m_shared->worker.joinable()) {
-        m_shared->worker.join();
-    }
+    // The scan works on copies of its own and never calls back; it stops at its next step.
+    QFuture<Scanned> scan = m_scan->future();
+    scan.cancel();
+    scan.waitForFinished();
 }
 
 QStringList FolderMediaLibrary::standardFolders() {
@@ -254,11 +258,7 @@ std::optional<MediaItem> FolderMediaLibrary::songWithPersistentID(quint64 persis
 }
 
 bool FolderMediaLibrary::isReady() const {
-    if (m_index) {
-        return true;
-    }
-    std::lock_guard lock(m_shared->mutex);
-    return m_shared->known;
+    return m_index || m_latest || m_scan->future().resultCount() > m_taken;
 }
 
 void FolderMediaLibrary::rescan() {
@@ -266,13 +266,15 @@ void FolderMediaLibrary::rescan() {
         start();
         return;
     }
-    std::unique_lock lock(m_shared->mutex);
-    if (m_shared->scanning) {
+    if (scanning()) {
         m_rescanAsked = true;
         return;
     }
-    lock.unlock();
     startScan();
+}
+
+bool FolderMediaLibrary::scanning() const {
+    return !m_scan->future().isFinished();
 }
 
 void FolderMediaLibrary::start() {
@@ -302,11 +304,11 @@ const FolderMediaLibrary::Index& FolderMediaLibrary::index() {
     if (!m_index) {
         // Until the cache or the first scan is read there is nothing to answer with; nobody waits for it.
         static const Index nothing;
-        std::lock_guard lock(m_shared->mutex);
-        if (!m_shared->known) {
+        takeResults();
+        if (!m_latest) {
             return nothing;
         }
-        m_index = m_shared->latest;
+        m_index = m_latest;
     }
     return *m_index;
 }
@@ -314,9 +316,10 @@ const FolderMediaLibrary::Index& FolderMediaLibrary::index() {
 void FolderMediaLibrary::waitUntilReady() {
     start();
     startDeferred();
-    {
-        std::unique_lock lock(m_shared->mutex);
-        m_shared->settled.wait(lock, [this] { return m_shared->known; });
+    const QFuture<Scanned> scan = m_scan->future();
+    if (!m_latest && scan.resultCount() == 0) {
+        // The cache's answer or the scan's, whichever comes first: every scan not cancelled gives one.
+        scan.resultAt(0);
     }
     publish();
 }
@@ -325,21 +328,18 @@ void FolderMediaLibrary::waitUntilScanned() {
     start();
     startDeferred();
     for (;;) {
-        {
-            std::unique_lock lock(m_shared->mutex);
-            m_shared->settled.wait(lock, [this] { return !m_shared->scanning; });
-        }
+        const int started = m_scansStarted;
+        m_scan->future().waitForFinished();
+        // Which starts the scan asked for meanwhile, if any.
         publish();
-        std::lock_guard lock(m_shared->mutex);
-        if (!m_shared->scanning) {
+        if (m_scansStarted == started) {
             return;
         }
     }
 }
 
 int FolderMediaLibrary::lastScanReadCount() const {
-    std::lock_guard lock(m_shared->mutex);
-    return m_shared->readCount;
+    return m_readCount;
 }
 
 namespace {
@@ -510,176 +510,225 @@ bool writeCache(const QString& path, const QStringList& folders, const std::vect
     return FileRecovery::writeAtomically(path, bytes);
 }
 
-// Reads the tags of the entries in `pending` on a few threads.
-void readAll(std::vector<Entry*>& pending, const std::atomic<bool>& cancelled,
+// Reads the tags of the entries in `pending` on a few threads: this one and helpers beside it.
+void readAll(std::vector<Entry*>& pending, const std::function<bool()>& cancelled,
              const SongTagsModule::Functions& tags) {
     std::atomic<std::size_t> next{0};
     auto reader = [&] {
-        for (std::size_t i = next++; i < pending.size() && !cancelled; i = next++) {
+        for (std::size_t i = next++; i < pending.size() && !cancelled(); i = next++) {
             readTags(*pending[i], tags);
         }
     };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxReaders);
+    const auto threads =
+        static_cast<std::size_t>(std::clamp<int>(QThread::idealThreadCount(), 1, kMaxReaders));
     const auto helpers = std::min<std::size_t>(threads - 1, pending.size() / 32);
-    std::vector<std::thread> pool;
+    std::vector<QFuture<void>> started;
+    started.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i) {
-        pool.emplace_back(reader);
+        started.push_back(QtConcurrent::run(WorkerPools::longRunning(), reader));
     }
     reader();
-    for (std::thread& thread : pool) {
-        thread.join();
+    // A helper that has not started by now finds nothing left; waiting runs it here.
+    for (QFuture<void>& helper : started) {
+        helper.waitForFinished();
     }
 }
 
 } // namespace
 
+// One scan, on a worker: the folders walked against what the last scan (or else the cache) found, the
+// tags read of the files that are new or changed, the cache written again when the list changed.
+class FolderMediaLibrary::Scan {
+public:
+    Scan(QStringList folders, QString cachePath, TagsLoader loadTags, std::shared_ptr<const Index> previous)
+        : m_folders(std::move(folders)), m_cachePath(std::move(cachePath)), m_loadTags(loadTags),
+          m_base(std::move(previous)), m_cacheCurrent(m_base != nullptr) {}
+
+    void run(QPromise<Scanned>& promise) {
+        m_promise = &promise;
+        if (!m_base) {
+            startFromCache();
+        }
+        auto next = std::make_shared<Index>();
+        QString tagsError;
+        const SongTagsModule::Functions* tags = m_loadTags(&tagsError);
+        std::vector<Entry*> pending;
+        if (!tags) {
+            // What was known stays listed and the cache stays as it is, for when the module is back.
+            m_log.append(
+                QStringLiteral("Media library: song tags cannot be read, so no new songs are found: %1")
+                    .arg(tagsError));
+            next->entries = known();
+        } else {
+            pending = walkFolders(*tags, *next);
+            readAll(
+                pending, [this] { return cancelled(); }, *tags);
+            logUnplayable(pending);
+        }
+        next->build();
+        if (!cancelled() && tags) {
+            keepInCache(*next);
+        }
+        promise.addResult(Scanned{std::move(next), static_cast<int>(pending.size()), m_log});
+    }
+
+private:
+    bool cancelled() const { return m_promise->isCanceled(); }
+
+    const std::vector<Entry>& known() const {
+        static const std::vector<Entry> none;
+        return m_base ? m_base->entries : none;
+    }
+
+    // The cache becomes the base, and is announced at once: the scan behind it may take long on a large
+    // or slow folder.
+    void startFromCache() {
+        std::optional<CachedEntries> cached = readCache(m_cachePath, m_folders, m_log);
+        if (!cached) {
+            return;
+        }
+        auto fromCache = std::make_shared<Index>();
+        fromCache->entries = std::move(cached->entries);
+        fromCache->build();
+        m_cacheCurrent = !cached->stale;
+        m_base = fromCache;
+        m_promise->addResult(Scanned{std::move(fromCache), -1, {}});
+    }
+
+    // Every audio file under the folders into `next`, in the order found: what is known and unchanged
+    // as it was, the rest still to be read (returned).
+    std::vector<Entry*> walkFolders(const SongTagsModule::Functions& tags, Index& next) {
+        QStringList listed;
+        tags.extensions(&listed);
+        const QSet<QString> extensions(listed.cbegin(), listed.cend());
+        QHash<QString, const Entry*> byPath;
+        byPath.reserve(static_cast<qsizetype>(known().size()));
+        for (const Entry& entry : known()) {
+            byPath.insert(entry.item.path, &entry);
+        }
+
+        std::vector<std::size_t> unread;
+        QSet<QString> seen;
+        for (const QString& folder : m_folders) {
+            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext() && !cancelled()) {
+                const QString path = QDir::cleanPath(it.next());
+                if (!extensions.contains(QFileInfo(path).suffix().toLower()) || seen.contains(path)) {
+                    continue;
+                }
+                seen.insert(path);
+                const std::optional<FileStamp> stamp = stampOf(path);
+                if (!stamp) {
+                    continue;
+                }
+                const Entry* before = byPath.value(path);
+                if (before && before->size == stamp->size && before->modified == stamp->modified) {
+                    next.entries.push_back(*before);
+                    continue;
+                }
+                Entry entry;
+                entry.item.path = path;
+                entry.size = stamp->size;
+                entry.modified = stamp->modified;
+                unread.push_back(next.entries.size());
+                next.entries.push_back(std::move(entry));
+            }
+        }
+
+        // Pointers only once the list has stopped growing.
+        std::vector<Entry*> pending;
+        pending.reserve(unread.size());
+        for (const std::size_t i : unread) {
+            pending.push_back(&next.entries[i]);
+        }
+        return pending;
+    }
+
+    void logUnplayable(const std::vector<Entry*>& read) {
+        for (const Entry* entry : read) {
+            if (!entry->playable) {
+                m_log.append(QStringLiteral("Media library: skipped '%1', it cannot be read as audio")
+                                 .arg(entry->item.path));
+            }
+        }
+    }
+
+    void keepInCache(const Index& next) {
+        // Both lists are in path order.
+        const bool changed = !m_cacheCurrent || known() != next.entries;
+        if (changed && !writeCache(m_cachePath, m_folders, next.entries)) {
+            m_log.append(QStringLiteral("Media library: cannot write the cache '%1'").arg(m_cachePath));
+        }
+    }
+
+    const QStringList m_folders;
+    const QString m_cachePath;
+    const TagsLoader m_loadTags;
+    // What the last scan or the cache found, by path.
+    std::shared_ptr<const Index> m_base;
+    // The cache file holds what m_base holds.
+    bool m_cacheCurrent;
+    QStringList m_log;
+    QPromise<Scanned>* m_promise = nullptr;
+};
+
 void FolderMediaLibrary::startScan() {
-    std::shared_ptr<Shared> shared = m_shared;
-    std::shared_ptr<const Index> previous;
-    {
-        std::lock_guard lock(shared->mutex);
-        shared->scanning = true;
-        previous = shared->latest;
+    // What the last scan found, and what it had to say, before its results make way for the next's.
+    takeResults();
+    auto scan = std::make_shared<Scan>(m_folders, m_cachePath, m_loadTags, m_latest);
+    m_taken = 0;
+    ++m_scansStarted;
+    // Its promise made here rather than by QtConcurrent::run, whose future, when waited for, runs a task
+    // still queued for its thread on the waiting one: a wait for the cache's answer would wait for the
+    // whole scan.
+    auto promise = std::make_shared<QPromise<Scanned>>();
+    promise->start();
+    m_scan->setFuture(promise->future());
+    WorkerPools::longRunning()->start([promise, scan] {
+        try {
+            if (!promise->isCanceled()) {
+                scan->run(*promise);
+            }
+        } catch (...) {
+            // Whoever waits hears of it instead of waiting for ever.
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+}
+
+void FolderMediaLibrary::takeResults() {
+    const QFuture<Scanned> scan = m_scan->future();
+    for (const int count = scan.resultCount(); m_taken < count; ++m_taken) {
+        const Scanned& result = scan.resultAt(m_taken);
+        m_latest = result.index;
+        if (result.readCount >= 0) {
+            m_readCount = result.readCount;
+        }
+        m_unlogged += result.log;
     }
-    if (shared->worker.joinable()) {
-        shared->worker.join();
-    }
-    shared->worker = std::thread(
-        [this, shared, previous, folders = m_folders, cachePath = m_cachePath, loadTags = m_loadTags] {
-            QStringList log;
-            // What the last scan or the cache found, by path.
-            std::shared_ptr<const Index> base = previous;
-            bool cacheCurrent = previous != nullptr;
-            if (!base) {
-                if (auto cached = readCache(cachePath, folders, log)) {
-                    auto fromCache = std::make_shared<Index>();
-                    fromCache->entries = std::move(cached->entries);
-                    fromCache->build();
-                    cacheCurrent = !cached->stale;
-                    base = fromCache;
-                    {
-                        std::lock_guard lock(shared->mutex);
-                        shared->latest = std::move(fromCache);
-                        shared->known = true;
-                        shared->settled.notify_all();
-                    }
-                    // Announced at once: the scan behind it may take long on a large or slow folder.
-                    QMetaObject::invokeMethod(
-                        this, [this] { publish(); }, Qt::QueuedConnection);
-                }
-            }
-            static const std::vector<Entry> none;
-            const std::vector<Entry>& known = base ? base->entries : none;
-
-            QString tagsError;
-            const SongTagsModule::Functions* tags = loadTags(&tagsError);
-            auto next = std::make_shared<Index>();
-            std::vector<Entry*> pending;
-            if (!tags) {
-                // What was known stays listed and the cache stays as it is, for when the module is back.
-                log.append(
-                    QStringLiteral("Media library: song tags cannot be read, so no new songs are found: %1")
-                        .arg(tagsError));
-                next->entries = known;
-            } else {
-                QStringList listed;
-                tags->extensions(&listed);
-                const QSet<QString> extensions(listed.cbegin(), listed.cend());
-                QHash<QString, const Entry*> byPath;
-                byPath.reserve(static_cast<qsizetype>(known.size()));
-                for (const Entry& entry : known) {
-                    byPath.insert(entry.item.path, &entry);
-                }
-
-                std::vector<std::size_t> unread;
-                QSet<QString> seen;
-                for (const QString& folder : folders) {
-                    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-                    while (it.hasNext() && !shared->cancelled) {
-                        const QString path = QDir::cleanPath(it.next());
-                        if (!extensions.contains(QFileInfo(path).suffix().toLower()) || seen.contains(path)) {
-                            continue;
-                        }
-                        seen.insert(path);
-                        const std::optional<FileStamp> stamp = stampOf(path);
-                        if (!stamp) {
-                            continue;
-                        }
-                        const Entry* before = byPath.value(path);
-                        if (before && before->size == stamp->size && before->modified == stamp->modified) {
-                            next->entries.push_back(*before);
-                            continue;
-                        }
-                        Entry entry;
-                        entry.item.path = path;
-                        entry.size = stamp->size;
-                        entry.modified = stamp->modified;
-                        unread.push_back(next->entries.size());
-                        next->entries.push_back(std::move(entry));
-                    }
-                }
-
-                pending.reserve(unread.size());
-                for (const std::size_t i : unread) {
-                    pending.push_back(&next->entries[i]);
-                }
-                readAll(pending, shared->cancelled, *tags);
-                for (const Entry* entry : pending) {
-                    if (!entry->playable) {
-                        log.append(QStringLiteral("Media library: skipped '%1', it cannot be read as audio")
-                                       .arg(entry->item.path));
-                    }
-                }
-            }
-            next->build();
-
-            if (!shared->cancelled && tags) {
-                // Both lists are in path order.
-                const bool changed = !cacheCurrent || known != next->entries;
-                if (changed && !writeCache(cachePath, folders, next->entries)) {
-                    log.append(QStringLiteral("Media library: cannot write the cache '%1'").arg(cachePath));
-                }
-            }
-
-            {
-                std::lock_guard lock(shared->mutex);
-                shared->latest = std::move(next);
-                shared->known = true;
-                shared->scanning = false;
-                shared->readCount = static_cast<int>(pending.size());
-                shared->log += log;
-                shared->settled.notify_all();
-            }
-            // The library joins this thread before it goes, so it is still there to be posted to.
-            QMetaObject::invokeMethod(
-                this, [this] { publish(); }, Qt::QueuedConnection);
-        });
 }
 
 void FolderMediaLibrary::publish() {
-    std::shared_ptr<const Index> latest;
-    QStringList lines;
-    bool scanning = false;
-    {
-        std::lock_guard lock(m_shared->mutex);
-        latest = m_shared->latest;
-        lines.swap(m_shared->log);
-        scanning = m_shared->scanning;
-    }
-    for (const QString& line : std::as_const(lines)) {
+    takeResults();
+    const QStringList lines = std::exchange(m_unlogged, {});
+    for (const QString& line : lines) {
         log(line);
     }
-    if (!scanning && m_shared->worker.joinable()) {
-        m_shared->worker.join();
-    }
+    const bool busy = scanning();
     // A query that waited may have taken the index already; listeners still hear of it once.
     bool changed = false;
-    if (latest && latest != m_announced) {
-        changed = !m_announced || m_announced->songs != latest->songs;
-        m_index = latest;
-        m_announced = latest;
+    if (m_latest && m_latest != m_announced) {
+        changed = !m_announced || m_announced->songs != m_latest->songs;
+        m_index = m_latest;
+        m_announced = m_latest;
     }
-    if (!scanning && m_rescanAsked) {
+    if (!busy && m_scan->future().resultCount() > 0) {
+        // Taken: the finished scan's results (the cache's index among them) need not stay.
+        m_scan->setFuture({});
+        m_taken = 0;
+    }
+    if (!busy && m_rescanAsked) {
         m_rescanAsked = false;
         startScan();
     }

@@ -7,10 +7,12 @@
 
 #include <memory>
 
+template <typename T> class QFutureWatcher;
+
 namespace platform {
 
 // The songs under the user's music folders, their tags read with TagLib (in the song tags module, loaded
-// by the first scan; without it the songs known from the cache stay listed). A worker thread walks the
+// by the first scan; without it the songs known from the cache stay listed). A worker walks the
 // folders and reads the tags; what it found is kept in a cache file, so a later launch answers from the cache
 // and a rescan reads only files whose size or modification time changed. A song's identifier is derived from
 // its path, so the same file keeps it even when the cache is lost or the file comes back after a rename.
@@ -48,18 +50,29 @@ public:
 
 private:
     struct Index;
-    struct Shared;
+    struct Scanned;
+    class Scan;
 
     void start();
     void startDeferred();
     void startScan();
+    bool scanning() const;
+    void takeResults();
     void publish();
     const Index& index();
 
     QStringList m_folders;
     QString m_cachePath;
     TagsLoader m_loadTags;
-    std::shared_ptr<Shared> m_shared;
+    // The scan under way or the last one; its results are the cache's answer (when it comes first) and
+    // the scan's own.
+    QFutureWatcher<Scanned>* m_scan;
+    int m_scansStarted = 0;
+    // Results of the current scan taken so far, the newest index among them, and what they logged.
+    int m_taken = 0;
+    std::shared_ptr<const Index> m_latest;
+    QStringList m_unlogged;
+    int m_readCount = 0;
     std::shared_ptr<const Index> m_index;
     std::shared_ptr<const Index> m_announced;
     bool m_started = false;

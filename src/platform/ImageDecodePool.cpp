@@ -2,51 +2,17 @@
 
 #include "platform/DisplayChanges.h"
 
-#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QImageReader>
-#include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace platform {
-
-// What the workers and the main thread share: the finished images, under a lock.
-struct ImageDecodePool::Shared {
-    std::mutex mutex;
-    std::vector<std::pair<std::uint64_t, QImage>> finished;
-    bool deliveryPosted = false;
-    // Main thread only.
-    std::map<std::uint64_t, Completion> completions;
-    std::uint64_t nextId = 1;
-};
-
-// Main thread: runs the completions of the finished decodes, in the order they finished.
-void ImageDecodePool::deliver(const std::shared_ptr<Shared>& state) {
-    std::vector<std::pair<std::uint64_t, QImage>> done;
-    {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        done.swap(state->finished);
-        state->deliveryPosted = false;
-    }
-    for (auto& [id, image] : done) {
-        auto it = state->completions.find(id);
-        if (it == state->completions.end()) {
-            continue;
-        }
-        Completion run = std::move(it->second);
-        state->completions.erase(it);
-        if (run) {
-            DisplayChanges::note();
-            run(image);
-        }
-    }
-}
 
 ImageDecodePool& ImageDecodePool::shared() {
     // Half the cores, at least one and at most four: decoding must leave room for the main thread.
@@ -54,14 +20,15 @@ ImageDecodePool& ImageDecodePool::shared() {
     return pool;
 }
 
-ImageDecodePool::ImageDecodePool(int maxThreads)
-    : m_shared(std::make_shared<Shared>()), m_threads(std::make_unique<QThreadPool>()) {
+ImageDecodePool::ImageDecodePool(int maxThreads) : m_threads(std::make_unique<QThreadPool>()) {
     m_threads->setMaxThreadCount(std::max(1, maxThreads));
     m_threads->setObjectName(QStringLiteral("ImageDecodePool"));
 }
 
 ImageDecodePool::~ImageDecodePool() {
     m_threads->waitForDone();
+    // The watchers go with their results undelivered.
+    m_decodes.clear();
 }
 
 int ImageDecodePool::maxThreadCount() const {
@@ -69,45 +36,47 @@ int ImageDecodePool::maxThreadCount() const {
 }
 
 int ImageDecodePool::pendingCount() const {
-    return static_cast<int>(m_shared->completions.size());
+    return static_cast<int>(m_decodes.size());
 }
 
 void ImageDecodePool::decode(const QString& path, Completion completion) {
-    const std::uint64_t id = m_shared->nextId++;
-    m_shared->completions.emplace(id, std::move(completion));
-    ++m_started;
-    std::weak_ptr<Shared> weak = m_shared;
-    m_threads->start([weak, id, path] {
-        QImage image = decodeFile(path);
-        std::shared_ptr<Shared> state = weak.lock();
-        if (!state) {
-            return;
-        }
-        bool post = false;
-        {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            state->finished.emplace_back(id, std::move(image));
-            post = !std::exchange(state->deliveryPosted, true);
-        }
-        QCoreApplication* application = QCoreApplication::instance();
-        if (post && application) {
-            // Queued: the worker goes on at once, the main thread delivers when it next runs its loop.
-            QMetaObject::invokeMethod(
-                application,
-                [weak] {
-                    if (std::shared_ptr<Shared> alive = weak.lock()) {
-                        deliver(alive);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    const std::uint64_t id = ++m_started;
+    auto watcher = std::make_unique<QFutureWatcher<QImage>>();
+    QObject::connect(watcher.get(), &QFutureWatcherBase::finished, [this, id] { deliver(id); });
+    watcher->setFuture(QtConcurrent::run(m_threads.get(), &ImageDecodePool::decodeFile, path));
+    m_decodes.emplace(id, Decode{std::move(watcher), std::move(completion)});
+}
+
+// Main thread: runs the completion of a finished decode, once.
+void ImageDecodePool::deliver(std::uint64_t id) {
+    const auto it = m_decodes.find(id);
+    if (it == m_decodes.end() || !it->second.watcher->future().isFinished()) {
+        return;
+    }
+    const QImage image = it->second.watcher->result();
+    Completion run = std::move(it->second.completion);
+    // Its watcher may be the one calling: it goes on the next turn, deaf to what it has still to hear.
+    QFutureWatcher<QImage>* watcher = it->second.watcher.release();
+    watcher->disconnect();
+    watcher->deleteLater();
+    m_decodes.erase(it);
+    if (run) {
+        DisplayChanges::note();
+        run(image);
+    }
 }
 
 void ImageDecodePool::deliverFinished() {
-    // A copy: a completion may destroy the pool's last user, and with it the pool.
-    std::shared_ptr<Shared> keep = m_shared;
-    deliver(keep);
+    std::vector<std::uint64_t> finished;
+    for (const auto& [id, decode] : m_decodes) {
+        // Its watcher may not have heard yet.
+        if (decode.watcher->future().isFinished()) {
+            finished.push_back(id);
+        }
+    }
+    for (const std::uint64_t id : finished) {
+        deliver(id);
+    }
 }
 
 void ImageDecodePool::waitForDone() {

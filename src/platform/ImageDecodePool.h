@@ -5,16 +5,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QThreadPool;
+template <typename T> class QFutureWatcher;
 
 namespace platform {
 
-// Decodes picture files into images on a few worker threads and hands each finished image to the main
-// thread. A worker never waits for the main thread: it queues its result and goes on, so quitting the run
-// loop while decodes are under way cannot deadlock. Only images are made off the main thread; pixmaps
-// are made from them where the completions run.
+// Decodes picture files into images on a few worker threads of its own pool and hands each finished image
+// to the main thread through a watcher of its decode. A worker never waits for the main thread: it
+// queues its result and goes on, so quitting the run loop while decodes are under way cannot deadlock. Only
+// images are made off the main thread; pixmaps are made from them where the completions run.
 class ImageDecodePool {
 public:
     using Completion = std::function<void(const QImage& image)>;
@@ -49,10 +51,15 @@ public:
     static QImage decodeFile(const QString& path);
 
 private:
-    struct Shared;
-    static void deliver(const std::shared_ptr<Shared>& state);
-    std::shared_ptr<Shared> m_shared;
+    struct Decode {
+        std::unique_ptr<QFutureWatcher<QImage>> watcher;
+        Completion completion;
+    };
+    void deliver(std::uint64_t id);
+
     std::unique_ptr<QThreadPool> m_threads;
+    // By start, the decodes whose completion has not run.
+    std::map<std::uint64_t, Decode> m_decodes;
     std::uint64_t m_started = 0;
 };
 

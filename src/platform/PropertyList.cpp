@@ -16,6 +16,7 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::PropertyList {
@@ -66,11 +67,21 @@ struct Conversion {
     bool failed = false;
 };
 
-QVariant toVariant(plist_t node, Conversion& c) {
-    if (!node || c.failed) {
-        return {};
-    }
-    switch (plist_get_node_type(node)) {
+QVariant toVariant(plist_t node, Conversion& c);
+
+QDateTime dateOf(plist_t node) {
+    int32_t sec = 0;
+    int32_t usec = 0;
+    plist_get_date_val(node, &sec, &usec);
+    // The fraction comes without its sign.
+    const qint64 fractionMs = usec / 1000;
+    const qint64 ms = static_cast<qint64>(sec) * 1000 + (sec < 0 ? -fractionMs : fractionMs);
+    return referenceDate().addMSecs(ms);
+}
+
+// A value that holds no others.
+QVariant scalarToVariant(plist_t node, plist_type type) {
+    switch (type) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
@@ -109,66 +120,67 @@ QVariant toVariant(plist_t node, Conversion& c) {
         const char* bytes = plist_get_data_ptr(node, &length);
         return bytes ? QByteArray(bytes, static_cast<qsizetype>(length)) : QByteArray();
     }
-    case PLIST_DATE: {
-        int32_t sec = 0;
-        int32_t usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        // The fraction comes without its sign.
-        const qint64 fractionMs = usec / 1000;
-        const qint64 ms = static_cast<qint64>(sec) * 1000 + (sec < 0 ? -fractionMs : fractionMs);
-        return referenceDate().addMSecs(ms);
+    case PLIST_DATE:
+        return dateOf(node);
+    default:
+        return {};
     }
-    case PLIST_ARRAY: {
-        if (++c.depth > kMaxDepth) {
-            c.failed = true;
-            return {};
+}
+
+// Values that cannot be converted are left out.
+QVariant arrayToVariant(plist_t node, Conversion& c) {
+    QVariantList list;
+    const uint32_t size = plist_array_get_size(node);
+    list.reserve(static_cast<qsizetype>(size));
+    for (uint32_t i = 0; i < size; ++i) {
+        QVariant item = toVariant(plist_array_get_item(node, i), c);
+        if (item.isValid()) {
+            list.append(item);
         }
-        QVariantList list;
-        const uint32_t size = plist_array_get_size(node);
-        list.reserve(static_cast<qsizetype>(size));
-        for (uint32_t i = 0; i < size; ++i) {
-            QVariant item = toVariant(plist_array_get_item(node, i), c);
-            if (item.isValid()) {
-                list.append(item);
-            }
-        }
-        --c.depth;
-        return c.failed ? QVariant() : QVariant(list);
     }
-    case PLIST_DICT: {
-        if (++c.depth > kMaxDepth) {
-            c.failed = true;
-            return {};
-        }
-        QVariantMap map;
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        if (!iter) {
-            --c.depth;
-            return map;
-        }
-        for (;;) {
-            char* key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, iter, &key, &item);
-            if (!item) {
-                std::free(key);
-                break;
-            }
-            QVariant value = toVariant(item, c);
-            if (key && value.isValid()) {
-                map.insert(QString::fromUtf8(key), value);
-            }
+    return list;
+}
+
+QVariant dictToVariant(plist_t node, Conversion& c) {
+    QVariantMap map;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(node, &iter);
+    if (!iter) {
+        return map;
+    }
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, iter, &key, &item);
+        if (!item) {
             std::free(key);
+            break;
         }
-        std::free(iter);
-        --c.depth;
-        return c.failed ? QVariant() : QVariant(map);
+        QVariant value = toVariant(item, c);
+        if (key && value.isValid()) {
+            map.insert(QString::fromUtf8(key), value);
+        }
+        std::free(key);
     }
-    case PLIST_NONE:
-        break;
+    std::free(iter);
+    return map;
+}
+
+QVariant toVariant(plist_t node, Conversion& c) {
+    if (!node || c.failed) {
+        return {};
     }
-    return {};
+    const plist_type type = plist_get_node_type(node);
+    if (type != PLIST_ARRAY && type != PLIST_DICT) {
+        return scalarToVariant(node, type);
+    }
+    if (++c.depth > kMaxDepth) {
+        c.failed = true;
+        return {};
+    }
+    QVariant container = type == PLIST_ARRAY ? arrayToVariant(node, c) : dictToVariant(node, c);
+    --c.depth;
+    return c.failed ? QVariant() : container;
 }
 
 quint64 bigEndian(const uchar* p, int size) {
@@ -179,115 +191,160 @@ quint64 bigEndian(const uchar* p, int size) {
     return value;
 }
 
-// libplist follows a binary list's object references without bounds on depth or on shared containers
-// (a few hundred bytes can expand to billions of values); check the object graph before it does.
-bool isSaneBinary(const QByteArray& data) {
-    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
-    const quint64 size = static_cast<quint64>(data.size());
+// A binary list's trailer: where its offset table is and how wide its numbers are.
+struct BinaryTrailer {
+    int offsetSize = 0;
+    int refSize = 0;
+    quint64 count = 0;
+    quint64 top = 0;
+    quint64 table = 0;
+};
+
+// The trailer, when every field of it lies within the file.
+std::optional<BinaryTrailer> readTrailer(const uchar* bytes, quint64 size) {
     if (size < 8 + 1 + 32) {
-        return false;
+        return std::nullopt;
     }
     const uchar* trailer = bytes + size - 32;
-    const int offsetSize = trailer[6];
-    const int refSize = trailer[7];
-    const quint64 count = bigEndian(trailer + 8, 8);
-    const quint64 top = bigEndian(trailer + 16, 8);
-    const quint64 table = bigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || count > size ||
-        top >= count || table < 9 || table > size - 32 || count > (size - 32 - table) / offsetSize) {
-        return false;
+    BinaryTrailer t;
+    t.offsetSize = trailer[6];
+    t.refSize = trailer[7];
+    t.count = bigEndian(trailer + 8, 8);
+    t.top = bigEndian(trailer + 16, 8);
+    t.table = bigEndian(trailer + 24, 8);
+    if (t.offsetSize < 1 || t.offsetSize > 8 || t.refSize < 1 || t.refSize > 8 || t.count == 0 ||
+        t.count > size || t.top >= t.count || t.table < 9 || t.table > size - 32 ||
+        t.count > (size - 32 - t.table) / t.offsetSize) {
+        return std::nullopt;
     }
-    // The references of object `index`, when it is a container; false when they lie outside the objects.
-    auto children = [&](quint64 index, quint64* first, quint64* number) {
-        *number = 0;
-        const quint64 offset = bigEndian(bytes + table + index * offsetSize, offsetSize);
-        if (offset < 8 || offset >= table) {
+    return t;
+}
+
+// Walks a binary list's object graph from its top object, depth first and without recursion, keeping
+// each object's expanded size once it is known.
+class BinaryGraphCheck {
+public:
+    BinaryGraphCheck(const uchar* bytes, const BinaryTrailer& trailer)
+        : m_bytes(bytes), m_t(trailer), m_state(trailer.count, Unseen), m_expanded(trailer.count, 1) {}
+
+    // False on a reference out of the objects, a cycle, nesting deeper than kMaxDepth or more than
+    // kMaxExpandedObjects values expanded.
+    bool run() {
+        if (!open(m_t.top)) {
             return false;
         }
-        const int type = bytes[offset] >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD) {
-            return true;
-        }
-        quint64 n = bytes[offset] & 0xF;
-        quint64 start = offset + 1;
-        if (n == 0xF) {
-            if (start >= table || (bytes[start] >> 4) != 0x1) {
+        while (!m_stack.empty()) {
+            Frame& frame = m_stack.back();
+            if (frame.next == frame.number) {
+                if (!close()) {
+                    return false;
+                }
+                continue;
+            }
+            const quint64 child = bigEndian(m_bytes + frame.first + frame.next * m_t.refSize, m_t.refSize);
+            ++frame.next;
+            if (!visit(frame.index, child)) {
                 return false;
             }
-            const int intSize = 1 << (bytes[start] & 0xF);
-            if (intSize > 8 || start + 1 + intSize > table) {
-                return false;
-            }
-            n = bigEndian(bytes + start + 1, intSize);
-            start += 1 + intSize;
         }
-        if (type == 0xD) {
-            if (n > count) {
-                return false;
-            }
-            n *= 2;
-        }
-        if (n > (table - start) / refSize) {
-            return false;
-        }
-        *first = start;
-        *number = n;
         return true;
-    };
-    // Depth-first without recursion; each object's expanded size is kept once it is known.
+    }
+
+private:
     enum : uchar { Unseen, Open, Done };
-    std::vector<uchar> state(count, Unseen);
-    std::vector<quint64> expanded(count, 1);
     struct Frame {
         quint64 index;
         quint64 first;
         quint64 number;
         quint64 next;
     };
-    std::vector<Frame> stack;
-    auto open = [&](quint64 index) {
+
+    // The references of object `index`, when it is a container; false when they lie outside the objects.
+    bool children(quint64 index, quint64* first, quint64* number) const {
+        *number = 0;
+        const quint64 table = m_t.table;
+        const quint64 offset = bigEndian(m_bytes + table + index * m_t.offsetSize, m_t.offsetSize);
+        if (offset < 8 || offset >= table) {
+            return false;
+        }
+        const int type = m_bytes[offset] >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) {
+            return true;
+        }
+        quint64 n = m_bytes[offset] & 0xF;
+        quint64 start = offset + 1;
+        if (n == 0xF) {
+            if (start >= table || (m_bytes[start] >> 4) != 0x1) {
+                return false;
+            }
+            const int intSize = 1 << (m_bytes[start] & 0xF);
+            if (intSize > 8 || start + 1 + intSize > table) {
+                return false;
+            }
+            n = bigEndian(m_bytes + start + 1, intSize);
+            start += 1 + intSize;
+        }
+        if (type == 0xD) {
+            if (n > m_t.count) {
+                return false;
+            }
+            n *= 2;
+        }
+        if (n > (table - start) / m_t.refSize) {
+            return false;
+        }
+        *first = start;
+        *number = n;
+        return true;
+    }
+
+    bool open(quint64 index) {
         Frame frame{index, 0, 0, 0};
         if (!children(index, &frame.first, &frame.number)) {
             return false;
         }
-        state[index] = Open;
-        stack.push_back(frame);
-        return stack.size() <= static_cast<size_t>(kMaxDepth);
-    };
-    if (!open(top)) {
-        return false;
+        m_state[index] = Open;
+        m_stack.push_back(frame);
+        return m_stack.size() <= static_cast<size_t>(kMaxDepth);
     }
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next == frame.number) {
-            state[frame.index] = Done;
-            const quint64 done = expanded[frame.index];
-            stack.pop_back();
-            if (!stack.empty()) {
-                quint64& parent = expanded[stack.back().index];
-                parent += done;
-                if (parent > kMaxExpandedObjects) {
-                    return false;
-                }
-            }
-            continue;
-        }
-        const quint64 child = bigEndian(bytes + frame.first + frame.next * refSize, refSize);
-        ++frame.next;
-        if (child >= count || state[child] == Open) {
+
+    // The container on top is done: its size adds to its parent's.
+    bool close() {
+        const quint64 index = m_stack.back().index;
+        m_state[index] = Done;
+        m_stack.pop_back();
+        return m_stack.empty() || grow(m_stack.back().index, m_expanded[index]);
+    }
+
+    bool visit(quint64 parent, quint64 child) {
+        if (child >= m_t.count || m_state[child] == Open) {
             return false;
         }
-        if (state[child] == Done) {
-            quint64& self = expanded[frame.index];
-            self += expanded[child];
-            if (self > kMaxExpandedObjects) {
-                return false;
-            }
-        } else if (!open(child)) {
-            return false;
+        if (m_state[child] == Done) {
+            return grow(parent, m_expanded[child]);
         }
+        return open(child);
     }
-    return true;
+
+    bool grow(quint64 index, quint64 by) {
+        quint64& size = m_expanded[index];
+        size += by;
+        return size <= kMaxExpandedObjects;
+    }
+
+    const uchar* m_bytes;
+    const BinaryTrailer m_t;
+    std::vector<uchar> m_state;
+    std::vector<quint64> m_expanded;
+    std::vector<Frame> m_stack;
+};
+
+// libplist follows a binary list's object references without bounds on depth or on shared containers
+// (a few hundred bytes can expand to billions of values); check the object graph before it does.
+bool isSaneBinary(const QByteArray& data) {
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const std::optional<BinaryTrailer> trailer = readTrailer(bytes, static_cast<quint64>(data.size()));
+    return trailer && BinaryGraphCheck(bytes, *trailer).run();
 }
 
 // libplist builds (and frees) an XML list's whole tree recursively before any depth can be checked, so

@@ -4,6 +4,7 @@
 #include "platform/SystemColors.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,16 +25,15 @@ constexpr int kTitlePadding = 12;
 } // namespace
 
 // One segment: a focusable button that paints only its title; the control paints the outline and fill.
+// Its checked state is the selection (the control's group keeps one checked at most).
 class SegmentedControl::Segment : public QAbstractButton {
 public:
     Segment(SegmentedControl* owner, const QString& title) : QAbstractButton(owner), m_owner(owner) {
         setText(title);
-        // Checked state tells a screen reader which segment is selected; the control decides it.
         setCheckable(true);
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setCursor(Qt::PointingHandCursor);
-        connect(this, &QAbstractButton::clicked, owner, [this] { m_owner->chosenByUser(index); });
     }
 
     int index = 0;
@@ -46,8 +46,6 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void nextCheckState() override {}
-
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -65,14 +63,27 @@ protected:
         }
     }
 
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractButton::focusInEvent(event);
+        // A button in a group lets Tab reach only the one that has focus; every segment stays a Tab stop.
+        for (Segment* segment : m_owner->m_segments) {
+            segment->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            // Not the group's move between its buttons: the screen around the control has these keys.
+            event->ignore();
+            return;
+        }
         const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
         if (step != 0) {
             const int next = index + (layoutDirection() == Qt::RightToLeft ? -step : step);
             if (QAbstractButton* neighbour = m_owner->segmentButton(next)) {
                 neighbour->setFocus(Qt::TabFocusReason);
                 if (neighbour->isEnabled()) {
-                    m_owner->chosenByUser(next);
+                    neighbour->setChecked(true);
                 }
             }
             event->accept();
@@ -91,7 +102,10 @@ private:
 };
 
 SegmentedControl::SegmentedControl(QWidget* parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_tint(systemBlue()) {
+    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_group(new QButtonGroup(this)),
+      m_tint(systemBlue()) {
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idToggled, this, &SegmentedControl::segmentToggled);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -109,6 +123,7 @@ void SegmentedControl::insertSegment(const QString& title, int index) {
     index = std::clamp(index, 0, numberOfSegments());
     auto* segment = new Segment(this, title);
     m_segments.insert(m_segments.begin() + index, segment);
+    m_group->addButton(segment);
     m_layout->insertWidget(index, segment, 1);
     if (m_selected >= index) {
         ++m_selected;
@@ -119,6 +134,7 @@ void SegmentedControl::insertSegment(const QString& title, int index) {
 }
 
 void SegmentedControl::removeAllSegments() {
+    // A button leaves its group as it goes.
     for (Segment* segment : m_segments) {
         delete segment;
     }
@@ -131,6 +147,7 @@ void SegmentedControl::removeAllSegments() {
 void SegmentedControl::renumber() {
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         m_segments[i]->index = static_cast<int>(i);
+        m_group->setId(m_segments[i], static_cast<int>(i));
     }
 }
 
@@ -154,29 +171,38 @@ QAbstractButton* SegmentedControl::segmentButton(int index) const {
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index) {
+    // Set first, so that the group's toggle reads as no change.
     m_selected = (index >= 0 && index < numberOfSegments()) ? index : noSegment();
+    if (QAbstractButton* segment = segmentButton(m_selected)) {
+        segment->setChecked(true);
+    } else if (QAbstractButton* checked = m_group->checkedButton()) {
+        // An exclusive group keeps its checked button; selecting none lifts that for a moment.
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+    updateSegments();
+}
+
+void SegmentedControl::segmentToggled(int index, bool checked) {
+    updateSegments();
+    if (!checked || index == m_selected) {
+        return;
+    }
+    m_selected = index;
+    emit valueChanged(index);
+}
+
+void SegmentedControl::updateSegments() {
     for (Segment* segment : m_segments) {
-        segment->setChecked(segment->index == m_selected);
         segment->update();
     }
     update();
-}
-
-void SegmentedControl::chosenByUser(int index) {
-    if (index == m_selected) {
-        setSelectedSegmentIndex(index);
-        return;
-    }
-    setSelectedSegmentIndex(index);
-    emit valueChanged(index);
 }
 
 void SegmentedControl::setTintColor(const QColor& color) {
     m_tint = color.isValid() ? color : systemBlue();
-    update();
-    for (Segment* segment : m_segments) {
-        segment->update();
-    }
+    updateSegments();
 }
 
 QSize SegmentedControl::sizeHint() const {

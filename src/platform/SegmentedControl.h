@@ -14,8 +14,10 @@ class QHBoxLayout;
 namespace platform {
 
 // A row of segments of which one (or none) is selected, drawn as one rounded outline in the tint
-// colour with the selected segment filled. A tap on a segment, or an arrow key between the focused
-// segments, selects it and emits valueChanged; setSelectedSegmentIndex() selects without a signal.
+// colour with the selected segment filled. The segments are checkable buttons in an exclusive button
+// group, which holds the selection: whatever checks a segment (a tap, Space, an arrow key between the
+// focused segments, a screen reader's toggle or press) selects it and emits valueChanged;
+// setSelectedSegmentIndex() selects without a signal.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 public:
@@ -56,11 +58,13 @@ private:
     class Segment;
     friend class Segment;
 
-    void chosenByUser(int index);
+    void segmentToggled(int index, bool checked);
     void renumber();
+    void updateSegments();
 
     std::vector<Segment*> m_segments;
     QHBoxLayout* m_layout;
+    QButtonGroup* m_group;
     int m_selected = noSegment();
     QColor m_tint;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
 
 #include <charconv>
 #include <cmath>
@@ -253,15 +254,17 @@ void UserDefaults::saveInBackground() {
     }
     // The worker writes its own copy of the values; the store goes on changing its own.
     m_unsaved = false;
-    m_backgroundWrite = std::async(
-        std::launch::async, [path = m_path, values = m_values] { return PropertyList::write(path, values); });
+    m_backgroundWrite =
+        QtConcurrent::run([path = m_path, values = m_values] { return PropertyList::write(path, values); });
 }
 
 void UserDefaults::finishBackgroundWrite() {
-    if (!m_backgroundWrite.valid()) {
+    if (!m_backgroundWrite) {
         return;
     }
-    if (!m_backgroundWrite.get()) {
+    const bool written = m_backgroundWrite->result();
+    m_backgroundWrite.reset();
+    if (!written) {
         m_unsaved = true;
         log(QStringLiteral("User defaults could not be written to %1").arg(m_path));
     }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-#include <future>
+#include <optional>
 
 namespace platform {
 
@@ -106,7 +107,7 @@ private:
     // False while a file that could not be read or moved aside stands in the way.
     bool m_writable = true;
     // A batch's write on a worker thread, until it is waited for.
-    std::future<bool> m_backgroundWrite;
+    std::optional<QFuture<bool>> m_backgroundWrite;
 };
 
 } // namespace platform

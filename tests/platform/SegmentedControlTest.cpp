@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using platform::SegmentedControl;
@@ -100,6 +101,50 @@ TEST_F(SegmentedControlTest, AScreenReadersToggleSelectsAsATapDoes) {
     EXPECT_TRUE(control->segmentButton(0)->isChecked());
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toInt(), 0);
+}
+
+// Whatever checks a segment selects it: Qt's own toggle of the button (what its accessible button does),
+// Space, and a screen reader's press; unchecking the selected one leaves it selected.
+TEST_F(SegmentedControlTest, CheckingASegmentAnyWaySelectsIt) {
+    const struct {
+        const char* how;
+        std::function<void(QAbstractButton*)> check;
+    } cases[] = {
+        {"toggle", [](QAbstractButton* segment) { segment->toggle(); }},
+        {"setChecked", [](QAbstractButton* segment) { segment->setChecked(true); }},
+        {"Space",
+         [](QAbstractButton* segment) {
+             segment->setFocus();
+             QTest::keyClick(segment, Qt::Key_Space);
+         }},
+        {"press",
+         [](QAbstractButton* segment) {
+             QAccessible::queryAccessibleInterface(segment)->actionInterface()->doAction(
+                 QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        control->setSelectedSegmentIndex(1);
+        QSignalSpy changes(control.get(), &SegmentedControl::valueChanged);
+        c.check(control->segmentButton(0));
+        EXPECT_EQ(control->selectedSegmentIndex(), 0);
+        EXPECT_TRUE(control->segmentButton(0)->isChecked());
+        EXPECT_FALSE(control->segmentButton(1)->isChecked());
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes.at(0).at(0).toInt(), 0);
+
+        control->segmentButton(0)->toggle();
+        EXPECT_EQ(control->selectedSegmentIndex(), 0);
+        EXPECT_TRUE(control->segmentButton(0)->isChecked());
+        EXPECT_EQ(changes.count(), 1);
+    }
+    // Selecting none unchecks every segment, and a toggle then selects again.
+    control->setSelectedSegmentIndex(SegmentedControl::noSegment());
+    EXPECT_FALSE(control->segmentButton(0)->isChecked());
+    EXPECT_FALSE(control->segmentButton(1)->isChecked());
+    control->segmentButton(1)->toggle();
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
 }
 
 } // namespace
