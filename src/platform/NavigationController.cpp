@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -30,12 +31,15 @@ constexpr double kParallax = 0.3;
 // by then, so the first frame after the tap already shows the new screen coming.
 constexpr double kFrameLead = 1.0 / 60.0;
 
+int pixelsAt(const QWidget* container, double offset) {
+    return static_cast<int>(std::lround(container->width() * offset));
+}
+
 void placeAt(ViewController* controller, QWidget* container, double offset) {
     if (!controller || !controller->isViewLoaded() || !container) {
         return;
     }
-    const QRect full = container->rect();
-    controller->view()->setGeometry(full.translated(static_cast<int>(std::lround(full.width() * offset)), 0));
+    controller->view()->setGeometry(container->rect().translated(pixelsAt(container, offset), 0));
 }
 
 // Stands in for the two screens while they slide. Each is drawn once into a picture, and again only
@@ -74,23 +78,6 @@ public:
         // What the first paint would lay out first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const qreal ratio = devicePixelRatioF();
-        m_backdrop = QPixmap(size() * ratio);
-        m_backdrop.setDevicePixelRatio(ratio);
-        m_backdrop.fill(Qt::transparent);
-        {
-            QPainter painter(&m_backdrop);
-            QWidget* container = parentWidget();
-            QWidget* window = container->window();
-            const QPoint origin = container->mapTo(window, QPoint(0, 0));
-            std::vector<QWidget*> chain;
-            for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-                chain.insert(chain.begin(), w);
-            }
-            for (QWidget* ancestor : chain) {
-                const QPoint at = ancestor->mapTo(window, QPoint(0, 0)) - origin;
-                ancestor->render(&painter, at, QRegion(QRect(-at, size())), QWidget::DrawWindowBackground);
-            }
-        }
         for (Picture& picture : m_pictures) {
             if (!picture.view) {
                 continue;
@@ -109,6 +96,41 @@ public:
             }
             picture.pixmap = QPixmap::fromImage(std::move(image));
         }
+        // What shows through a screen that leaves pixels unpainted; not needed when none does.
+        m_backdrop = allOpaque() ? QPixmap() : drawBackdrop(ratio);
+        changed();
+    }
+
+    // Called once the screens stand where the slide ends: after the frame that shows them there is
+    // painted, `atRest` runs (again after each later frame, until the slide takes the screens back).
+    void showAtRest(std::function<void()> atRest) {
+        m_atRest = std::move(atRest);
+        changed();
+    }
+
+    // Whether the window shows, pixel for pixel, what the screens paint where they stand now: the
+    // last frame is painted, nothing changed since, and an opaque picture covers all that shows.
+    bool showsWhatScreensPaint() const {
+        if (m_pending || DisplayChanges::count() != m_seen) {
+            return false;
+        }
+        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it) {
+            if (!it->view || it->pixmap.isNull()) {
+                continue;
+            }
+            const QRect frame = it->view->geometry();
+            if (frame.contains(rect())) {
+                return it->opaque;
+            }
+            if (frame.intersects(rect())) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    void changed() {
+        m_pending = true;
         update();
     }
 
@@ -117,11 +139,20 @@ protected:
         if (DisplayChanges::count() != m_seen) {
             drawAll();
         }
+        m_pending = false;
+        if (m_atRest) {
+            // After this frame has reached the window.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_atRest) {
+                        m_atRest();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         QPainter painter(this);
-        const bool opaque = std::all_of(m_pictures.begin(), m_pictures.end(), [](const Picture& p) {
-            return !p.view || p.pixmap.isNull() || p.opaque;
-        });
-        if (!opaque) {
+        if (!allOpaque()) {
             painter.drawPixmap(0, 0, m_backdrop);
             for (const Picture& picture : m_pictures) {
                 if (picture.view && !picture.pixmap.isNull()) {
@@ -151,6 +182,30 @@ private:
         QPixmap pixmap;
         bool opaque = false;
     };
+
+    bool allOpaque() const {
+        return std::all_of(m_pictures.begin(), m_pictures.end(),
+                           [](const Picture& p) { return !p.view || p.pixmap.isNull() || p.opaque; });
+    }
+
+    QPixmap drawBackdrop(qreal ratio) {
+        QPixmap backdrop(size() * ratio);
+        backdrop.setDevicePixelRatio(ratio);
+        backdrop.fill(Qt::transparent);
+        QPainter painter(&backdrop);
+        QWidget* container = parentWidget();
+        QWidget* window = container->window();
+        const QPoint origin = container->mapTo(window, QPoint(0, 0));
+        std::vector<QWidget*> chain;
+        for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            chain.insert(chain.begin(), w);
+        }
+        for (QWidget* ancestor : chain) {
+            const QPoint at = ancestor->mapTo(window, QPoint(0, 0)) - origin;
+            ancestor->render(&painter, at, QRegion(QRect(-at, size())), QWidget::DrawWindowBackground);
+        }
+        return backdrop;
+    }
 
     static bool isOpaque(const QImage& image) {
         for (int y = 0; y < image.height(); ++y) {
@@ -182,7 +237,7 @@ private:
             }
             view->render(&picture.pixmap, part.topLeft(), QRegion(part),
                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
-            update();
+            changed();
             return;
         }
     }
@@ -193,6 +248,9 @@ private:
     std::array<Picture, 2> m_pictures;
     QPixmap m_backdrop;
     std::uint64_t m_seen = 0;
+    // A change not yet painted.
+    bool m_pending = false;
+    std::function<void()> m_atRest;
 };
 
 } // namespace
@@ -522,6 +580,11 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             return;
         }
         const double e = Easing::at(Easing::Change, std::min(1.0, p + lead));
+        // Where the screens stand, in whole pixels: the upper one's offset, then the lower one's.
+        auto offsets = [&box, push](double eased) {
+            return push ? std::pair(pixelsAt(box, 1.0 - eased), pixelsAt(box, -kParallax * eased))
+                        : std::pair(pixelsAt(box, eased), pixelsAt(box, -kParallax * (1.0 - eased)));
+        };
         if (push) {
             placeAt(toVc, box, 1.0 - e);
             placeAt(fromVc, box, -kParallax * e);
@@ -530,7 +593,15 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             placeAt(toVc, box, -kParallax * (1.0 - e));
         }
         if (t->pictures) {
-            t->pictures->update();
+            if (offsets(e) == offsets(1.0)) {
+                t->pictures->showAtRest([self, t] {
+                    if (self && self->m_transition.get() == t) {
+                        self->showScreens();
+                    }
+                });
+            } else {
+                t->pictures->changed();
+            }
         }
     };
     step(0.0);
@@ -546,6 +617,32 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
                                     });
     // Moving the screens changes nothing the pictures show.
     t->animation->setChangesReported(true);
+}
+
+void NavigationController::showScreens() {
+    Transition* t = m_transition.get();
+    if (!t || !t->pictures || !t->pictures->showsWhatScreensPaint()) {
+        return;
+    }
+    // The window shows already what the screens paint where they have come to rest: they take over
+    // without painting it all again. The slide still ends on time, with its callbacks.
+    QWidget* covered = t->push && t->from && t->from->isViewLoaded() ? t->from->m_view.data() : nullptr;
+    if (covered && !covered->updatesEnabled()) {
+        covered = nullptr;
+    }
+    // Hidden with its updates off and taken out of the container before it goes, so that nothing beneath
+    // is painted again.
+    t->pictures->setUpdatesEnabled(false);
+    t->pictures->hide();
+    t->pictures->setParent(nullptr);
+    delete t->pictures.data();
+    if (covered) {
+        covered->setUpdatesEnabled(false);
+    }
+    layoutTop();
+    if (covered) {
+        covered->setUpdatesEnabled(true);
+    }
 }
 
 void NavigationController::finishTransition() {
