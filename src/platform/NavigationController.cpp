@@ -9,11 +9,13 @@
 #include "platform/Timer.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +26,9 @@
 namespace platform {
 
 namespace {
+
+// Set on a screen whose picture had no transparent pixel: it paints all of itself.
+const char* const kOpaquePicture = "platformSlideOpaquePicture";
 
 // The screen beneath moves a third of the way, as on the phone.
 constexpr double kParallax = 0.3;
@@ -47,7 +52,10 @@ void placeAt(ViewController* controller, QWidget* container, double offset) {
 // every widget of both screens. The screens still move beneath it, where it covers them from painting.
 class SlidePictures : public QWidget {
 public:
-    SlidePictures(QWidget* container, QWidget* below, QWidget* above) : QWidget(container) {
+    // `shown`, when not null, is what the window showed of `shownView` as the slide began.
+    SlidePictures(QWidget* container, QWidget* below, QWidget* above, QWidget* shownView = nullptr,
+                  QPixmap shown = {})
+        : QWidget(container) {
         setObjectName(QStringLiteral("slidePictures"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -55,7 +63,7 @@ public:
         m_pictures[0].view = below;
         m_pictures[1].view = above;
         setGeometry(container->rect());
-        drawAll();
+        drawAll(shownView, std::move(shown));
         raise();
         show();
         s_listening = this;
@@ -73,13 +81,74 @@ public:
         }
     }
 
-    void drawAll() {
+    // A screen's picture as the window shows it now, when nothing else covers it there and it is known
+    // to paint all its pixels, which spares drawing it again: null otherwise. Before the slide moves it.
+    static QPixmap grabShown(QWidget* container, QWidget* view) {
+        if (!container || !view || !view->property(kOpaquePicture).toBool() ||
+            view->parentWidget() != container || !view->isVisible() ||
+            view->geometry() != container->rect()) {
+            return {};
+        }
+        // Nothing else shows over it, in the container or stacked above it on the way to the window.
+        for (QWidget* w = view; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+            QWidget* parent = w->parentWidget();
+            const QRect area(container->mapTo(parent, QPoint(0, 0)), container->size());
+            bool above = false;
+            for (QObject* child : parent->children()) {
+                auto* sibling = qobject_cast<QWidget*>(child);
+                if (sibling == w) {
+                    above = true;
+                } else if (above && sibling && !sibling->isWindow() && sibling->isVisible() &&
+                           sibling->geometry().intersects(area)) {
+                    return {};
+                }
+            }
+        }
+        QWidget* window = container->window();
+        if (!window->windowHandle() || !window->windowHandle()->isExposed() || !window->backingStore()) {
+            return {};
+        }
+        // What waits to be laid out or painted goes on screen first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        QPaintDevice* device = window->backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image) {
+            return {};
+        }
+        const auto* shown = static_cast<const QImage*>(device);
+        const qreal ratio = shown->devicePixelRatio();
+        if (!qFuzzyCompare(ratio, container->devicePixelRatioF())) {
+            return {};
+        }
+        const QRect area(container->mapTo(window, QPoint(0, 0)) * ratio, container->size() * ratio);
+        if (!shown->rect().contains(area)) {
+            return {};
+        }
+        QImage image = shown->copy(area);
+        if (image.format() == QImage::Format_ARGB32_Premultiplied ||
+            image.format() == QImage::Format_ARGB32) {
+            // A window paints every pixel: opaque, as RGB32 holds it.
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        } else if (image.format() != QImage::Format_RGB32) {
+            image.convertTo(QImage::Format_RGB32);
+        }
+        image.setDevicePixelRatio(ratio);
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    void drawAll(QWidget* shownView = nullptr, QPixmap shown = {}) {
         m_seen = DisplayChanges::count();
         // What the first paint would lay out first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const qreal ratio = devicePixelRatioF();
         for (Picture& picture : m_pictures) {
             if (!picture.view) {
+                continue;
+            }
+            if (picture.view == shownView && !shown.isNull() &&
+                shown.size() == picture.view->size() * ratio) {
+                picture.pixmap = std::move(shown);
+                picture.opaque = true;
                 continue;
             }
             QImage image(picture.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -90,6 +159,7 @@ public:
             // A screen that paints every pixel of itself is kept without alpha: copied, not blended, at
             // every frame.
             picture.opaque = isOpaque(image);
+            picture.view->setProperty(kOpaquePicture, picture.opaque);
             if (picture.opaque) {
                 // Opaque premultiplied pixels are already what RGB32 holds: no copy.
                 image.reinterpretAsFormat(QImage::Format_RGB32);
@@ -530,6 +600,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* container = m_view;
     const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
     animated = animated && visible && from && from != to;
+    // What the window shows of the screen leaving, before anything changes: taken as its picture when
+    // nothing may have changed it by the time the slide starts.
+    QPixmap shown;
+    std::uint64_t shownAt = 0;
+    if (animated && from->isViewLoaded()) {
+        shown = SlidePictures::grabShown(container, from->m_view);
+        shownAt = DisplayChanges::count();
+    }
     if (animated) {
         // Known as sliding from here on: the new screen's load or will-callback may already show what
         // waits for the slide to end.
@@ -607,7 +685,11 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     step(0.0);
     QWidget* below = push ? (from->isViewLoaded() ? from->m_view.data() : nullptr) : toView;
     QWidget* above = push ? toView : (from->isViewLoaded() ? from->m_view.data() : nullptr);
-    t->pictures = new SlidePictures(container, below, above);
+    if (DisplayChanges::count() != shownAt) {
+        shown = QPixmap();
+    }
+    t->pictures = new SlidePictures(container, below, above,
+                                    from->isViewLoaded() ? from->m_view.data() : nullptr, std::move(shown));
     t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
