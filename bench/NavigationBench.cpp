@@ -110,7 +110,9 @@ private:
         const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
         if (result.frames == 0) {
             result.firstFrameMs = now;
-        } else {
+        } else if (!m_ended) {
+            // Between frames of the slide: once it has ended nothing moves, and the time to the frame its
+            // end asks for is no gap in what the user watches.
             result.longestGapMs = std::max(result.longestGapMs, now - m_lastFrame);
         }
         m_lastFrame = now;
