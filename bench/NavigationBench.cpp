@@ -51,8 +51,9 @@ struct Navigation {
     int paints = 0;
 };
 
-// Watches the window's frames and every widget's paints until the navigation has come to rest and one
-// frame after that is painted.
+// Watches the window's frames and every widget's paints until the navigation has ended and the window
+// has nothing left to paint: the frame the end asks for is painted, or none is asked for because the
+// last frame of the slide shows already what the screens paint where they stay.
 class Watch : public QObject {
 public:
     explicit Watch(QWidget& window) : m_window(window) {
@@ -61,7 +62,15 @@ public:
     }
     ~Watch() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    // Runs the loop (sleeping while idle) until `atRest` holds after a painted frame.
+    // The navigation has ended: once what it asked to paint is painted, and `atRest` holds, it is done.
+    void ended() {
+        m_ended = true;
+        // Posted after any paint the end asked for, which comes first.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+    }
+
+    // Runs the loop (sleeping while idle) until the navigation has ended, `atRest` holds and nothing is
+    // left to paint.
     bool run(const std::function<bool()>& atRest) {
         m_atRest = atRest;
         QEventLoop loop;
@@ -75,11 +84,22 @@ public:
     Navigation result;
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            if (!m_framePending) {
+                settleIfDone();
+            }
+            return true;
+        }
+        return QObject::event(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++result.paints;
         } else if (watched == &m_window && event->type() == QEvent::UpdateRequest) {
             // The frame is painted when the window has handled it: counted once the loop comes back.
+            m_framePending = true;
             QTimer::singleShot(0, this, [this] { framePainted(); });
         }
         return false;
@@ -90,12 +110,19 @@ private:
         const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
         if (result.frames == 0) {
             result.firstFrameMs = now;
-        } else {
+        } else if (!m_ended) {
+            // Between frames of the slide: once it has ended nothing moves, and the time to the frame its
+            // end asks for is no gap in what the user watches.
             result.longestGapMs = std::max(result.longestGapMs, now - m_lastFrame);
         }
         m_lastFrame = now;
         ++result.frames;
-        if (m_atRest && m_atRest() && !m_settled) {
+        m_framePending = false;
+        settleIfDone();
+    }
+
+    void settleIfDone() {
+        if (m_ended && m_atRest && m_atRest() && !m_settled) {
             m_settled = true;
             if (m_loop) {
                 m_loop->quit();
@@ -109,9 +136,12 @@ private:
     std::function<bool()> m_atRest;
     QEventLoop* m_loop = nullptr;
     bool m_settled = false;
+    bool m_ended = false;
+    bool m_framePending = false;
 };
 
-// One push or pop, animated or not, to its last frame; a negative CPU time when no frame came.
+// One push or pop, animated or not, until it has ended and its last frame is painted; a negative CPU time
+// when it did not come to rest.
 Navigation navigate(bool push, bool animated) {
     ExercisesAppDelegate& delegate = *g_trainer->delegate;
     platform::NavigationController& navigation = *delegate.navigationController;
@@ -124,6 +154,9 @@ Navigation navigate(bool push, bool animated) {
         navigation.pushViewController(std::move(screen), animated);
     } else {
         navigation.popViewController(animated);
+    }
+    if (!platform::NavigationController::afterSlide(&window, [&watch] { watch.ended(); })) {
+        watch.ended();
     }
     // At rest once the window takes input again.
     const bool ok = watch.run([&window] { return !platform::InputBlocker::isBlocked(&window); });

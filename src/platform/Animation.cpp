@@ -87,7 +87,8 @@ struct FrameClock {
         cancel();
         Clock& clock = Clock::current();
         due = next;
-        task = clock.schedule(Seconds(std::max(0.0, next - clock.uptime().count())), [] { shared().tick(); });
+        task = clock.scheduleFrame(Seconds(std::max(0.0, next - clock.uptime().count())),
+                                   [] { shared().tick(); });
     }
 
     void tick() {

@@ -2,13 +2,19 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <unordered_map>
+#include <vector>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -67,6 +73,69 @@ struct SystemClock::Impl : QObject {
     // The functions live here, not in Qt's timer, so that cancelling releases their captures at once.
     std::unordered_map<TaskId, Task> tasks;
     std::unordered_map<int, TaskId> byTimer;
+    // Frames: their due uptimes, woken by one timer file of nanosecond resolution.
+    std::map<TaskId, double> frames;
+    int frameTimer = -1;
+    QSocketNotifier* frameNotifier = nullptr;
+
+    ~Impl() override {
+        delete frameNotifier;
+        if (frameTimer >= 0) {
+            ::close(frameTimer);
+        }
+    }
+
+    double now() const { return static_cast<double>(started.nsecsElapsed()) / 1e9; }
+
+    bool startFrames() {
+        if (frameNotifier) {
+            return true;
+        }
+        frameTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (frameTimer < 0) {
+            return false;
+        }
+        frameNotifier = new QSocketNotifier(frameTimer, QSocketNotifier::Read);
+        QObject::connect(frameNotifier, &QSocketNotifier::activated, this, [this] { runFrames(); });
+        return true;
+    }
+
+    void armFrames() {
+        double next = -1.0;
+        for (const auto& [id, due] : frames) {
+            next = next < 0.0 ? due : std::min(next, due);
+        }
+        itimerspec spec{};
+        if (next >= 0.0) {
+            // A zero value disarms: what is due now waits a nanosecond.
+            const double delay = std::max(1e-9, next - now());
+            spec.it_value.tv_sec = static_cast<time_t>(delay);
+            spec.it_value.tv_nsec = static_cast<long>((delay - std::floor(delay)) * 1e9);
+            if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) {
+                spec.it_value.tv_nsec = 1;
+            }
+        }
+        ::timerfd_settime(frameTimer, 0, &spec, nullptr);
+    }
+
+    void runFrames() {
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const auto got = ::read(frameTimer, &expirations, sizeof expirations);
+        const double at = now();
+        std::vector<TaskId> due;
+        for (const auto& [id, time] : frames) {
+            if (time <= at) {
+                due.push_back(id);
+            }
+        }
+        for (TaskId id : due) {
+            frames.erase(id);
+        }
+        armFrames();
+        for (TaskId id : due) {
+            run(id);
+        }
+    }
 
     void run(TaskId id) {
         auto it = tasks.find(id);
@@ -142,11 +211,25 @@ Clock::TaskId SystemClock::schedule(Seconds delay, std::function<void()> fn) {
     return id;
 }
 
+Clock::TaskId SystemClock::scheduleFrame(Seconds delay, std::function<void()> fn) {
+    double seconds = delay.count();
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > 60.0 ||
+        d->thread() != QThread::currentThread() || !d->startFrames()) {
+        return schedule(delay, std::move(fn));
+    }
+    const TaskId id = nextTaskId();
+    d->tasks.emplace(id, Impl::Task{nullptr, 0, std::move(fn)});
+    d->frames.emplace(id, d->now() + seconds);
+    d->armFrames();
+    return id;
+}
+
 void SystemClock::cancel(TaskId id) {
     auto it = d->tasks.find(id);
     if (it == d->tasks.end()) {
         return;
     }
+    d->frames.erase(id);
     std::function<void()> task = std::move(it->second.fn);
     QObject* context = it->second.context;
     const int timerId = it->second.timerId;

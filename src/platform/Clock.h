@@ -26,6 +26,11 @@ public:
     virtual QDateTime currentTime() const = 0;
     // Runs fn once on the main run loop after delay; 0 means the next turn of the loop.
     virtual TaskId schedule(Seconds delay, std::function<void()> fn) = 0;
+    // As schedule, for a frame of an animation: run as close to its time as the run loop can wake, so
+    // that frames keep an even pace. Cancelled with cancel().
+    virtual TaskId scheduleFrame(Seconds delay, std::function<void()> fn) {
+        return schedule(delay, std::move(fn));
+    }
     // Cancelling an unknown or already run task does nothing.
     virtual void cancel(TaskId id) = 0;
     // Monotonic run-loop time, unaffected by changes of the wall clock; repeating timers and animations
@@ -51,6 +56,9 @@ public:
     ~SystemClock() override;
     QDateTime currentTime() const override;
     TaskId schedule(Seconds delay, std::function<void()> fn) override;
+    // Wakes on a timer of its own with a resolution finer than the millisecond of Qt's timers, which
+    // round a due time up and leave frames up to a millisecond late, each by another amount.
+    TaskId scheduleFrame(Seconds delay, std::function<void()> fn) override;
     void cancel(TaskId id) override;
     Seconds uptime() const override;
 

@@ -9,20 +9,26 @@
 #include "platform/Timer.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
 namespace {
+
+// Set on a screen whose picture had no transparent pixel: it paints all of itself.
+const char* const kOpaquePicture = "platformSlideOpaquePicture";
 
 // The screen beneath moves a third of the way, as on the phone.
 constexpr double kParallax = 0.3;
@@ -30,12 +36,15 @@ constexpr double kParallax = 0.3;
 // by then, so the first frame after the tap already shows the new screen coming.
 constexpr double kFrameLead = 1.0 / 60.0;
 
+int pixelsAt(const QWidget* container, double offset) {
+    return static_cast<int>(std::lround(container->width() * offset));
+}
+
 void placeAt(ViewController* controller, QWidget* container, double offset) {
     if (!controller || !controller->isViewLoaded() || !container) {
         return;
     }
-    const QRect full = container->rect();
-    controller->view()->setGeometry(full.translated(static_cast<int>(std::lround(full.width() * offset)), 0));
+    controller->view()->setGeometry(container->rect().translated(pixelsAt(container, offset), 0));
 }
 
 // Stands in for the two screens while they slide. Each is drawn once into a picture, and again only
@@ -43,7 +52,10 @@ void placeAt(ViewController* controller, QWidget* container, double offset) {
 // every widget of both screens. The screens still move beneath it, where it covers them from painting.
 class SlidePictures : public QWidget {
 public:
-    SlidePictures(QWidget* container, QWidget* below, QWidget* above) : QWidget(container) {
+    // `shown`, when not null, is what the window showed of `shownView` as the slide began.
+    SlidePictures(QWidget* container, QWidget* below, QWidget* above, QWidget* shownView = nullptr,
+                  QPixmap shown = {})
+        : QWidget(container) {
         setObjectName(QStringLiteral("slidePictures"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,7 +63,7 @@ public:
         m_pictures[0].view = below;
         m_pictures[1].view = above;
         setGeometry(container->rect());
-        drawAll();
+        drawAll(shownView, std::move(shown));
         raise();
         show();
         s_listening = this;
@@ -69,30 +81,74 @@ public:
         }
     }
 
-    void drawAll() {
+    // A screen's picture as the window shows it now, when nothing else covers it there and it is known
+    // to paint all its pixels, which spares drawing it again: null otherwise. Before the slide moves it.
+    static QPixmap grabShown(QWidget* container, QWidget* view) {
+        if (!container || !view || !view->property(kOpaquePicture).toBool() ||
+            view->parentWidget() != container || !view->isVisible() ||
+            view->geometry() != container->rect()) {
+            return {};
+        }
+        // Nothing else shows over it, in the container or stacked above it on the way to the window.
+        for (QWidget* w = view; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+            QWidget* parent = w->parentWidget();
+            const QRect area(container->mapTo(parent, QPoint(0, 0)), container->size());
+            bool above = false;
+            for (QObject* child : parent->children()) {
+                auto* sibling = qobject_cast<QWidget*>(child);
+                if (sibling == w) {
+                    above = true;
+                } else if (above && sibling && !sibling->isWindow() && sibling->isVisible() &&
+                           sibling->geometry().intersects(area)) {
+                    return {};
+                }
+            }
+        }
+        QWidget* window = container->window();
+        if (!window->windowHandle() || !window->windowHandle()->isExposed() || !window->backingStore()) {
+            return {};
+        }
+        // What waits to be laid out or painted goes on screen first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        QPaintDevice* device = window->backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image) {
+            return {};
+        }
+        const auto* shown = static_cast<const QImage*>(device);
+        const qreal ratio = shown->devicePixelRatio();
+        if (!qFuzzyCompare(ratio, container->devicePixelRatioF())) {
+            return {};
+        }
+        const QRect area(container->mapTo(window, QPoint(0, 0)) * ratio, container->size() * ratio);
+        if (!shown->rect().contains(area)) {
+            return {};
+        }
+        QImage image = shown->copy(area);
+        if (image.format() == QImage::Format_ARGB32_Premultiplied ||
+            image.format() == QImage::Format_ARGB32) {
+            // A window paints every pixel: opaque, as RGB32 holds it.
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        } else if (image.format() != QImage::Format_RGB32) {
+            image.convertTo(QImage::Format_RGB32);
+        }
+        image.setDevicePixelRatio(ratio);
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    void drawAll(QWidget* shownView = nullptr, QPixmap shown = {}) {
         m_seen = DisplayChanges::count();
         // What the first paint would lay out first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const qreal ratio = devicePixelRatioF();
-        m_backdrop = QPixmap(size() * ratio);
-        m_backdrop.setDevicePixelRatio(ratio);
-        m_backdrop.fill(Qt::transparent);
-        {
-            QPainter painter(&m_backdrop);
-            QWidget* container = parentWidget();
-            QWidget* window = container->window();
-            const QPoint origin = container->mapTo(window, QPoint(0, 0));
-            std::vector<QWidget*> chain;
-            for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-                chain.insert(chain.begin(), w);
-            }
-            for (QWidget* ancestor : chain) {
-                const QPoint at = ancestor->mapTo(window, QPoint(0, 0)) - origin;
-                ancestor->render(&painter, at, QRegion(QRect(-at, size())), QWidget::DrawWindowBackground);
-            }
-        }
         for (Picture& picture : m_pictures) {
             if (!picture.view) {
+                continue;
+            }
+            if (picture.view == shownView && !shown.isNull() &&
+                shown.size() == picture.view->size() * ratio) {
+                picture.pixmap = std::move(shown);
+                picture.opaque = true;
                 continue;
             }
             QImage image(picture.view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -103,12 +159,48 @@ public:
             // A screen that paints every pixel of itself is kept without alpha: copied, not blended, at
             // every frame.
             picture.opaque = isOpaque(image);
+            picture.view->setProperty(kOpaquePicture, picture.opaque);
             if (picture.opaque) {
                 // Opaque premultiplied pixels are already what RGB32 holds: no copy.
                 image.reinterpretAsFormat(QImage::Format_RGB32);
             }
             picture.pixmap = QPixmap::fromImage(std::move(image));
         }
+        // What shows through a screen that leaves pixels unpainted; not needed when none does.
+        m_backdrop = allOpaque() ? QPixmap() : drawBackdrop(ratio);
+        changed();
+    }
+
+    // Called once the screens stand where the slide ends: after the frame that shows them there is
+    // painted, `atRest` runs (again after each later frame, until the slide takes the screens back).
+    void showAtRest(std::function<void()> atRest) {
+        m_atRest = std::move(atRest);
+        changed();
+    }
+
+    // Whether the window shows, pixel for pixel, what the screens paint where they stand now: the
+    // last frame is painted, nothing changed since, and an opaque picture covers all that shows.
+    bool showsWhatScreensPaint() const {
+        if (m_pending || DisplayChanges::count() != m_seen) {
+            return false;
+        }
+        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it) {
+            if (!it->view || it->pixmap.isNull()) {
+                continue;
+            }
+            const QRect frame = it->view->geometry();
+            if (frame.contains(rect())) {
+                return it->opaque;
+            }
+            if (frame.intersects(rect())) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    void changed() {
+        m_pending = true;
         update();
     }
 
@@ -117,11 +209,20 @@ protected:
         if (DisplayChanges::count() != m_seen) {
             drawAll();
         }
+        m_pending = false;
+        if (m_atRest) {
+            // After this frame has reached the window.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_atRest) {
+                        m_atRest();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         QPainter painter(this);
-        const bool opaque = std::all_of(m_pictures.begin(), m_pictures.end(), [](const Picture& p) {
-            return !p.view || p.pixmap.isNull() || p.opaque;
-        });
-        if (!opaque) {
+        if (!allOpaque()) {
             painter.drawPixmap(0, 0, m_backdrop);
             for (const Picture& picture : m_pictures) {
                 if (picture.view && !picture.pixmap.isNull()) {
@@ -151,6 +252,30 @@ private:
         QPixmap pixmap;
         bool opaque = false;
     };
+
+    bool allOpaque() const {
+        return std::all_of(m_pictures.begin(), m_pictures.end(),
+                           [](const Picture& p) { return !p.view || p.pixmap.isNull() || p.opaque; });
+    }
+
+    QPixmap drawBackdrop(qreal ratio) {
+        QPixmap backdrop(size() * ratio);
+        backdrop.setDevicePixelRatio(ratio);
+        backdrop.fill(Qt::transparent);
+        QPainter painter(&backdrop);
+        QWidget* container = parentWidget();
+        QWidget* window = container->window();
+        const QPoint origin = container->mapTo(window, QPoint(0, 0));
+        std::vector<QWidget*> chain;
+        for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            chain.insert(chain.begin(), w);
+        }
+        for (QWidget* ancestor : chain) {
+            const QPoint at = ancestor->mapTo(window, QPoint(0, 0)) - origin;
+            ancestor->render(&painter, at, QRegion(QRect(-at, size())), QWidget::DrawWindowBackground);
+        }
+        return backdrop;
+    }
 
     static bool isOpaque(const QImage& image) {
         for (int y = 0; y < image.height(); ++y) {
@@ -182,7 +307,7 @@ private:
             }
             view->render(&picture.pixmap, part.topLeft(), QRegion(part),
                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
-            update();
+            changed();
             return;
         }
     }
@@ -193,6 +318,9 @@ private:
     std::array<Picture, 2> m_pictures;
     QPixmap m_backdrop;
     std::uint64_t m_seen = 0;
+    // A change not yet painted.
+    bool m_pending = false;
+    std::function<void()> m_atRest;
 };
 
 } // namespace
@@ -472,6 +600,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QWidget* container = m_view;
     const bool visible = m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
     animated = animated && visible && from && from != to;
+    // What the window shows of the screen leaving, before anything changes: taken as its picture when
+    // nothing may have changed it by the time the slide starts.
+    QPixmap shown;
+    std::uint64_t shownAt = 0;
+    if (animated && from->isViewLoaded()) {
+        shown = SlidePictures::grabShown(container, from->m_view);
+        shownAt = DisplayChanges::count();
+    }
     if (animated) {
         // Known as sliding from here on: the new screen's load or will-callback may already show what
         // waits for the slide to end.
@@ -522,6 +658,11 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             return;
         }
         const double e = Easing::at(Easing::Change, std::min(1.0, p + lead));
+        // Where the screens stand, in whole pixels: the upper one's offset, then the lower one's.
+        auto offsets = [&box, push](double eased) {
+            return push ? std::pair(pixelsAt(box, 1.0 - eased), pixelsAt(box, -kParallax * eased))
+                        : std::pair(pixelsAt(box, eased), pixelsAt(box, -kParallax * (1.0 - eased)));
+        };
         if (push) {
             placeAt(toVc, box, 1.0 - e);
             placeAt(fromVc, box, -kParallax * e);
@@ -530,13 +671,25 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             placeAt(toVc, box, -kParallax * (1.0 - e));
         }
         if (t->pictures) {
-            t->pictures->update();
+            if (offsets(e) == offsets(1.0)) {
+                t->pictures->showAtRest([self, t] {
+                    if (self && self->m_transition.get() == t) {
+                        self->showScreens();
+                    }
+                });
+            } else {
+                t->pictures->changed();
+            }
         }
     };
     step(0.0);
     QWidget* below = push ? (from->isViewLoaded() ? from->m_view.data() : nullptr) : toView;
     QWidget* above = push ? toView : (from->isViewLoaded() ? from->m_view.data() : nullptr);
-    t->pictures = new SlidePictures(container, below, above);
+    if (DisplayChanges::count() != shownAt) {
+        shown = QPixmap();
+    }
+    t->pictures = new SlidePictures(container, below, above,
+                                    from->isViewLoaded() ? from->m_view.data() : nullptr, std::move(shown));
     t->input = InputBlocker::hold(container);
     t->animation = Animation::start(transitionDuration(), std::move(step),
                                     [t, self = QPointer<NavigationController>(this)](bool) {
@@ -546,6 +699,32 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
                                     });
     // Moving the screens changes nothing the pictures show.
     t->animation->setChangesReported(true);
+}
+
+void NavigationController::showScreens() {
+    Transition* t = m_transition.get();
+    if (!t || !t->pictures || !t->pictures->showsWhatScreensPaint()) {
+        return;
+    }
+    // The window shows already what the screens paint where they have come to rest: they take over
+    // without painting it all again. The slide still ends on time, with its callbacks.
+    QWidget* covered = t->push && t->from && t->from->isViewLoaded() ? t->from->m_view.data() : nullptr;
+    if (covered && !covered->updatesEnabled()) {
+        covered = nullptr;
+    }
+    // Hidden with its updates off and taken out of the container before it goes, so that nothing beneath
+    // is painted again.
+    t->pictures->setUpdatesEnabled(false);
+    t->pictures->hide();
+    t->pictures->setParent(nullptr);
+    delete t->pictures.data();
+    if (covered) {
+        covered->setUpdatesEnabled(false);
+    }
+    layoutTop();
+    if (covered) {
+        covered->setUpdatesEnabled(true);
+    }
 }
 
 void NavigationController::finishTransition() {

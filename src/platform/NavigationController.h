@@ -49,6 +49,8 @@ private:
                     bool animated, std::vector<std::shared_ptr<ViewController>> released);
     void finishTransition();
     void completeTransition();
+    // Hands the window from the slide's pictures to the screens once they have come to rest.
+    void showScreens();
     void adopt(const std::shared_ptr<ViewController>& controller);
     void release(const std::shared_ptr<ViewController>& controller);
     void stackChanged();

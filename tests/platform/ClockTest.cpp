@@ -302,3 +302,37 @@ TEST(SystemClockTest, RunsOnTheEventLoopAndCancels) {
     EXPECT_LT(std::abs(clock.currentTime().msecsTo(QDateTime::currentDateTime())), 1000);
     EXPECT_GT(clock.uptime().count(), 0.0);
 }
+
+TEST(SystemClockTest, FramesRunInOrderNotBeforeTheirTimeAndCancel) {
+    platform::SystemClock clock;
+    std::vector<QString> runs;
+    std::vector<double> late;
+    const double start = clock.uptime().count();
+    auto frame = [&](double delay, const char* name) {
+        return clock.scheduleFrame(Seconds(delay), [&, delay, name] {
+            runs.push_back(name);
+            late.push_back(clock.uptime().count() - start - delay);
+        });
+    };
+    frame(0.0105, "second");
+    frame(0.0032, "first");
+    const Clock::TaskId cancelled = frame(0.006, "cancelled");
+    auto capture = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = capture;
+    const Clock::TaskId held = clock.scheduleFrame(Seconds(60), [capture] {});
+    capture.reset();
+    clock.cancel(cancelled);
+    clock.cancel(held);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(runs.empty());
+
+    QElapsedTimer limit;
+    limit.start();
+    while (runs.size() < 2 && limit.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(runs, (std::vector<QString>{"first", "second"}));
+    for (double seconds : late) {
+        EXPECT_GE(seconds, 0.0);
+    }
+}

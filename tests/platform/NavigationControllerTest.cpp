@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 using platform::NavigationController;
 using platform::ViewController;
@@ -298,19 +300,24 @@ public:
     int most(const QWidget* within) const {
         int top = 0;
         for (const auto& [object, count] : counts) {
-            const auto* widget = qobject_cast<const QWidget*>(object);
+            // Gone widgets (a slide's pictures) are left out.
+            const auto* widget = qobject_cast<const QWidget*>(count.first.data());
             if (widget && (widget == within || within->isAncestorOf(widget))) {
-                top = std::max(top, count);
+                top = std::max(top, count.second);
             }
         }
         return top;
     }
-    std::map<const QObject*, int> counts;
+    std::map<const QObject*, std::pair<QPointer<QObject>, int>> counts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            ++counts[watched];
+            auto& count = counts[watched];
+            if (count.first != watched) {
+                count = {watched, 0};
+            }
+            ++count.second;
         }
         return false;
     }
@@ -418,4 +425,48 @@ TEST_F(SlidePicturesTest, AnAlertOverAScreenSlidingInCoversItOnceItHasComeToRest
     EXPECT_FALSE(nav->view()->isVisible());
     EXPECT_EQ(second->view()->geometry(), nav->view()->rect());
     EXPECT_EQ(shown(), painted());
+}
+
+TEST_F(SlidePicturesTest, TheScreensTakeOverFromTheirPicturesWithoutPaintingAgain) {
+    for (bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pop");
+        auto second = std::make_shared<LabelledScreen>(QStringLiteral("#fff0e0"));
+        if (!push) {
+            nav->pushViewController(second, false);
+            paint();
+        }
+        const std::shared_ptr<LabelledScreen> staying = push ? second : root;
+        PaintCounter paints;
+        if (push) {
+            nav->pushViewController(second, true);
+        } else {
+            nav->popViewController(true);
+        }
+        // Frames as the run loop paints them, only what changed, with what the loop does after each.
+        auto pictures = [this] { return nav->view()->findChild<QWidget*>(QStringLiteral("slidePictures")); };
+        for (int frame = 0; frame < 30 && pictures() && testsupport::sliding(); ++frame) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (pictures()) {
+                testsupport::advance(1.0 / 60);
+            }
+        }
+        // The last frame of the slide shows the screens where they stay: they take over before its end,
+        // drawn into their picture (again after the window's delayed call) and not again.
+        EXPECT_EQ(pictures(), nullptr);
+        EXPECT_TRUE(testsupport::sliding());
+        EXPECT_EQ(staying->view()->geometry(), nav->view()->rect());
+        const int drawn = paints.most(staying->view());
+        EXPECT_LE(drawn, 2);
+        testsupport::advance(NavigationController::transitionDuration());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(testsupport::sliding());
+        EXPECT_EQ(nav->topViewController(), staying.get());
+        EXPECT_EQ(paints.most(staying->view()), drawn);
+        EXPECT_EQ(shown(), painted());
+        if (push) {
+            nav->popViewController(false);
+            paint();
+        }
+    }
 }
