@@ -6,7 +6,8 @@
 // BM_StartPreviewAsPressed times what the user sees after tapping START on the home screen: from the
 // button's release, the push with its slide and the load after its delay, on the real clock, to the first
 // frame (first_frame_ms, the slide's first frame) and to the first frame showing the loaded tiles
-// (content_frame_ms, 0.1 s of it the screen's load delay).
+// (content_frame_ms, 0.1 s of it the screen's load delay); first_frame_without_slide_ms is the same push
+// without the slide, to show how much of the first frame the slide takes.
 //
 // The reference, in turns with the trainer so that both meet the same load: a plain page over the same
 // window, without a slide, that makes the same database reads (the plan check, the catalogue, the plan's
@@ -22,7 +23,10 @@
 
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
+#include "core/SessionSelectorUtility.h"
+#include "core/WorkoutState.h"
 
+#include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
@@ -291,6 +295,15 @@ struct Pressed {
     double contentFrameMs = -1;
 };
 
+// The tap on START to the end of the first frame; the screen shown, or nullptr when none came. Kept out
+// of line for a profiler (callgrind --toggle-collect=*tapStart*).
+[[gnu::noinline]] StartPreviewViewController* tapStart(RootViewController& home, platform::Window& window) {
+    home.start_o->click();
+    auto* screen = dynamic_cast<StartPreviewViewController*>(
+        ExercisesAppDelegate::shared()->navigationController->viewControllers().back().get());
+    return screen && bench::paintNextFrame(window) ? screen : nullptr;
+}
+
 // START on the home screen as the user taps it: from the button's release, the push with its slide, the
 // delayed load when it falls due, and the frames in between, each to the end of its paint.
 Pressed asPressed() {
@@ -306,9 +319,8 @@ Pressed asPressed() {
     }
     QElapsedTimer timer;
     timer.start();
-    home->start_o->click();
-    auto* screen = dynamic_cast<StartPreviewViewController*>(navigation.viewControllers().back().get());
-    if (!screen || !bench::paintNextFrame(window)) {
+    StartPreviewViewController* screen = tapStart(*home, window);
+    if (!screen) {
         return result;
     }
     result.firstFrameMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -329,6 +341,33 @@ Pressed asPressed() {
     return result;
 }
 
+// The same as START does, but pushed without the slide, to the end of the first frame: how much of the
+// first frame is the slide's.
+double withoutSlide() {
+    ExercisesAppDelegate& delegate = *g_trainer->delegate;
+    platform::NavigationController& navigation = *delegate.navigationController;
+    navigation.popToRootViewController(false);
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    if (!SessionSelectorUtility::canReadSessionPlan(g_iGender)) {
+        return -1.0;
+    }
+    delegate.m_arrSessionResult.clear();
+    delegate.loadData();
+    navigation.pushViewController(
+        std::make_shared<StartPreviewViewController>(
+            platform::Device::interfaceName(QStringLiteral("StartPreviewViewController"))),
+        false);
+    if (!bench::paintNextFrame(*delegate.window)) {
+        return -1.0;
+    }
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    // Its load to the end, so that the next turn starts from rest.
+    bench::wait(200);
+    return ms;
+}
+
 void BM_StartPreviewAsPressed(benchmark::State& state) {
     const QString database = historyDatabase(static_cast<int>(state.range(0)));
     if (database.isEmpty()) {
@@ -340,8 +379,10 @@ void BM_StartPreviewAsPressed(benchmark::State& state) {
     std::vector<double> first;
     std::vector<double> content;
     std::vector<double> reference;
+    std::vector<double> unslid;
     for (auto _ : state) {
         const Pressed pressed = asPressed();
+        unslid.push_back(withoutSlide());
         delegate.navigationController->popToRootViewController(false);
         QCoreApplication::processEvents();
         const double referenceMs = referenceLoad(*delegate.window, Reads::All, database);
@@ -357,6 +398,7 @@ void BM_StartPreviewAsPressed(benchmark::State& state) {
     bench::reportMedians(state, first, reference, "median_ms_reference");
     state.counters["first_frame_ms"] = bench::median(first);
     state.counters["content_frame_ms"] = bench::median(content);
+    state.counters["first_frame_without_slide_ms"] = bench::median(unslid);
     // The content frame less the screen's specified load delay, against the same reference.
     const double delay = StartPreviewViewController::loadDelay().count() * 1000.0;
     const double referenceMedian = bench::median(reference);
