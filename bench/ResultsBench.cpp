@@ -2,9 +2,9 @@
 // results screen of one exercise (its eight statistics), each pushed as its opener pushes it, then the
 // event loop run until its first frame is painted (once, as the user sees it). Every iteration is a new
 // screen, and every read opens a new connection, so SQLite's cache starts empty each time. The user database
-// holds 100,000 results over ten years (the history of the start preview's benchmark), "today" being its last
-// day; the reference is the same screen on an empty user database, in turns with it, so both meet the same
-// machine load.
+// holds 100,000 or 1,000,000 results over ten years (the history of the start preview's benchmark), "today"
+// being its last day; the reference is the same screen on an empty user database, in turns with it, so both
+// meet the same machine load.
 //
 // Each screen is pushed with its slide, as its opener pushes it, from a fresh main bundle, so no picture
 // is kept from an earlier open: the first frame is the slide's first, with both screens drawn into its
@@ -32,26 +32,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
-
-constexpr int kResults = 100000;
 
 bench::Trainer* g_trainer = nullptr;
 std::vector<int> g_exercises;
 
-// The history as a current trainer keeps it (with the indexes its launch makes), or as an older version
-// left it (none); written on first use and kept for the run.
-QString historyDatabase(bool indexed) {
-    static std::map<bool, QString> made;
-    if (const auto it = made.find(indexed); it != made.end()) {
+// `results` results as a current trainer keeps them (with the indexes its launch makes), or as an older
+// version left them (none); written on first use and kept for the run.
+QString historyDatabase(int results, bool indexed) {
+    static std::map<std::pair<int, bool>, QString> made;
+    if (const auto it = made.find({results, indexed}); it != made.end()) {
         return it->second;
     }
-    const QString path = QDir(g_trainer->home.path()).filePath(QStringLiteral("history-%1.sql").arg(indexed));
-    if (!bench::writeUserHistory(path, g_exercises, kResults, indexed)) {
+    const QString path =
+        QDir(g_trainer->home.path()).filePath(QStringLiteral("history-%1-%2.sql").arg(results).arg(indexed));
+    if (!bench::writeUserHistory(path, g_exercises, results, indexed)) {
         return {};
     }
-    made[indexed] = path;
+    made[{results, indexed}] = path;
     return path;
 }
 
@@ -99,7 +99,7 @@ double firstLoad(const QString& database,
 
 void runInTurns(benchmark::State& state,
                 const std::function<std::shared_ptr<platform::ViewController>()>& make) {
-    const QString history = historyDatabase(state.range(0) != 0);
+    const QString history = historyDatabase(static_cast<int>(state.range(1)), state.range(0) != 0);
     const QString empty = emptyDatabase();
     if (history.isEmpty() || empty.isEmpty()) {
         state.SkipWithError("cannot write the user database");
@@ -142,11 +142,13 @@ void BM_ExerciseResultsFirstLoad(benchmark::State& state) {
     });
 }
 
-// Both screens alike: on the older and the current history, timed by hand, 40 turns three times.
+// Both screens alike: on the older and the current history of 100,000 results, and the current one of
+// 1,000,000, timed by hand, 40 turns three times.
 void inTurns(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("indexed")
-        ->Arg(0)
-        ->Arg(1)
+    benchmark->ArgNames({"indexed", "results"})
+        ->Args({0, 100000})
+        ->Args({1, 100000})
+        ->Args({1, 1000000})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(40)
