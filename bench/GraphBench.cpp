@@ -2,9 +2,11 @@
 // most results (its day sums read from the user database), pushed as the results screen pushes it, laid
 // out and painted in the trainer's window at phone size: the event loop runs until the window's first
 // frame is painted, once, as the user sees it. The user database holds 100,000 results over ten years, as
-// a returning user's file has it (with the index) or an older version's (without). Beside it, interleaved,
-// the reference: a bare Qt Charts view of a line with as many points, given from memory, shown in a window
-// of the same size already on screen and painted the same way (from a module, GraphReference.cpp).
+// a returning user's file has it (with the index) or an older version's (without), or 1,000,000 with the
+// index. Beside it, interleaved, the reference: the same rows read from the user database on a new
+// connection and added up by day plainly, then a bare Qt Charts view of a line of those points, shown in a
+// window of the same size already on screen and painted the same way (from a module, GraphReference.cpp);
+// reference_chart_ms is its chart alone.
 //
 // The run's first graph (first_open_ms) is reached as the user reaches it: after the launch, the busiest
 // exercise's results screen slides in as the exercise list pushes it and is painted, the user reads it for
@@ -41,7 +43,6 @@
 
 namespace {
 
-constexpr int kResults = 100000;
 // How long the user reads the results screen before tapping View Graph.
 constexpr int kPauseMs = 300;
 
@@ -55,15 +56,17 @@ double firstOpenMs = -1;
 double referenceFirstMs = -1;
 double referenceLoadMs = -1;
 
-QString historyDatabase(bool indexed) {
+QString historyDatabase(int results, bool indexed) {
     const QString path = QDir(g_trainer->home.path())
-                             .filePath(indexed ? QStringLiteral("indexed.sql") : QStringLiteral("older.sql"));
+                             .filePath(QStringLiteral("%1-%2.sql")
+                                           .arg(indexed ? QStringLiteral("indexed") : QStringLiteral("older"))
+                                           .arg(results));
     if (QFile::exists(path)) {
         return path;
     }
     const std::vector<int> exercises = bench::exerciseIds(
         QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
-    return bench::writeUserHistory(path, exercises, kResults, indexed) ? path : QString();
+    return bench::writeUserHistory(path, exercises, results, indexed) ? path : QString();
 }
 
 // The exercise with the most results, so the longest graph.
@@ -167,9 +170,45 @@ QList<QPointF> daySums(const QString& database, int exercise, double* maxY) {
     return points;
 }
 
+// The reference's own read of the same rows the graph reads (an exercise's results in date order, on a
+// new connection), added up by day as plainly as it can be: its points and y range, as daySums gives them.
+QList<QPointF> readDaySums(const QString& database, int exercise, double* maxY) {
+    db::Connection connection(database, db::Connection::Mode::ReadOnly);
+    db::Statement statement = connection.prepare(QStringLiteral(
+        "SELECT ExerciseDate, Achieved FROM Achievement WHERE ExerciseId = ? ORDER BY ExerciseDate"));
+    statement.bindInt(1, exercise);
+    QList<QPointF> points;
+    int highest = 0;
+    QString day;
+    qint64 sum = 0;
+    bool inDay = false;
+    const auto endDay = [&] {
+        if (inDay && sum >= 1) {
+            points.append(QPointF(points.size(), static_cast<double>(sum)));
+            highest = std::max(highest, static_cast<int>(sum));
+        }
+    };
+    while (statement.step()) {
+        if (statement.columnType(0) == db::ValueType::Null) {
+            continue;
+        }
+        const QString date = statement.columnText(0);
+        if (!inDay || date != day) {
+            endDay();
+            day = date;
+            sum = 0;
+            inDay = true;
+        }
+        sum += statement.columnInt(1);
+    }
+    endDay();
+    *maxY = (highest / 10) * 10 + 14;
+    return points;
+}
+
 void BM_GraphFirstLoad(benchmark::State& state) {
     const bool indexed = state.range(0) != 0;
-    const QString database = historyDatabase(indexed);
+    const QString database = historyDatabase(static_cast<int>(state.range(1)), indexed);
     if (database.isEmpty()) {
         state.SkipWithError("cannot write the user database");
         return;
@@ -204,21 +243,36 @@ void BM_GraphFirstLoad(benchmark::State& state) {
         state.SkipWithError("the reference's points are not the graph's");
         return;
     }
+    {
+        double readMaxY = 0.0;
+        if (readDaySums(database, exercise, &readMaxY) != points || readMaxY != maxY) {
+            state.SkipWithError("the reference's read is not the graph's");
+            return;
+        }
+    }
     std::vector<double> graph;
     std::vector<double> reference;
+    std::vector<double> chartOnly;
     for (auto _ : state) {
         closeGraph(screen);
         const double ms = openGraph(exercise, screen);
-        const double referenceMs = referenceChart(points, maxY, referenceWindow);
-        if (ms < 0 || referenceMs < 0) {
+        QElapsedTimer read;
+        read.start();
+        double readMaxY = 0.0;
+        const QList<QPointF> readPoints = readDaySums(database, exercise, &readMaxY);
+        const double readMs = static_cast<double>(read.nsecsElapsed()) / 1e6;
+        const double chartMs = referenceChart(readPoints, readMaxY, referenceWindow);
+        if (ms < 0 || chartMs < 0) {
             state.SkipWithError(ms < 0 ? "the graph painted no frame" : "cannot paint the reference chart");
             return;
         }
         graph.push_back(ms);
-        reference.push_back(referenceMs);
+        reference.push_back(readMs + chartMs);
+        chartOnly.push_back(chartMs);
         state.SetIterationTime(ms / 1e3);
     }
     bench::reportMedians(state, graph, reference, "reference_median_ms");
+    state.counters["reference_chart_ms"] = bench::median(chartOnly);
     state.counters["days"] = static_cast<double>(points.size());
     state.counters["first_open_ms"] = firstOpenMs;
     state.counters["reference_first_ms"] = referenceFirstMs;
@@ -227,9 +281,10 @@ void BM_GraphFirstLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GraphFirstLoad)
-    ->ArgName("indexed")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"indexed", "results"})
+    ->Args({1, 100000})
+    ->Args({0, 100000})
+    ->Args({1, 1000000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40)

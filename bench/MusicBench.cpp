@@ -2,15 +2,22 @@
 // scan, without a cache, beside TagLib reading every file on one thread (the same file work, done plainly);
 // and a later launch's first answer from the cache beside a bare walk that stats every file, which any
 // look at the folder needs. Then the music screen's first layout and paint with 500 picked songs beside a
-// plain window listing 500 titles. Each iteration runs the reference and the trainer in turn, so a busy
-// machine slows both alike; each case reports both medians and their ratio. The files sit in the page
-// cache after they are made: "cold" is without the library's cache, not without the system's.
+// plain window listing 500 titles. Then the music picker as the user opens it: Select New Songs tapped on
+// the music screen, the picker presented with its slide up from below, to the end of the first frame with
+// the picker in sight (trainer_ms; first_frame_ms is the first frame after the tap, whatever it shows),
+// over a library of 500 or 10,000 songs and a user database of 100,000 or 1,000,000 results; beside a
+// plain page over the same window, without a slide, that reads the library's songs and shows their rows
+// (title, artist and album, length) in a plain list. Each iteration runs the reference and the trainer in
+// turn, so a busy machine slows both alike; each case reports both medians and their ratio. The files sit
+// in the page cache after they are made: "cold" is without the library's cache, not without the system's.
 #include "AudioFiles.h"
+#include "UserHistory.h"
 
 #include "core/ExercisesAppDelegate.h"
 #include "settings/MusicViewController.h"
 
 #include "platform/FolderMediaLibrary.h"
+#include "platform/MediaPickerController.h"
 #include "platform/NavigationController.h"
 #include "platform/Services.h"
 #include "platform/Window.h"
@@ -25,6 +32,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 #include <fileref.h>
@@ -33,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,6 +55,8 @@ struct World {
     QString music;
     QString cache;
     bench::Trainer* trainer = nullptr;
+    // The picker's smaller library, scanned, kept aside while the large one is the service.
+    std::unique_ptr<platform::MediaLibrary> small;
 };
 World* g_world = nullptr;
 
@@ -178,9 +190,166 @@ void BM_MusicScreenFirstPaint500Songs(benchmark::State& state) {
     report(state, referenceMs, trainerMs);
 }
 
+constexpr int kSmallLibrary = 500;
+
+// One user database per history size, written on first use and kept for the run.
+QString historyDatabase(int results) {
+    static std::map<int, QString> made;
+    if (const auto it = made.find(results); it != made.end()) {
+        return it->second;
+    }
+    const QString path = g_world->trainer->home.filePath(QStringLiteral("history-%1.sql").arg(results));
+    const std::vector<int> exercises = bench::exerciseIds(
+        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    if (!bench::writeUserHistory(path, exercises, results, true)) {
+        return {};
+    }
+    made[results] = path;
+    return path;
+}
+
+// The plain page: the library's songs read, their rows listed under a title, painted over `window`, to
+// the end of its first frame; negative when no frame came.
+double referencePicker(platform::Window& window) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<platform::MediaItem> songs = platform::Services::instance().mediaLibrary->songs();
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QPushButton(QStringLiteral("Cancel"), page));
+    bar->addWidget(new QLabel(QStringLiteral("Songs"), page), 1);
+    bar->addWidget(new QPushButton(QStringLiteral("Done"), page));
+    column->addLayout(bar);
+    auto* list = new QListWidget(page);
+    list->setUniformItemSizes(true);
+    for (const platform::MediaItem& song : songs) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1\n%2 \u2014 %3    %4")
+                                             .arg(song.title, song.artist, song.albumTitle,
+                                                  platform::formatPlaybackDuration(song.playbackDuration)),
+                                         list);
+        item->setSizeHint(QSize(0, 60));
+    }
+    column->addWidget(list, 1);
+    page->show();
+    const bool painted = bench::paintNextFrame(window);
+    const double ms = msSince(timer);
+    delete page;
+    QCoreApplication::processEvents();
+    return painted ? ms : -1.0;
+}
+
+struct Opened {
+    // The first frame after the tap, whatever it shows.
+    double firstFrameMs = -1;
+    // The first frame with some of the picker in the window: the slide starts below it.
+    double pickerFrameMs = -1;
+    // Frames painted before that one.
+    int framesBefore = 0;
+    bool rows = false;
+};
+
+// Select New Songs tapped on a music screen at rest, to the end of the first frame and of the first with
+// the picker in sight. The picker is cancelled and the music screen left afterwards, each slide to its end.
+Opened openPicker() {
+    ExercisesAppDelegate& delegate = *g_world->trainer->delegate;
+    platform::Window& window = *delegate.window;
+    platform::NavigationController& navigation = *delegate.navigationController;
+    Opened opened;
+    auto music = std::make_shared<MusicViewController>();
+    navigation.pushViewController(music, false);
+    if (!bench::paintNextFrame(window)) {
+        return opened;
+    }
+    bench::wait(100);
+    const int slideMs = static_cast<int>(platform::ViewController::presentationDuration().count() * 1000.0);
+    if (music->m_ctrlBtnSelectSongs->isVisible() && music->m_ctrlBtnSelectSongs->isEnabled()) {
+        QElapsedTimer timer;
+        timer.start();
+        music->m_ctrlBtnSelectSongs->click();
+        const QPointer<platform::MediaPickerController> picker =
+            dynamic_cast<platform::MediaPickerController*>(navigation.presentedViewController());
+        if (picker && bench::paintNextFrame(window)) {
+            opened.firstFrameMs = msSince(timer);
+            auto inSight = [&] {
+                return picker && picker->isViewLoaded() &&
+                       QRect(picker->view()->mapTo(&window, QPoint(0, 0)), picker->view()->size())
+                           .intersects(window.rect());
+            };
+            opened.framesBefore = 1;
+            while (!inSight() && timer.elapsed() < 3000) {
+                opened.framesBefore += bench::paintNextFrame(window) ? 1 : 0;
+            }
+            // The frame that shows where the picker now is.
+            if (inSight() && bench::paintNextFrame(window)) {
+                opened.pickerFrameMs = msSince(timer);
+            }
+            opened.rows = picker && picker->visibleRowCount() > 0;
+        }
+        bench::wait(slideMs + 100);
+        if (picker) {
+            picker->cancel();
+            bench::wait(slideMs + 100);
+        }
+    }
+    navigation.popToRootViewController(false);
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+void BM_PickerAsTapped(benchmark::State& state) {
+    const QString database = historyDatabase(static_cast<int>(state.range(1)));
+    if (database.isEmpty()) {
+        state.SkipWithError("cannot write the user database");
+        return;
+    }
+    ExercisesAppDelegate& delegate = *g_world->trainer->delegate;
+    const QString before = delegate.userDataDBPath;
+    delegate.userDataDBPath = database;
+    auto& services = platform::Services::instance();
+    const bool small = state.range(0) == kSmallLibrary;
+    if (small) {
+        std::swap(services.mediaLibrary, g_world->small);
+    }
+    std::vector<double> referenceMs, trainerMs, firstMs, framesBefore;
+    const std::size_t songs = services.mediaLibrary->songs().size();
+    for (auto _ : state) {
+        const Opened opened = openPicker();
+        const double reference = referencePicker(*delegate.window);
+        if (opened.pickerFrameMs < 0 || !opened.rows || reference < 0) {
+            state.SkipWithError("the picker showed no songs");
+            break;
+        }
+        trainerMs.push_back(opened.pickerFrameMs);
+        firstMs.push_back(opened.firstFrameMs);
+        framesBefore.push_back(opened.framesBefore);
+        referenceMs.push_back(reference);
+        state.SetIterationTime(opened.pickerFrameMs / 1e3);
+    }
+    if (small) {
+        std::swap(services.mediaLibrary, g_world->small);
+    }
+    delegate.userDataDBPath = before;
+    state.counters["songs"] = static_cast<double>(songs);
+    state.counters["first_frame_ms"] = bench::median(firstMs);
+    state.counters["frames_before_in_sight"] = bench::median(framesBefore);
+    report(state, referenceMs, trainerMs);
+}
+
 BENCHMARK(BM_LibraryFirstScanWithoutCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LibraryFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(BM_MusicScreenFirstPaint500Songs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_PickerAsTapped)
+    ->ArgNames({"songs", "results"})
+    ->Args({kSmallLibrary, 100000})
+    ->Args({kSmallLibrary, 1000000})
+    ->Args({kSongs, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11)
+    ->Repetitions(3);
 
 } // namespace
 
@@ -195,7 +364,9 @@ int main(int argc, char** argv) {
     world.trainer = &trainer;
     world.music = trainer.home.filePath(QStringLiteral("Music"));
     world.cache = trainer.home.filePath(QStringLiteral("cache/MediaLibrary.cache"));
-    if (!bench::writeSongLibrary(world.music, kSongs)) {
+    const QString smallMusic = trainer.home.filePath(QStringLiteral("SmallMusic"));
+    if (!bench::writeSongLibrary(world.music, kSongs) ||
+        !bench::writeSongLibrary(smallMusic, kSmallLibrary)) {
         std::fprintf(stderr, "cannot make the songs\n");
         return 1;
     }
@@ -207,6 +378,12 @@ int main(int argc, char** argv) {
     trainer.launch();
     trainer.delegate->musicOn = true;
     folder.waitUntilScanned();
+    {
+        auto smallLibrary = std::make_unique<platform::FolderMediaLibrary>(
+            QStringList{smallMusic}, trainer.home.filePath(QStringLiteral("cache/SmallMediaLibrary.cache")));
+        smallLibrary->waitUntilScanned();
+        world.small = std::move(smallLibrary);
+    }
     std::vector<platform::MediaItem> songs = services.mediaLibrary->songs();
     songs.resize(std::min<std::size_t>(songs.size(), kPicked));
     trainer.delegate->StoreSongsInFile(songs);
@@ -217,5 +394,6 @@ int main(int argc, char** argv) {
     // The services outlive the application that uses them.
     trainer.quit();
     services.reset();
+    world.small.reset();
     return 0;
 }
