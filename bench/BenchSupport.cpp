@@ -62,7 +62,10 @@ bool copyTree(const QString& from, const QString& to) {
 }
 
 bool useTemporaryHome(const QTemporaryDir& home, const char* bundleDir) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A platform named by the caller stays (xcb on an X server, for a real window); offscreen otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     if (!home.isValid()) {
         std::fprintf(stderr, "no temporary home\n");
         return false;

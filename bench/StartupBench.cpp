@@ -65,7 +65,8 @@ Run launch(bool trainer, const QString& home) {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         setHomeEnvironment(home.toStdString());
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A platform named by the caller stays (xcb for a real window); offscreen otherwise.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         // A bundle named by the caller stays, so an older build can be compared on its own bundle.
         setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 0);
         const std::string fd = std::to_string(fds[1]);

@@ -98,7 +98,8 @@ Run launch(const QString& home) {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         setHomeEnvironment(home.toStdString());
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A platform named by the caller stays (xcb for a real window); offscreen otherwise.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("WORKOUT_TRAINER_BUNDLE", WT_BUNDLE_DIR, 0);
         const std::string fd = std::to_string(fds[1]);
         const std::string rounds = std::to_string(kRounds);
