@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFuture>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <fontconfig/fontconfig.h>
@@ -102,11 +103,13 @@ int runTrainer() {
     // Reading the system's font descriptions takes about as long as everything else the launch does
     // before its first layout; a worker reads them meanwhile, and the first layout finds them ready.
     beginFontLoading();
-    // Not waited for here: the application waits for its pool's work as it goes.
-    [[maybe_unused]] const QFuture<void> fonts = QtConcurrent::run([] {
+    QFuture<void> fonts = QtConcurrent::run([] {
         fontLoading()->waitForFinished();
         QFontDatabase::families();
     });
+    // Waited for on every way out, while the application object lives: the font database needs it, and a
+    // second start ends at once.
+    const auto waitForFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
 
     QApplication::setApplicationName(QStringLiteral("Workout Trainer"));
     QApplication::setOrganizationDomain(QStringLiteral("workouttrainer.org"));
