@@ -23,6 +23,10 @@ public:
     using Step = std::function<void(double progress)>;
     using Completion = std::function<void(bool finished)>;
 
+    // A frame reaches the screen about one frame after it is worked out: a slide's step shows where it is
+    // due by then, so the first frame after a tap already shows the new screen coming.
+    static constexpr double kFrameLead = 1.0 / 60.0;
+
     static std::shared_ptr<Animation> start(Seconds duration, Step step, Completion completion = {});
     ~Animation();
 

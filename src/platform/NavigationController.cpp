@@ -32,10 +32,6 @@ const char* const kOpaquePicture = "platformSlideOpaquePicture";
 
 // The screen beneath moves a third of the way, as on the phone.
 constexpr double kParallax = 0.3;
-// A frame reaches the screen about one frame after it is worked out: each shows where the slide is due
-// by then, so the first frame after the tap already shows the new screen coming.
-constexpr double kFrameLead = 1.0 / 60.0;
-
 int pixelsAt(const QWidget* container, double offset) {
     return static_cast<int>(std::lround(container->width() * offset));
 }
@@ -652,7 +648,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     QPointer<QWidget> box(container);
     ViewController* fromVc = from.get();
     ViewController* toVc = to.get();
-    const double lead = kFrameLead / transitionDuration().count();
+    const double lead = Animation::kFrameLead / transitionDuration().count();
     auto step = [box, fromVc, toVc, push, t, lead, self = QPointer<NavigationController>(this)](double p) {
         if (!self || self->m_transition.get() != t || !box) {
             return;

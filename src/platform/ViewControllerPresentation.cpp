@@ -278,15 +278,16 @@ void ViewController::animatePresentation(ViewController& moving, QWidget* view, 
     QPointer<QWidget> target(view);
     Animation::Step step;
     // A full-screen presentation slides up from below; one over the screen fades.
+    const double lead = Animation::kFrameLead / presentationDuration().count();
     if (fullScreen) {
-        step = [target, appearing](double p) {
-            placeSliding(target, appearing ? 1.0 - Easing::at(Easing::Presentation, p)
-                                           : Easing::at(Easing::Presentation, p));
+        step = [target, appearing, lead](double p) {
+            const double e = Easing::at(Easing::Presentation, std::min(1.0, p + lead));
+            placeSliding(target, appearing ? 1.0 - e : e);
         };
     } else {
-        step = [target, appearing](double p) {
-            setOpacity(target, appearing ? Easing::at(Easing::Presentation, p)
-                                         : 1.0 - Easing::at(Easing::Presentation, p));
+        step = [target, appearing, lead](double p) {
+            const double e = Easing::at(Easing::Presentation, std::min(1.0, p + lead));
+            setOpacity(target, appearing ? e : 1.0 - e);
         };
     }
     step(0.0);

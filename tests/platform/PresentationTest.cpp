@@ -109,7 +109,9 @@ using PresentationEdgeTest = PresentationFixture;
 TEST_F(PresentationEdgeTest, FullScreenSlidesUpFromTheBottom) {
     auto cover = RecordingController::make("Cover", &journal);
     home->presentViewController(cover, true);
-    EXPECT_EQ(cover->view()->y(), window->height());
+    // The first frame already shows it coming from the bottom edge, where it is due when that frame shows.
+    EXPECT_LT(cover->view()->y(), window->height());
+    EXPECT_GT(cover->view()->y(), window->height() * 3 / 4);
     testsupport::advance(kSlide / 2);
     EXPECT_GT(cover->view()->y(), 0);
     EXPECT_LT(cover->view()->y(), window->height());
