@@ -19,6 +19,7 @@
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Style.h"
 #include "platform/Window.h"
@@ -129,6 +130,7 @@ int runTrainer() {
 
     platform::Application application(makeApplicationDelegate());
     application.performAfterFirstPaint(&instance, [&instance] { instance.registerOnBus(); });
+    platform::Services::instance().installDefaults();
     return application.exec();
 }
 

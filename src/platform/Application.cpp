@@ -72,7 +72,6 @@ void Application::launch() {
 }
 
 int Application::exec() {
-    Services::instance().installDefaults();
     installSignalHandlers();
     launch();
     if (m_terminated) {

@@ -236,11 +236,6 @@ public:
 
 } // namespace
 
-Services& Services::instance() {
-    static Services services;
-    return services;
-}
-
 void Services::installDefaults() {
     if (!screenSaver) {
         screenSaver = makeDbusScreenSaverInhibitor();
@@ -271,18 +266,6 @@ void Services::installDefaults() {
     if (!musicPlayer) {
         musicPlayer = makeQtMusicPlayer();
     }
-}
-
-void Services::reset() {
-    screenSaver.reset();
-    urlOpener.reset();
-    badge.reset();
-    soundEffects.reset();
-    mailComposer.reset();
-    storeReview.reset();
-    localNotifications.reset();
-    musicPlayer.reset();
-    mediaLibrary.reset();
 }
 
 std::unique_ptr<ScreenSaverInhibitor> makeDbusScreenSaverInhibitor() {

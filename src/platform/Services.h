@@ -50,7 +50,8 @@ struct Services {
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<MusicPlayer> musicPlayer;
 
-    // Fills every empty slot with the real implementation.
+    // Fills every empty slot with the real implementation. Defined beside the desktop's services, the one
+    // place that knows every real one; the program calls it before its run loop starts.
     void installDefaults();
     void reset();
 };
