@@ -5,11 +5,11 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/Style.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,9 +13,9 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/NavigationController.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QDir>

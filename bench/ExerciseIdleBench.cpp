@@ -11,10 +11,10 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Device.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include <QAbstractEventDispatcher>

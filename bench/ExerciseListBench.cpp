@@ -5,10 +5,10 @@
 #include "catalogue/ExerciseListViewController.h"
 #include "catalogue/ImagePreloader.h"
 
-#include "platform/ImageDecodePool.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
-#include "platform/TableView.h"
+#include "platform/foundation/ImageDecodePool.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 
 #include "catalogue/ExerciseListCellView.h"
 

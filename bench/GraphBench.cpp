@@ -22,11 +22,11 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/GraphHostingView.h"
-#include "platform/NavigationController.h"
-#include "platform/TableView.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/graph/GraphHostingView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include <QCoreApplication>

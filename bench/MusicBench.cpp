@@ -16,11 +16,11 @@
 #include "core/ExercisesAppDelegate.h"
 #include "settings/MusicViewController.h"
 
-#include "platform/FolderMediaLibrary.h"
-#include "platform/MediaPickerController.h"
-#include "platform/NavigationController.h"
-#include "platform/Services.h"
-#include "platform/Window.h"
+#include "platform/foundation/Services.h"
+#include "platform/media/FolderMediaLibrary.h"
+#include "platform/media/MediaPickerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include "SongLibrary.h"

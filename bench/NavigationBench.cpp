@@ -10,9 +10,9 @@
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/InputBlocker.h"
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/ui/InputBlocker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include <QCoreApplication>

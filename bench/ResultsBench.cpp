@@ -23,11 +23,11 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include <QCoreApplication>

@@ -26,10 +26,10 @@
 #include "core/SessionSelectorUtility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Device.h"
-#include "platform/NavigationController.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "BenchSupport.h"
 #include <QCoreApplication>

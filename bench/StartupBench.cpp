@@ -12,8 +12,8 @@
 
 #include "core/Utility.h"
 
-#include "platform/FolderMediaLibrary.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/FolderMediaLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>

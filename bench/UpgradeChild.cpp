@@ -13,9 +13,9 @@
 #include "core/AchievementIndex.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/BusyOverlay.h"
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/ui/BusyOverlay.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // libFuzzer target: the localised-format formatter with any format text and a mix of arguments.
-#include "platform/Format.h"
+#include "platform/foundation/Format.h"
 
 #include <QString>
 

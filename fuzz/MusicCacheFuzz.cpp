@@ -1,7 +1,7 @@
 // libFuzzer target: a music library cache of any content is read or passed over, never crashing, and what
 // the library then lists answers its own queries.
-#include "platform/FolderMediaLibrary.h"
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
+#include "platform/media/FolderMediaLibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // libFuzzer target: a pending-notification store file of any content is read and takes a change, never
 // crashing; the file is either read or moved aside, and never holds more requests than its bound.
-#include "platform/PendingNotificationStore.h"
+#include "platform/desktop/PendingNotificationStore.h"
 
 #include <QDir>
 #include <QFile>

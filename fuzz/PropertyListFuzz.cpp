@@ -1,5 +1,5 @@
 // libFuzzer target: the property-list reader takes any bytes (pop-up lists, other-apps list, settings).
-#include "platform/PropertyList.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
 #include <QVariant>

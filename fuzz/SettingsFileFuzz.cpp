@@ -1,6 +1,6 @@
 // libFuzzer target: a settings file of any content opens, reads every key in every type and takes a
 // change, never crashing; the file is either read or moved aside.
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>

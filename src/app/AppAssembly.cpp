@@ -15,14 +15,14 @@
 #include "core/Database.h"
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/SingleInstance.h"
-#include "platform/Style.h"
-#include "platform/Window.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Services.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "catalogue/ExerciseListViewController.h"
 #include "catalogue/ResultsMenuViewController.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/AppAssembly.h"
 
-#include "platform/DesktopNotificationService.h"
-#include "platform/SystemdUserTimer.h"
+#include "platform/desktop/DesktopNotificationService.h"
+#include "platform/desktop/SystemdUserTimer.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 
 #include "ui_CaloriesResultCellView.h"
 
-#include "platform/Bundle.h"
-#include "platform/Format.h"
-#include "platform/Style.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/Style.h"
 
 #include <QLabel>
 

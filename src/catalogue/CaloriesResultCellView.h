@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
 
 namespace Ui {
 class CaloriesResultCellView;

@@ -9,13 +9,13 @@
 #include "core/IndexWait.h"
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

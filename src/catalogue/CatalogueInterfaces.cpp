@@ -6,7 +6,7 @@
 #include "catalogue/ResultOtherCellView.h"
 #include "catalogue/ResultsMenuCellView.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 namespace catalogue {
 

@@ -10,13 +10,13 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/ScrollView.h"
-#include "platform/Timer.h"
-#include "platform/ViewAnimation.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewAnimation.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -4,9 +4,9 @@
 
 #include "catalogue/ImageCellInfo.h"
 
-#include "platform/ActivityIndicatorView.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
 
 void ExerciseListCellView::takeOutlets(Ui::ExerciseListCellView& form) {
     m_ctrlImage = form.m_ctrlImage;

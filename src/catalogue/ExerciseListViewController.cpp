@@ -10,13 +10,13 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ImageView.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

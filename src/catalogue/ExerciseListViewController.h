@@ -3,9 +3,9 @@
 #include "catalogue/ImageCellInfo.h"
 #include "catalogue/ImagePreloaderDelegate.h"
 
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <optional>

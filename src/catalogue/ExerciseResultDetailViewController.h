@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Duration.h"
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/Duration.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 namespace Ui {
 class ExerciseResultDetailViewController;

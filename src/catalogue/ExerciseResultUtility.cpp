@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Utility.h"
 
-#include "platform/Format.h"
+#include "platform/foundation/Format.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "catalogue/ImagePreloader.h"
 
-#include "platform/ImageDecodePool.h"
-#include "platform/Log.h"
+#include "platform/foundation/ImageDecodePool.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 

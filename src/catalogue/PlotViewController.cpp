@@ -6,16 +6,16 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/ChartModule.h"
-#include "platform/ChartStyle.h"
-#include "platform/GraphHostingView.h"
-#include "platform/NavigationController.h"
-#include "platform/ScrollView.h"
-#include "platform/Style.h"
-#include "platform/Timer.h"
-#include "platform/XYGraph.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Timer.h"
+#include "platform/graph/ChartModule.h"
+#include "platform/graph/ChartStyle.h"
+#include "platform/graph/GraphHostingView.h"
+#include "platform/graph/XYGraph.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Style.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/LinePlot.h"
-#include "platform/ScreenForm.h"
-#include "platform/ViewController.h"
+#include "platform/graph/LinePlot.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "ui_ResultCommonCellView.h"
 #include "ui_ResultCommonCellView_iPad.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Style.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/Style.h"
 
 #include <QLabel>
 

@@ -4,10 +4,10 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/Utility.h"
 
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/ViewTag.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/ViewTag.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableView.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "ui_ResultsMenuCellView.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 namespace Ui {
 class ResultsMenuViewController;

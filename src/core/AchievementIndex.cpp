@@ -4,8 +4,8 @@
 #include "core/Database.h"
 #include "core/UserSchema.h"
 
-#include "platform/Log.h"
-#include "platform/WorkerPools.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/WorkerPools.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent>

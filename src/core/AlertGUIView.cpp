@@ -3,15 +3,15 @@
 #include "core/Utility.h"
 #include "ui_AlertGUIView.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
-#include "platform/KeyboardFocus.h"
-#include "platform/Log.h"
-#include "platform/ModalLayer.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewAnimation.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/ViewAnimation.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/MailComposeViewController.h"
-#include "platform/ScreenForm.h"
-#include "platform/ViewController.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

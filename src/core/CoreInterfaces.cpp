@@ -2,7 +2,7 @@
 
 #include "core/AlertGUIView.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 namespace core {
 

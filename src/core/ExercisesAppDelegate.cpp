@@ -10,16 +10,16 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/FileRecovery.h"
-#include "platform/LocalTime.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/Services.h"
-#include "platform/Timer.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileRecovery.h"
+#include "platform/foundation/LocalTime.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "core/ST_SessionResult.h"
 #include "core/UserDatabaseHolder.h"
 
-#include "platform/Application.h"
-#include "platform/LocalNotificationService.h"
-#include "platform/MediaLibrary.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/LocalNotificationService.h"
+#include "platform/foundation/MediaLibrary.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "core/SettingKeys.h"
 
-#include "platform/Bundle.h"
-#include "platform/Format.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/BusyOverlay.h"
-#include "platform/Timer.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/BusyOverlay.h"
+#include "platform/ui/ViewController.h"
 
 #include <QWidget>
 

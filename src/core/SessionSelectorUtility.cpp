@@ -6,8 +6,8 @@
 #include "core/SettingKeys.h"
 #include "core/Utility.h"
 
-#include "platform/Format.h"
-#include "platform/Log.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
 
 QMap<QString, QString> SessionSelectorUtility::getSessionInfos(int gender) {
     QMap<QString, QString> sessions;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Format.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,7 +3,7 @@
 #include "core/AchievementTotal.h"
 #include "core/Database.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
 #include <QFile>

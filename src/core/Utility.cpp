@@ -1,20 +1,20 @@
 #include "core/Utility.h"
 
 #include "core/Database.h"
-#include "core/UserDatabaseHolder.h"
 #include "core/SettingKeys.h"
+#include "core/UserDatabaseHolder.h"
 #include "core/UserSchema.h"
 
-#include "platform/AlertController.h"
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/Log.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QDir>
 #include <QIcon>

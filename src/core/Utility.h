@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MailComposeResult.h"
+#include "platform/ui/MailComposeResult.h"
 
 #include <QColor>
 #include <QString>

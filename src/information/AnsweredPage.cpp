@@ -5,10 +5,10 @@
 #include "core/SettingKeys.h"
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/ViewController.h"
 
 #include <QString>
 

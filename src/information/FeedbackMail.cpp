@@ -2,10 +2,10 @@
 
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/MailComposeViewController.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/MailComposeViewController.h"
 
 #include <QPointer>
 

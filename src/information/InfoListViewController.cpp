@@ -9,10 +9,10 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

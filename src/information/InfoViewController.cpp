@@ -6,13 +6,13 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/HtmlView.h"
-#include "platform/NavigationController.h"
-#include "platform/ScrollIndicator.h"
-#include "platform/TextView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollIndicator.h"
+#include "platform/ui/TextView.h"
 
 #include <QEvent>
 #include <QLabel>

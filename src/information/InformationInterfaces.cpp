@@ -3,7 +3,7 @@
 #include "information/InfoListCellView.h"
 #include "information/OtherAppListCellView.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 namespace information {
 

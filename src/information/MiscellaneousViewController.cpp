@@ -4,12 +4,12 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "ui_OtherAppListCellView.h"
 
-#include "platform/Accessibility.h"
-#include "platform/ImageView.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
 
 #include <QLabel>
 

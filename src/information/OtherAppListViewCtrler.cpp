@@ -7,11 +7,11 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
-#include "platform/TextView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
 
 #include <QLabel>
 #include <QPushButton>

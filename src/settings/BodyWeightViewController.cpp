@@ -5,16 +5,16 @@
 #include "core/SettingKeys.h"
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/BorderedView.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/SegmentedControl.h"
-#include "platform/SystemColors.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/BorderedView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/TextField.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
 
 namespace Ui {
 class BodyWeightViewController;

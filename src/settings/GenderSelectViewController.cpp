@@ -6,10 +6,10 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

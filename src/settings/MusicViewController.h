@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/MediaLibrary.h"
-#include "platform/MediaPickerController.h"
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/MediaLibrary.h"
+#include "platform/media/MediaPickerController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <optional>
 

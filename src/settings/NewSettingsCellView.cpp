@@ -2,9 +2,9 @@
 
 #include "ui_NewSettingsCellView.h"
 
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
-#include "platform/Style.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Style.h"
 
 #include <QLabel>
 #include <QPainter>

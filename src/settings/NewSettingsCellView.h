@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Accessibility.h"
-#include "platform/ScreenForm.h"
-#include "platform/TableView.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/TableView.h"
 
 namespace Ui {
 class NewSettingsCellView;

@@ -10,12 +10,12 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/ActivityIndicatorView.h"
-#include "platform/Bundle.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -6,14 +6,14 @@
 #include "core/SettingKeys.h"
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/Services.h"
-#include "platform/Switch.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
 
 #include <QLabel>
 #include <QPointer>

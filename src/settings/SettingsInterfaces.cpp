@@ -3,7 +3,7 @@
 #include "settings/NewSettingsCellView.h"
 #include "settings/SplitterCellView.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 namespace settings {
 

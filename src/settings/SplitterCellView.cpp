@@ -1,7 +1,7 @@
 #include "settings/SplitterCellView.h"
 
-#include "platform/Bundle.h"
-#include "platform/ImageView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/ImageView.h"
 
 #include <QLabel>
 

@@ -10,11 +10,11 @@
 
 #include "core/Utility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/ActivityIndicatorView.h"
-#include "platform/Bundle.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QLayout>
 #include <QPushButton>

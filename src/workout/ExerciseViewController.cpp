@@ -11,17 +11,17 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Accessibility.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/Style.h"
-#include "platform/TextView.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/TextView.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/PickerView.h"
-#include "platform/ScreenForm.h"
-#include "platform/ViewController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "ui_SessionEndHowView.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

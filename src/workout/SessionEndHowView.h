@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
+#include "platform/ui/ScreenForm.h"
 
 #include <QWidget>
 

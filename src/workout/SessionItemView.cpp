@@ -4,13 +4,13 @@
 
 #include "core/SessionSelectorUtility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Animation.h"
-#include "platform/Bundle.h"
-#include "platform/Easing.h"
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ScrollView.h"
+#include "platform/foundation/Animation.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Easing.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Accessibility.h"
-#include "platform/Duration.h"
-#include "platform/ScreenForm.h"
+#include "platform/foundation/Duration.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ScreenForm.h"
 
 #include <QColor>
 #include <QRectF>

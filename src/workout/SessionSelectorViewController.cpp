@@ -8,14 +8,14 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ScrollView.h"
-#include "platform/ViewAnimation.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewAnimation.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 
 #include "core/SessionSelectorUtility.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Format.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QFontDatabase>
 #include <QHash>

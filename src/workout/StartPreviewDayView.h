@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Accessibility.h"
-#include "platform/ScreenForm.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ScreenForm.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "ui_StartPreviewTitleCellView.h"
 
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
 
 void StartPreviewTitleCellView::takeOutlets(Ui::StartPreviewTitleCellView& form) {
     m_ctrlLblExercise = form.m_ctrlLblExercise;

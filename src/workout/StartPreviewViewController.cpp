@@ -12,14 +12,14 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/BusyOverlay.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
-#include "platform/NavigationController.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/BusyOverlay.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ScreenForm.h"
-#include "platform/ScrollView.h"
-#include "platform/TableView.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ScreenForm.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QMap>
 #include <QPointer>

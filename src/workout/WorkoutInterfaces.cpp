@@ -7,7 +7,7 @@
 #include "workout/StartPreviewItemCellView.h"
 #include "workout/StartPreviewTitleCellView.h"
 
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 
 namespace workout {
 

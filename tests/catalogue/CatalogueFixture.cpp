@@ -4,9 +4,9 @@
 
 #include "catalogue/ExerciseListViewController.h"
 
-#include "platform/Bundle.h"
-#include "platform/ImageDecodePool.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ImageDecodePool.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QDir>
 #include <QFile>

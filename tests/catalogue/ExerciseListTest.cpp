@@ -8,13 +8,13 @@
 #include "catalogue/ExerciseResultDetailViewController.h"
 #include "catalogue/ImagePreloader.h"
 
-#include "platform/ActivityIndicatorView.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ImageDecodePool.h"
-#include "platform/ImageView.h"
-#include "platform/TableView.h"
-#include "platform/TextView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/ImageDecodePool.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "catalogue/ImagePreloader.h"
 #include "TestSupport.h"
 
-#include "platform/ImageDecodePool.h"
+#include "platform/foundation/ImageDecodePool.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,11 +8,11 @@
 #include "core/AchievementIndex.h"
 #include "core/Database.h"
 
-#include "platform/Bundle.h"
-#include "platform/GraphHostingView.h"
-#include "platform/ScrollView.h"
-#include "platform/Window.h"
-#include "platform/XYGraph.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/graph/GraphHostingView.h"
+#include "platform/graph/XYGraph.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include <QAccessible>
 #include <QChart>

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 
-#include "platform/Clock.h"
+#include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>
 

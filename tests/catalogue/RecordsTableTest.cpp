@@ -8,11 +8,11 @@
 #include "catalogue/PlotViewController.h"
 #include "catalogue/ResultTableView.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/GraphHostingView.h"
-#include "platform/ScrollView.h"
-#include "platform/ViewTag.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/graph/GraphHostingView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewTag.h"
 
 #include <QApplication>
 #include <QLabel>

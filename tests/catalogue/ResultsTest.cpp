@@ -21,16 +21,16 @@
 #include "core/Database.h"
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/BusyOverlay.h"
-#include "platform/Device.h"
-#include "platform/GraphHostingView.h"
-#include "platform/ImageView.h"
-#include "platform/ScrollIndicator.h"
-#include "platform/TableView.h"
-#include "platform/TextView.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/graph/GraphHostingView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BusyOverlay.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollIndicator.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDir>

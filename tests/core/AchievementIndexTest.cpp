@@ -4,7 +4,7 @@
 #include "core/AchievementIndex.h"
 #include "core/Database.h"
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFileInfo>

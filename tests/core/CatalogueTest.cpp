@@ -6,7 +6,7 @@
 #include "core/SessionSelectorUtility.h"
 #include "core/Utility.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "platform/Bundle.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/ViewController.h"
 
 #include <QDir>
 

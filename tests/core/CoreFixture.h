@@ -2,7 +2,7 @@
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
+#include "platform/foundation/Application.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 #include "Fakes.h"
 #include "TestSupport.h"
 
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "LocalZone.h"
 #include "TestSupport.h"
 
-#include "platform/Bundle.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 
 #include "core/SettingKeys.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QVariantList>
 

@@ -6,7 +6,7 @@
 #include "core/Database.h"
 #include "core/UserSchema.h"
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,14 +4,14 @@
 
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/NavigationController.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewController.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,13 +12,13 @@
 
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/HtmlView.h"
-#include "platform/ImageView.h"
-#include "platform/MailComposeViewController.h"
-#include "platform/TextView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/TextView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -15,15 +15,15 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ImageView.h"
-#include "platform/PropertyList.h"
-#include "platform/Services.h"
-#include "platform/TextView.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,14 +22,14 @@
 #include "catalogue/ResultsMenuViewController.h"
 #include "workout/StartPreviewViewController.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ModalLayer.h"
-#include "platform/ScrollView.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -14,9 +14,9 @@ class CheckLayersTest(unittest.TestCase):
     def tree(self, files):
         """A src/ of platform, core, two screen folders and app, plus `files` (path -> text) over it."""
         base = {
-            "platform/Timer.h": "#pragma once\n",
+            "platform/foundation/Timer.h": "#pragma once\n",
             "platform/CMakeLists.txt": "target_link_libraries(platform PUBLIC Qt6::Core)\n",
-            "core/Utility.h": '#pragma once\n#include "platform/Timer.h"\n',
+            "core/Utility.h": '#pragma once\n#include "platform/foundation/Timer.h"\n',
             "core/CMakeLists.txt": "target_link_libraries(core PUBLIC platform)\n",
             "workout/Home.cpp": '#include "workout/Home.h"\n#include "core/Utility.h"\n',
             "workout/Home.h": "#pragma once\n",

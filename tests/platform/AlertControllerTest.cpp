@@ -1,7 +1,7 @@
-#include "platform/AlertController.h"
+#include "platform/ui/AlertController.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/Animation.h"
+#include "platform/foundation/Animation.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

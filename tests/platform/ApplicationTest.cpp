@@ -1,8 +1,8 @@
-#include "platform/Application.h"
+#include "platform/foundation/Application.h"
 #include "Fakes.h"
 #include "TestSupport.h"
-#include "platform/Services.h"
-#include "platform/Window.h"
+#include "platform/foundation/Services.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "platform/AudioPlayer.h"
+#include "platform/media/AudioPlayer.h"
 #include "Fakes.h"
 #include "TestSupport.h"
-#include "platform/Bundle.h"
-#include "platform/Services.h"
-#include "platform/SoundEffectService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/SoundEffectService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/BorderedView.h"
+#include "platform/ui/BorderedView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
 #include "TestSupport.h"
-#include "platform/Application.h"
-#include "platform/PropertyList.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QDir>
 #include <QFile>

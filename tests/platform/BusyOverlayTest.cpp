@@ -1,7 +1,7 @@
-#include "platform/BusyOverlay.h"
+#include "platform/ui/BusyOverlay.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
-#include "platform/Clock.h"
+#include "platform/foundation/Clock.h"
 #include "TestSupport.h"
-#include "platform/Timer.h"
-#include "platform/VirtualClock.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "DesktopNotificationsFixture.h"
 #include "Fakes.h"
-#include "platform/Application.h"
-#include "platform/PendingNotificationStore.h"
-#include "platform/Window.h"
+#include "platform/desktop/PendingNotificationStore.h"
+#include "platform/foundation/Application.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFile>

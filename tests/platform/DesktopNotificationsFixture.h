@@ -2,9 +2,9 @@
 
 #include "PrivateSessionBus.h"
 #include "TestSupport.h"
-#include "platform/DesktopNotificationService.h"
-#include "platform/PendingNotificationStore.h"
-#include "platform/SystemdUserTimer.h"
+#include "platform/desktop/DesktopNotificationService.h"
+#include "platform/desktop/PendingNotificationStore.h"
+#include "platform/desktop/SystemdUserTimer.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/Services.h"
+#include "platform/foundation/Services.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

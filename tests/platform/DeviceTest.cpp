@@ -1,6 +1,6 @@
-#include "platform/Device.h"
+#include "platform/foundation/Device.h"
 #include "TestSupport.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

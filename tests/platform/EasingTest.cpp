@@ -1,4 +1,4 @@
-#include "platform/Easing.h"
+#include "platform/foundation/Easing.h"
 
 #include <gtest/gtest.h>
 

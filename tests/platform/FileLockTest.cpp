@@ -1,6 +1,6 @@
-#include "platform/FileLock.h"
+#include "platform/foundation/FileLock.h"
 #include "TestSupport.h"
-#include "platform/PendingNotificationStore.h"
+#include "platform/desktop/PendingNotificationStore.h"
 
 #include <QDir>
 #include <QFile>

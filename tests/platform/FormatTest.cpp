@@ -1,4 +1,4 @@
-#include "platform/Format.h"
+#include "platform/foundation/Format.h"
 
 #include <gtest/gtest.h>
 

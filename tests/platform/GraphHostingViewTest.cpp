@@ -1,9 +1,9 @@
-#include "platform/GraphHostingView.h"
+#include "platform/graph/GraphHostingView.h"
 #include "TestSupport.h"
 
-#include "platform/ChartModule.h"
-#include "platform/ModuleLoader.h"
-#include "platform/ScrollView.h"
+#include "platform/foundation/ModuleLoader.h"
+#include "platform/graph/ChartModule.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QChart>
 #include <QFontMetricsF>

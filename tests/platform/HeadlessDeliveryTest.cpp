@@ -1,5 +1,5 @@
 #include "DesktopNotificationsFixture.h"
-#include "platform/PendingNotificationStore.h"
+#include "platform/desktop/PendingNotificationStore.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

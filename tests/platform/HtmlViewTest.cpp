@@ -1,9 +1,9 @@
-#include "platform/HtmlView.h"
+#include "platform/ui/HtmlView.h"
 #include "Fakes.h"
 #include "TestSupport.h"
 
-#include "platform/Application.h"
-#include "platform/TextView.h"
+#include "platform/foundation/Application.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ImageDecodePool.h"
+#include "platform/foundation/ImageDecodePool.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

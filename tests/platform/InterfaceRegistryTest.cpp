@@ -1,6 +1,6 @@
-#include "platform/InterfaceRegistry.h"
+#include "platform/ui/InterfaceRegistry.h"
 #include "TestSupport.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ViewController.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/AlertController.h"
-#include "platform/KeyboardFocus.h"
-#include "platform/ModalLayer.h"
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

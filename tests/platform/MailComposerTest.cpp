@@ -1,11 +1,11 @@
-#include "platform/MailComposer.h"
+#include "platform/foundation/MailComposer.h"
 #include "Fakes.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/Bundle.h"
-#include "platform/MailComposeViewController.h"
-#include "platform/Services.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Services.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "AudioFiles.h"
 #include "TestSupport.h"
-#include "platform/Application.h"
-#include "platform/FolderMediaLibrary.h"
+#include "platform/foundation/Application.h"
+#include "platform/media/FolderMediaLibrary.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "platform/MediaPickerController.h"
+#include "platform/media/MediaPickerController.h"
 #include "Fakes.h"
 #include "TestSupport.h"
-#include "platform/Bundle.h"
-#include "platform/Services.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Services.h"
+#include "platform/ui/Window.h"
 
 #include <QAccessible>
 #include <QLineEdit>

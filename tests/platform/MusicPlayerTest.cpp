@@ -1,4 +1,4 @@
-#include "platform/MusicPlayer.h"
+#include "platform/foundation/MusicPlayer.h"
 #include "AudioFiles.h"
 #include "TestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "platform/NavigationController.h"
+#include "platform/ui/NavigationController.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/AlertController.h"
-#include "platform/ModalLayer.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QImage>

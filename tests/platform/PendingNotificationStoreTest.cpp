@@ -1,4 +1,4 @@
-#include "platform/PendingNotificationStore.h"
+#include "platform/desktop/PendingNotificationStore.h"
 #include "TestSupport.h"
 
 #include <QDateTime>

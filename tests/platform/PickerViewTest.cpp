@@ -1,7 +1,7 @@
-#include "platform/PickerView.h"
+#include "platform/ui/PickerView.h"
 #include "TestSupport.h"
-#include "platform/Accessibility.h"
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Accessibility.h"
 
 #include <gtest/gtest.h>
 

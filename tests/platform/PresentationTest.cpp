@@ -1,8 +1,8 @@
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/ModalLayer.h"
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "platform/NavigationController.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "platform/ScreenForm.h"
+#include "platform/ui/ScreenForm.h"
 
 #include <gtest/gtest.h>
 

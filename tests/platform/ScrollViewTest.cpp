@@ -1,6 +1,6 @@
-#include "platform/ScrollView.h"
+#include "platform/ui/ScrollView.h"
 #include "TestSupport.h"
-#include "platform/ScrollIndicator.h"
+#include "platform/ui/ScrollIndicator.h"
 
 #include <QApplication>
 #include <QPointingDevice>

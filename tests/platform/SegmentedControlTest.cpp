@@ -1,9 +1,9 @@
-#include "platform/SegmentedControl.h"
+#include "platform/ui/SegmentedControl.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Accessibility.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QAccessible>
 

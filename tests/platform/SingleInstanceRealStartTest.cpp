@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

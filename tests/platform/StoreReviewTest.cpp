@@ -1,13 +1,13 @@
-#include "platform/StoreReview.h"
+#include "platform/foundation/StoreReview.h"
 #include "Fakes.h"
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ModalLayer.h"
-#include "platform/Services.h"
-#include "platform/StoreReviewSheet.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Services.h"
+#include "platform/ui/ModalLayer.h"
+#include "platform/ui/StoreReviewSheet.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "platform/Style.h"
-#include "platform/ViewController.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/Switch.h"
+#include "platform/ui/Switch.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Accessibility.h"
+#include "platform/ui/Accessibility.h"
 
 #include <QAccessible>
 

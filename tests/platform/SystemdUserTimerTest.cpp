@@ -1,4 +1,4 @@
-#include "platform/SystemdUserTimer.h"
+#include "platform/desktop/SystemdUserTimer.h"
 #include "TestSupport.h"
 
 #include <QDir>

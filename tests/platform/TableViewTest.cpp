@@ -1,6 +1,6 @@
-#include "platform/TableView.h"
+#include "platform/ui/TableView.h"
 #include "TestSupport.h"
-#include "platform/ViewTag.h"
+#include "platform/ui/ViewTag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TextField.h"
+#include "platform/ui/TextField.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "platform/InputBlocker.h"
-#include "platform/NavigationController.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/InputBlocker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "TestSupport.h"
-#include "platform/Clock.h"
-#include "platform/PropertyList.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/ViewAnimation.h"
+#include "platform/ui/ViewAnimation.h"
 #include "TestSupport.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #include "RecordingController.h"
 #include "TestSupport.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "platform/WeakDelegate.h"
-#include "platform/PickerView.h"
-#include "platform/TableView.h"
+#include "platform/foundation/WeakDelegate.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/BorderedView.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/SegmentedControl.h"
-#include "platform/SystemColors.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BorderedView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QApplication>
 #include <QClipboard>

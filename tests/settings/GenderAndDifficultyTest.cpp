@@ -7,10 +7,10 @@
 
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/PickerView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/PickerView.h"
 
 #include <QLabel>
 #include <QPushButton>

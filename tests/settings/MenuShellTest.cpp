@@ -25,17 +25,17 @@
 
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PickerView.h"
-#include "platform/ScrollIndicator.h"
-#include "platform/ScrollView.h"
-#include "platform/Switch.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollIndicator.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

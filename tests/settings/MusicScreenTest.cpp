@@ -5,12 +5,12 @@
 #include "settings/MusicViewController.h"
 #include "settings/NewSettingsViewCtrler.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/MediaPickerController.h"
-#include "platform/Switch.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaPickerController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 
 #include <QImage>
 #include <QLabel>

@@ -4,16 +4,16 @@
 #include "settings/NewSettingsViewCtrler.h"
 #include "settings/ReminderViewCtrler.h"
 
-#include "platform/Bundle.h"
-#include "platform/DesktopNotificationService.h"
-#include "platform/PendingNotificationStore.h"
-#include "platform/PickerView.h"
-#include "platform/PropertyList.h"
-#include "platform/Services.h"
-#include "platform/Switch.h"
-#include "platform/SystemdUserTimer.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
+#include "platform/desktop/DesktopNotificationService.h"
+#include "platform/desktop/PendingNotificationStore.h"
+#include "platform/desktop/SystemdUserTimer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 
 #include <QDir>
 #include <QFile>

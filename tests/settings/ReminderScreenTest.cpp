@@ -7,12 +7,12 @@
 
 #include "core/Utility.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Switch.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,11 +8,11 @@
 
 #include "core/Utility.h"
 
-#include "platform/Bundle.h"
-#include "platform/PickerView.h"
-#include "platform/SegmentedControl.h"
-#include "platform/TextField.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
 
 #include <QAccessible>
 #include <QApplication>

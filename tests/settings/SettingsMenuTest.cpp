@@ -13,11 +13,11 @@
 
 #include "catalogue/ResultsMenuViewController.h"
 
-#include "platform/ActivityIndicatorView.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ImageView.h"
-#include "platform/TableView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "Fakes.h"
 
-#include "platform/Clock.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Timer.h"
 
 #include <algorithm>
 #include <utility>

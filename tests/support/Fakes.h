@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/LocalNotificationService.h"
-#include "platform/Services.h"
-#include "platform/SoundEffectService.h"
+#include "platform/foundation/LocalNotificationService.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/SoundEffectService.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Opening.h"
 
-#include "platform/TableView.h"
+#include "platform/ui/TableView.h"
 
 #include <QTest>
 

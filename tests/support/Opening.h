@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "platform/NavigationController.h"
+#include "platform/ui/NavigationController.h"
 
 #include <memory>
 #include <utility>

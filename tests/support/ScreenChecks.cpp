@@ -1,9 +1,9 @@
 #include "ScreenChecks.h"
 #include "TestSupport.h"
-#include "platform/PickerView.h"
-#include "platform/SegmentedControl.h"
-#include "platform/Switch.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

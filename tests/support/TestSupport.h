@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/VirtualClock.h"
+#include "platform/foundation/VirtualClock.h"
 
 #include <QString>
 #include <QStringList>

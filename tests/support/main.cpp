@@ -1,14 +1,14 @@
 #include "Fakes.h"
 #include "TestSupport.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/FileRecovery.h"
-#include "platform/Format.h"
-#include "platform/InputBlocker.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Services.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/FileRecovery.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/InputBlocker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include "core/AlertGUIView.h"
 
 #include "Fakes.h"
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ImageView.h"
-#include "platform/MailComposeViewController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MailComposeViewController.h"
 
 #include <QApplication>
 #include <QDir>

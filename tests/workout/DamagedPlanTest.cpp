@@ -8,10 +8,10 @@
 #include "core/Database.h"
 #include "core/WorkoutState.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/TableView.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -12,12 +12,12 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/AlertController.h"
-#include "platform/Application.h"
-#include "platform/Bundle.h"
-#include "platform/Format.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QPushButton>

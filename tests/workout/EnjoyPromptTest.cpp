@@ -11,14 +11,14 @@
 #include "core/WorkoutState.h"
 
 #include "Fakes.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/InterfaceRegistry.h"
-#include "platform/Services.h"
-#include "platform/StoreReview.h"
-#include "platform/StoreReviewSheet.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewAnimation.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/StoreReview.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/StoreReviewSheet.h"
+#include "platform/ui/ViewAnimation.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

@@ -10,15 +10,15 @@
 #include "core/Database.h"
 #include "core/WorkoutState.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
-#include "platform/TextView.h"
-#include "platform/Timer.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,10 +7,10 @@
 
 #include "core/Database.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
 
 #include <QDir>
 #include <QFileInfo>

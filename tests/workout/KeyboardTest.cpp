@@ -7,11 +7,11 @@
 
 #include "core/WorkoutState.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/ModalLayer.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ModalLayer.h"
 
 #include <QApplication>
 #include <QPushButton>

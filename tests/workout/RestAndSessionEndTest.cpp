@@ -15,14 +15,14 @@
 
 #include "Fakes.h"
 #include "ScreenChecks.h"
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PickerView.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Window.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -10,12 +10,12 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/AlertController.h"
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

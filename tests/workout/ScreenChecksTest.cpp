@@ -9,11 +9,11 @@
 
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 

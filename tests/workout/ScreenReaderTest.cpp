@@ -13,12 +13,12 @@
 #include "core/SessionSelectorUtility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Format.h"
-#include "platform/ImageView.h"
-#include "platform/PickerView.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Window.h"
 
 #include <QAccessible>
 #include <QApplication>

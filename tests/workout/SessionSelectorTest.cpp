@@ -12,14 +12,14 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ScrollView.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewAnimation.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,15 +13,15 @@
 #include "core/Utility.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Bundle.h"
-#include "platform/BusyOverlay.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/NavigationController.h"
-#include "platform/ScrollView.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BusyOverlay.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "workout/ExerciseViewController.h"
 #include "workout/StartPreviewViewController.h"
 
-#include "platform/Bundle.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,8 +2,8 @@
 
 #include "core/ExercisesAppDelegate.h"
 
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
+#include "platform/foundation/Application.h"
+#include "platform/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
 

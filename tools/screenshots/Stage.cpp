@@ -5,13 +5,13 @@
 #include "core/ExercisesAppDelegate.h"
 #include "core/WorkoutState.h"
 
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Services.h"
-#include "platform/UserDefaults.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/foundation/Application.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Device.h"
+#include "platform/foundation/Device.h"
 
 #include <QSize>
 #include <QString>
