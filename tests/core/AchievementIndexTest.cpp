@@ -15,12 +15,9 @@
 #include <vector>
 
 using testsupport::execSql;
+using testsupport::userDatabase;
 
 namespace {
-
-QString userDatabase() {
-    return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
-}
 
 // How many of the trainer's indexes of results the file has.
 int indexCount(const QString& path) {

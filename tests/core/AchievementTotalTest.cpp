@@ -12,12 +12,9 @@
 #include <random>
 
 using testsupport::execSql;
+using testsupport::userDatabase;
 
 namespace {
-
-QString userDatabase() {
-    return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
-}
 
 std::optional<double> kept() {
     db::Connection connection(userDatabase(), db::Connection::Mode::ReadOnly);

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 using testsupport::LaunchedApp;
+using testsupport::userDatabase;
 
 namespace {
 
@@ -32,10 +33,6 @@ QStringList achievementColumns(const QString& path) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return columns;
-}
-
-QString userDatabase() {
-    return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
 }
 
 } // namespace

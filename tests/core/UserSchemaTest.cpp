@@ -14,12 +14,9 @@
 #include <QFileInfo>
 
 using testsupport::execSql;
+using testsupport::userDatabase;
 
 namespace {
-
-QString userDatabase() {
-    return testsupport::dataHome() + "/org.workouttrainer.WorkoutTrainer/UserData.sql";
-}
 
 // What the file is made of: every table, index and trigger with the table it belongs to.
 QStringList schemaOf(const QString& path) {

@@ -19,6 +19,8 @@ namespace testsupport {
 platform::VirtualClock& clock();
 QString homePath();
 QString dataHome();
+// The user database where the trainer keeps it under the test's data home.
+QString userDatabase();
 QString configHome();
 // Log lines written since the test started.
 const QStringList& logLines();

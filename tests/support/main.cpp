@@ -140,6 +140,9 @@ QString homePath() {
 QString dataHome() {
     return homePath() + "/data";
 }
+QString userDatabase() {
+    return dataHome() + QStringLiteral("/" WT_BUNDLE_ID "/UserData.sql");
+}
 QString configHome() {
     return homePath() + "/config";
 }
