@@ -271,20 +271,26 @@ Opened openPicker() {
         music->m_ctrlBtnSelectSongs->click();
         const QPointer<platform::MediaPickerController> picker =
             dynamic_cast<platform::MediaPickerController*>(navigation.presentedViewController());
+        auto inSight = [&] {
+            return picker && picker->isViewLoaded() &&
+                   QRect(picker->view()->mapTo(&window, QPoint(0, 0)), picker->view()->size())
+                       .intersects(window.rect());
+        };
+        // Where the tap placed it is what the first frame shows.
+        const bool inSightAtOnce = inSight();
         if (picker && bench::paintNextFrame(window)) {
             opened.firstFrameMs = msSince(timer);
-            auto inSight = [&] {
-                return picker && picker->isViewLoaded() &&
-                       QRect(picker->view()->mapTo(&window, QPoint(0, 0)), picker->view()->size())
-                           .intersects(window.rect());
-            };
-            opened.framesBefore = 1;
-            while (!inSight() && timer.elapsed() < 3000) {
-                opened.framesBefore += bench::paintNextFrame(window) ? 1 : 0;
-            }
-            // The frame that shows where the picker now is.
-            if (inSight() && bench::paintNextFrame(window)) {
-                opened.pickerFrameMs = msSince(timer);
+            if (inSightAtOnce) {
+                opened.pickerFrameMs = opened.firstFrameMs;
+            } else {
+                opened.framesBefore = 1;
+                while (!inSight() && timer.elapsed() < 3000) {
+                    opened.framesBefore += bench::paintNextFrame(window) ? 1 : 0;
+                }
+                // The frame that shows where the picker now is.
+                if (inSight() && bench::paintNextFrame(window)) {
+                    opened.pickerFrameMs = msSince(timer);
+                }
             }
             opened.rows = picker && picker->visibleRowCount() > 0;
         }
