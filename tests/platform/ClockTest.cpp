@@ -303,6 +303,24 @@ TEST(SystemClockTest, RunsOnTheEventLoopAndCancels) {
     EXPECT_GT(clock.uptime().count(), 0.0);
 }
 
+TEST(SystemClockTest, FramesFoundDueTogetherRunInTheOrderTheyWereDue) {
+    platform::SystemClock clock;
+    std::vector<QString> runs;
+    clock.scheduleFrame(Seconds(0.004), [&] { runs.push_back("later"); });
+    clock.scheduleFrame(Seconds(0.001), [&] { runs.push_back("sooner"); });
+    // The loop wakes late, as on a busy machine: both are due at its next turn.
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.nsecsElapsed() < 8'000'000) {
+    }
+    QElapsedTimer limit;
+    limit.start();
+    while (runs.size() < 2 && limit.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(runs, (std::vector<QString>{"sooner", "later"}));
+}
+
 TEST(SystemClockTest, FramesRunInOrderNotBeforeTheirTimeAndCancel) {
     platform::SystemClock clock;
     std::vector<QString> runs;

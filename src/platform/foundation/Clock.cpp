@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -122,17 +123,19 @@ struct SystemClock::Impl : QObject {
         std::uint64_t expirations = 0;
         [[maybe_unused]] const auto got = ::read(frameTimer, &expirations, sizeof expirations);
         const double at = now();
-        std::vector<TaskId> due;
+        std::vector<std::pair<double, TaskId>> due;
         for (const auto& [id, time] : frames) {
             if (time <= at) {
-                due.push_back(id);
+                due.emplace_back(time, id);
             }
         }
-        for (TaskId id : due) {
+        // A late wake finds several due: they run in the order they were due, not the order asked.
+        std::sort(due.begin(), due.end());
+        for (const auto& [time, id] : due) {
             frames.erase(id);
         }
         armFrames();
-        for (TaskId id : due) {
+        for (const auto& [time, id] : due) {
             run(id);
         }
     }
