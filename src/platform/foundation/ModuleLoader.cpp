@@ -8,15 +8,18 @@
 
 namespace platform::ModuleLoader {
 
-QLibrary* load(const QString& baseName, QString* error) {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        QDir(exeDir).filePath(QStringLiteral(WT_MODULES_FROM_BINDIR "/") + baseName),
+QStringList places(const QString& baseName) {
+    return {
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral(WT_MODULES_FROM_BINDIR "/") + baseName),
         QDir(Bundle::main().bundlePath()).filePath(QStringLiteral("../modules/") + baseName),
         QDir(Bundle::locate()).filePath(QStringLiteral("../modules/") + baseName),
     };
+}
+
+QLibrary* loadFrom(const QStringList& places, QString* error) {
     QString errors;
-    for (const QString& name : candidates) {
+    for (const QString& name : places) {
         auto* library = new QLibrary(name);
         if (library->load()) {
             return library;
@@ -28,6 +31,10 @@ QLibrary* load(const QString& baseName, QString* error) {
         *error = errors.trimmed();
     }
     return nullptr;
+}
+
+QLibrary* load(const QString& baseName, QString* error) {
+    return loadFrom(places(baseName), error);
 }
 
 } // namespace platform::ModuleLoader

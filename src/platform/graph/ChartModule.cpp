@@ -29,10 +29,11 @@ void startLoading() {
     if (g_loading) {
         return;
     }
-    // The loader reads where the bundle is, which the launch has settled long before.
-    g_loading = QtConcurrent::run([] {
+    // Where to look is read here: a short test or a quick quit may take the application object away
+    // while the worker still runs, and nothing waits for this load.
+    g_loading = QtConcurrent::run([places = ModuleLoader::places(QStringLiteral("libwt-charts"))] {
         Loaded loaded;
-        loaded.library = ModuleLoader::load(QStringLiteral("libwt-charts"), &loaded.errors);
+        loaded.library = ModuleLoader::loadFrom(places, &loaded.errors);
         return loaded;
     });
 }
