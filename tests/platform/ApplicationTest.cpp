@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,17 @@ TEST_F(ApplicationTest, WindowEventsDriveTheLifeCycle) {
 
     window.close();
     EXPECT_EQ(delegate->calls, (Calls{"resign", "background", "foreground", "active", "terminate"}));
+}
+
+TEST_F(ApplicationTest, ATerminateWithNoLoopRunningEndsNoLaterLoop) {
+    Window window;
+    window.show();
+    window.close();
+    ASSERT_EQ(delegate->calls.back(), "terminate");
+    // A later loop runs until it is asked to end, not at once.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
 
 TEST_F(ApplicationTest, HidingTheWindowEntersTheBackground) {

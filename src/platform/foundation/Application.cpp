@@ -78,7 +78,10 @@ int Application::exec() {
         // Terminated during the launch, before there was a loop to leave.
         return m_exitCode;
     }
-    return QApplication::exec();
+    m_inLoop = true;
+    const int code = QApplication::exec();
+    m_inLoop = false;
+    return code;
 }
 
 void Application::performAfterFirstPaint(QObject* context, std::function<void()> work, Seconds latest) {
@@ -116,7 +119,11 @@ void Application::runAfterPaint(const std::shared_ptr<AfterPaint>& item) {
 void Application::terminate(int exitCode) {
     m_exitCode = exitCode;
     runTerminateCallback();
-    QCoreApplication::exit(exitCode);
+    // Asked with no loop running, Qt would keep the request and end every later event loop at once (a
+    // test's wait among them); exec returns the code itself then.
+    if (m_inLoop) {
+        QCoreApplication::exit(exitCode);
+    }
 }
 
 void Application::runTerminateCallback() {

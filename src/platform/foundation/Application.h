@@ -101,6 +101,8 @@ private:
     bool m_launched = false;
     bool m_terminated = false;
     int m_exitCode = 0;
+    // While exec runs its loop: only then is there a loop for terminate to end.
+    bool m_inLoop = false;
     QSocketNotifier* m_signalNotifier = nullptr;
     bool m_idleTimerDisabled = false;
     bool m_inhibiting = false;
