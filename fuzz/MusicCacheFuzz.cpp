@@ -1,11 +1,8 @@
 // libFuzzer target: a music library cache of any content is read or passed over, never crashing, and what
 // the library then lists answers its own queries.
+#include "FuzzInput.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/FolderMediaLibrary.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,19 +19,14 @@ const platform::SongTagsModule::Functions* noTags(QString* error) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
     static const bool quiet = [] {
         platform::Log::setSink([](const QString&) {});
         return true;
     }();
     (void)quiet;
-    const QString cache = folder.path() + QStringLiteral("/MediaLibrary.cache");
-    {
-        QFile file(cache);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            return 0;
-        }
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const QString cache = writeInputFile(QStringLiteral("MediaLibrary.cache"), data, size);
+    if (cache.isEmpty()) {
+        return 0;
     }
     // The folder the seeds name.
     platform::FolderMediaLibrary library({QStringLiteral("/fuzz/Music")}, cache, &noTags);

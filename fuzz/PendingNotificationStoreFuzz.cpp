@@ -1,26 +1,16 @@
 // libFuzzer target: a pending-notification store file of any content is read and takes a change, never
 // crashing; the file is either read or moved aside, and never holds more requests than its bound.
+#include "FuzzInput.h"
 #include "platform/desktop/PendingNotificationStore.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/PendingNotifications.json");
-    QDir(folder.path()).removeRecursively();
-    QDir().mkpath(folder.path());
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return 0;
-        }
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const QString path = writeInputFile(QStringLiteral("PendingNotifications.json"), data, size);
+    if (path.isEmpty()) {
+        return 0;
     }
     platform::PendingNotificationStore store(path);
     const platform::PendingNotificationStore::Contents contents = store.read();
