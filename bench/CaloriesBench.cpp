@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_trainer = &trainer;
-    g_exercises = bench::exerciseIds(
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    g_exercises = bench::exerciseIds(bench::bundleExerciseDatabase());
     trainer.launch();
     QCoreApplication::processEvents();
     // Today is the history's last day, so that every period has its results.

@@ -64,8 +64,7 @@ QString historyDatabase(int results, bool indexed) {
     if (QFile::exists(path)) {
         return path;
     }
-    const std::vector<int> exercises = bench::exerciseIds(
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    const std::vector<int> exercises = bench::exerciseIds(bench::bundleExerciseDatabase());
     return bench::writeUserHistory(path, exercises, results, indexed) ? path : QString();
 }
 

@@ -199,8 +199,7 @@ QString historyDatabase(int results) {
         return it->second;
     }
     const QString path = g_world->trainer->home.filePath(QStringLiteral("history-%1.sql").arg(results));
-    const std::vector<int> exercises = bench::exerciseIds(
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    const std::vector<int> exercises = bench::exerciseIds(bench::bundleExerciseDatabase());
     if (!bench::writeUserHistory(path, exercises, results, true)) {
         return {};
     }

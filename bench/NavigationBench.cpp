@@ -237,8 +237,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_trainer = &trainer;
-    g_exercises = bench::exerciseIds(
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    g_exercises = bench::exerciseIds(bench::bundleExerciseDatabase());
     const QString history = QDir(trainer.home.path()).filePath(QStringLiteral("history.sql"));
     if (!bench::writeUserHistory(history, g_exercises, kResults, true)) {
         return 1;

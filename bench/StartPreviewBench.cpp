@@ -59,8 +59,7 @@ QString historyDatabase(int results) {
         return it->second;
     }
     const QString path = QDir(g_trainer->home.path()).filePath(QStringLiteral("history-%1.sql").arg(results));
-    const std::vector<int> exercises = bench::exerciseIds(
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql")));
+    const std::vector<int> exercises = bench::exerciseIds(bench::bundleExerciseDatabase());
     if (!bench::writeUserHistory(path, exercises, results, true)) {
         return {};
     }
@@ -140,8 +139,7 @@ int plainTarget(db::Statement& statement, int exercise) {
 
 PlanReads readPlan(Reads reads, const QString& userDatabase) {
     PlanReads plan;
-    const QString resources =
-        QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql"));
+    const QString resources = bench::bundleExerciseDatabase();
     std::vector<int> exercises;
     {
         db::Connection connection(resources, db::Connection::Mode::ReadOnly);

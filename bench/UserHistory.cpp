@@ -31,6 +31,10 @@ struct Closer {
 
 } // namespace
 
+QString bundleExerciseDatabase() {
+    return QDir(qEnvironmentVariable("WORKOUT_TRAINER_BUNDLE")).filePath(QStringLiteral("Exercise.sql"));
+}
+
 std::vector<int> exerciseIds(const QString& resourceDatabase) {
     std::vector<int> ids;
     Closer db;

@@ -9,6 +9,8 @@ namespace bench {
 
 // The ids of every exercise of a resource database; empty when it cannot be read.
 std::vector<int> exerciseIds(const QString& resourceDatabase);
+// The resource database of the bundle the benchmark runs on ($WORKOUT_TRAINER_BUNDLE).
+QString bundleExerciseDatabase();
 
 // Writes a user database as the trainer keeps it: the Achievement table with `results` rows on random
 // days and times of the ten years up to 31 December 2024, spread over `exercises` (a fixed seed, so every

@@ -106,17 +106,17 @@ struct SystemClock::Impl : QObject {
         for (const auto& [id, due] : frames) {
             next = next < 0.0 ? due : std::min(next, due);
         }
-        itimerspec spec{};
+        itimerspec wake{};
         if (next >= 0.0) {
             // A zero value disarms: what is due now waits a nanosecond.
             const double delay = std::max(1e-9, next - now());
-            spec.it_value.tv_sec = static_cast<time_t>(delay);
-            spec.it_value.tv_nsec = static_cast<long>((delay - std::floor(delay)) * 1e9);
-            if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) {
-                spec.it_value.tv_nsec = 1;
+            wake.it_value.tv_sec = static_cast<time_t>(delay);
+            wake.it_value.tv_nsec = static_cast<long>((delay - std::floor(delay)) * 1e9);
+            if (wake.it_value.tv_sec == 0 && wake.it_value.tv_nsec == 0) {
+                wake.it_value.tv_nsec = 1;
             }
         }
-        ::timerfd_settime(frameTimer, 0, &spec, nullptr);
+        ::timerfd_settime(frameTimer, 0, &wake, nullptr);
     }
 
     void runFrames() {
